@@ -1,0 +1,43 @@
+# Two commands do everything: `make run` and `make test`.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+
+export LP_NUM_THREADS ?= 2
+
+.PHONY: setup build build-asan run test test-fast test-asan bench fuzz clean
+
+setup:
+	@bash tools/setup.sh
+
+build: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+
+build-asan: setup
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSALON_SANITIZE=ON -DSALON_BENCH=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j$(JOBS)
+
+run: build
+	@$(BUILD)/app/salon
+
+# Every test, in the normal build and again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test: test-fast test-asan
+
+test-fast: build
+	@ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure
+
+test-asan: build-asan
+	@ctest --test-dir $(ASAN_BUILD) -j$(JOBS) --output-on-failure
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# libFuzzer programs, built with clang in their own tree.
+fuzz: setup
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALON_FUZZ=ON -DSALON_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j$(JOBS)
+
+clean:
+	@rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

@@ -1,0 +1,33 @@
+# Helpers that turn the source tree's folders into targets.
+
+# One GoogleTest program for every folder of tests below DIR that holds *Test.cpp files.
+# Its cases run as separate CTest tests so that `ctest -j` spreads them over the cores.
+function(salon_add_test_folder DIR)
+  file(GLOB sources CONFIGURE_DEPENDS ${DIR}/*Test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${DIR})
+  string(REPLACE "/" "_" name "${rel}")
+  set(target test_${name})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE salon_test_support ${ARGN})
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${SALON_TEST_ENVIRONMENT}" TIMEOUT 300)
+endfunction()
+
+# A fuzz target: its corpus is replayed by a plain driver in every CTest run (normal and sanitizer
+# builds alike); with SALON_FUZZ and clang it is also built as a libFuzzer program.
+function(salon_add_fuzz_target NAME SOURCE CORPUS)
+  add_executable(${NAME}_replay ${SOURCE} ${CMAKE_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
+  target_link_libraries(${NAME}_replay PRIVATE ${ARGN})
+  add_test(NAME ${NAME}_corpus COMMAND ${NAME}_replay ${CORPUS})
+  set_tests_properties(${NAME}_corpus PROPERTIES ENVIRONMENT "${SALON_TEST_ENVIRONMENT}")
+  if(SALON_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(${NAME}_fuzzer ${SOURCE})
+    target_compile_options(${NAME}_fuzzer PRIVATE -fsanitize=fuzzer,address)
+    target_link_options(${NAME}_fuzzer PRIVATE -fsanitize=fuzzer,address)
+    target_link_libraries(${NAME}_fuzzer PRIVATE ${ARGN})
+  endif()
+endfunction()
