@@ -11,7 +11,7 @@ class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
 
-    // A copy that can run on another node.
+    // A copy that can run on another node (autoreleased, like what create returns).
     virtual Action* clone() const = 0;
     // The same action played backwards, where one exists (null otherwise).
     virtual Action* reverse() const { return nullptr; }
@@ -19,11 +19,11 @@ public:
     virtual bool isDone() const;
     // Binds the action to its target; called by the action manager when it starts.
     virtual void startWithTarget(Node* target);
-    // Called once when the action ends or is removed.
+    // Called once when the action ends or is removed; unbinds the target.
     virtual void stop();
     // Called every frame with the frame time in seconds.
     virtual void step(float dt);
-    // Applies progress t from 0 to 1.
+    // Applies progress t from 0 to 1 (eases may pass values a little outside).
     virtual void update(float t);
 
     Node* getTarget() const { return _target; }

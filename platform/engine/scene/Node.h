@@ -1,6 +1,7 @@
 #pragma once
 // The scene-graph node: children ordered by z, a transform, running state, schedules, actions and components.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -37,7 +38,8 @@ public:
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
-    // Children sorted by local z, then by order of addition (sorted lazily, before visiting and dispatching).
+    // Children sorted by local z, then by order of addition (sorted lazily, before visiting and dispatching:
+    // call sortAllChildren() first when the order matters).
     const Vector<Node*>& getChildren() const { return _children; }
     Vector<Node*>& getChildren() { return _children; }
     size_t getChildrenCount() const { return _children.size(); }
@@ -47,7 +49,8 @@ public:
     template <class T>
     T getChildByName(const std::string& name) const { return dynamic_cast<T>(getChildByName(name)); }
     Node* getParent() const { return _parent; }
-    virtual void setParent(Node* parent) { _parent = parent; }
+    // Only sets the pointer (addChild and removeChild call it); the node's transform counts as changed.
+    virtual void setParent(Node* parent);
 
     // Removal with clean-up stops the node's actions and schedules and removes its listeners;
     // without clean-up the node keeps them (they pause while it is off stage).
@@ -58,6 +61,7 @@ public:
     void removeChildByName(const std::string& name, bool cleanup = true);
     virtual void removeAllChildren();
     virtual void removeAllChildrenWithCleanup(bool cleanup);
+    // Gives the child a new z; it goes after the siblings of that z, as if added again.
     virtual void reorderChild(Node* child, int localZOrder);
     // Sorts the children when their order changed.
     virtual void sortAllChildren();
@@ -80,12 +84,13 @@ public:
     void setPositionY(float y) { setPosition(Vec2(_position.x, y)); }
     float getPositionX() const { return _position.x; }
     float getPositionY() const { return _position.y; }
-    // Position as a fraction of the parent's content size.
+    // Position as a fraction of the parent's content size (applied now, or when the node gets a parent).
     void setNormalizedPosition(const Vec2& position);
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return _anchorPoint; }
     const Vec2& getAnchorPointInPoints() const { return _anchorPointInPoints; }
-    // When set, the node's corner (not its anchor point) sits at its position.
+    // When set, the node's corner (not its anchor point) sits at its position; rotation and scale still
+    // turn around the anchor point.
     virtual void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchorPointForPosition; }
     virtual void setContentSize(const Size& size);
@@ -98,13 +103,15 @@ public:
     float getScale() const;
     float getScaleX() const { return _scaleX; }
     float getScaleY() const { return _scaleY; }
-    // Degrees, positive clockwise.
+    // Degrees, positive clockwise, around the anchor point.
     virtual void setRotation(float degrees);
     float getRotation() const { return _rotationX; }
+    // Rotation of the node's y axis (skew x) and x axis (skew y) alone, degrees clockwise.
     virtual void setRotationSkewX(float degrees);
     virtual void setRotationSkewY(float degrees);
     float getRotationSkewX() const { return _rotationX; }
     float getRotationSkewY() const { return _rotationY; }
+    // Shear, degrees: skew x slants the node's y axis towards x, skew y its x axis towards y.
     virtual void setSkewX(float degrees);
     virtual void setSkewY(float degrees);
     float getSkewX() const { return _skewX; }
@@ -135,7 +142,8 @@ public:
     // Order of addition among siblings with equal z.
     unsigned int getOrderOfArrival() const { return _orderOfArrival; }
 
-    // Running state: a node runs while it is in the running scene.
+    // Running state: a node runs while it is in the running scene. onEnter resumes the node's schedules,
+    // actions and listeners and enters the children; onExit pauses them; overrides call the base.
     bool isRunning() const { return _running; }
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
@@ -145,7 +153,8 @@ public:
     virtual void cleanup();
     Scene* getScene() const;
 
-    // Transforms.
+    // Transforms. Node to parent: translate(-anchor), skew, scale, rotate, translate(position), then the
+    // additional transform.
     virtual const Mat4& getNodeToParentTransform() const;
     AffineTransform getNodeToParentAffineTransform() const;
     Mat4 getParentToNodeTransform() const;
@@ -159,17 +168,26 @@ public:
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     // The node's content rectangle in its parent's space.
     virtual Rect getBoundingBox() const;
-    // An extra transform applied after the node's own (null removes it); canvases hung on bones use it.
+    // An extra transform applied after the node's own, i.e. node to parent = additional x own (null
+    // removes it); displays hung on bones get the bone's transform this way.
     virtual void setAdditionalTransform(const Mat4* additional);
+    // Replaces the node-to-parent transform until the next change of position, scale, rotation, skew,
+    // anchor or content size.
     void setNodeToParentTransform(const Mat4& transform);
 
-    // Drawing: visit passes the parent's transform down; draw is the node's own content.
+    // Drawing: visit skips an invisible node, passes the parent's transform down and keeps the director's
+    // model-view matrix on the node's while it visits the children of z < 0, draws itself, then visits the
+    // rest. draw is the node's own content; transform is its model-view (parent's x node to parent).
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
     virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
-    // Visits from the root of the node's tree, as the director does.
+    // Visits with the director's renderer and its current model-view matrix as the parent's transform:
+    // outside the frame's traversal the node is drawn on its own, as if it had no parent (render textures).
     void visit();
+    // The model-view transform of the last visit.
+    const Mat4& getModelViewTransform() const { return _modelViewTransform; }
 
-    // Schedules on the director's scheduler; they run only while the node is running.
+    // Schedules on the director's scheduler, keyed by the node and the key; they run only while the node
+    // is running (scheduled paused when it is not).
     void scheduleUpdate();
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
@@ -195,7 +213,8 @@ public:
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
 
-    // Named components, updated every frame while the node is running.
+    // Named components, updated every frame while the node is running. A null component, one owned by
+    // another node or a name already used is logged and refused (false).
     bool addComponent(Component* component);
     Component* getComponent(const std::string& name) const;
     bool removeComponent(const std::string& name);
@@ -211,10 +230,23 @@ protected:
     Node();
     ~Node() override;
 
+    void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool useTag);
     void insertChild(Node* child, int z);
     void detachChild(Node* child, long index, bool cleanup);
     void updateTransformIfDirty() const;
+    // The node's model-view for this visit and the flags it passes on: transform dirty when its
+    // model-view changed since the last visit, content size dirty when its size changed.
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+    // Marks the transform for recomputation after a geometry change.
+    void markTransformDirty();
+    // Called when the displayed colour or opacity changed; drawing nodes refresh their vertices here.
+    virtual void updateColor() {}
+    void updateCascadeOpacity();
+    void updateCascadeColor();
+    // Whether this node is node or one of its ancestors.
+    bool isSelfOrAncestorOf(const Node* node) const;
+    void updateComponents(float dt);
+    void ensureComponentsScheduled();
 
     Node* _parent = nullptr;
     Vector<Node*> _children;
@@ -249,10 +281,12 @@ protected:
     unsigned int _orderOfArrival = 0;
 
     bool _running = false;
+    bool _transitionFinished = false;
+    Vec2 _normalizedPosition;
+    bool _usingNormalizedPosition = false;
 
     mutable Mat4 _transform;
     mutable bool _transformDirty = true;
-    mutable bool _inverseDirty = true;
     bool _transformUpdated = true;
     bool _contentSizeDirty = true;
     Mat4 _additionalTransform;

@@ -1,0 +1,50 @@
+#include "engine/actions/ActionInterval.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+bool ActionInterval::initWithDuration(float duration)
+{
+    if (duration < 0.0f) {
+        log("ActionInterval: negative duration %.4f taken as 0", duration);
+        duration = 0.0f;
+    }
+    _duration = duration;
+    _elapsed = 0.0;
+    _stepped = false;
+    return true;
+}
+
+bool ActionInterval::isDone() const
+{
+    return _stepped && _elapsed + kTimeEpsilon >= _duration;
+}
+
+void ActionInterval::startWithTarget(Node* target)
+{
+    FiniteTimeAction::startWithTarget(target);
+    _elapsed = 0.0;
+    _stepped = false;
+}
+
+void ActionInterval::step(float dt)
+{
+    _stepped = true;
+    _elapsed += std::max(0.0f, dt);
+    if (_elapsed + kTimeEpsilon >= _duration) {
+        update(1.0f);
+    } else {
+        update(static_cast<float>(_elapsed / _duration));
+    }
+}
+
+ActionInterval* ActionInterval::clone() const
+{
+    log("ActionInterval: this action cannot be cloned");
+    return nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,47 @@
+#include "engine/actions/BezierTo.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+BezierTo* BezierTo::create(float duration, const BezierConfig& config)
+{
+    auto* action = new BezierTo();
+    if (action->initWithDuration(duration, config)) {
+        action->autorelease();
+        return action;
+    }
+    delete action;
+    return nullptr;
+}
+
+bool BezierTo::initWithDuration(float duration, const BezierConfig& config)
+{
+    if (!ActionInterval::initWithDuration(duration)) return false;
+    _config = config;
+    return true;
+}
+
+BezierTo* BezierTo::clone() const
+{
+    return create(_duration, _config);
+}
+
+void BezierTo::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    _start = target->getPosition();
+}
+
+void BezierTo::update(float t)
+{
+    if (!_target) return;
+    if (t == 1.0f) {
+        _target->setPosition(_config.endPosition);
+        return;
+    }
+    _target->setPosition(
+        BezierBy::pointAt(_start, _config.controlPoint1, _config.controlPoint2, _config.endPosition, t));
+}
+
+} // namespace engine

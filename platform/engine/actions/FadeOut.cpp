@@ -1,0 +1,28 @@
+#include "engine/actions/FadeOut.h"
+
+#include "engine/actions/FadeIn.h"
+
+namespace engine {
+
+FadeOut* FadeOut::create(float duration)
+{
+    auto* action = new FadeOut();
+    if (action->initWithDuration(duration, 0)) {
+        action->autorelease();
+        return action;
+    }
+    delete action;
+    return nullptr;
+}
+
+FadeOut* FadeOut::clone() const
+{
+    return create(_duration);
+}
+
+FadeTo* FadeOut::reverse() const
+{
+    return FadeIn::create(_duration);
+}
+
+} // namespace engine

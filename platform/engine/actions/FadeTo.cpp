@@ -1,0 +1,46 @@
+#include "engine/actions/FadeTo.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+FadeTo* FadeTo::create(float duration, uint8_t opacity)
+{
+    auto* action = new FadeTo();
+    if (action->initWithDuration(duration, opacity)) {
+        action->autorelease();
+        return action;
+    }
+    delete action;
+    return nullptr;
+}
+
+bool FadeTo::initWithDuration(float duration, uint8_t opacity)
+{
+    if (!ActionInterval::initWithDuration(duration)) return false;
+    _to = opacity;
+    return true;
+}
+
+FadeTo* FadeTo::clone() const
+{
+    return create(_duration, _to);
+}
+
+void FadeTo::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    _from = target->getOpacity();
+}
+
+void FadeTo::update(float t)
+{
+    if (!_target) return;
+    const float value = lerp(static_cast<float>(_from), static_cast<float>(_to), t);
+    _target->setOpacity(static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)));
+}
+
+} // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// An instant action that puts a node at a position in points.
+
+#include "engine/actions/ActionInstant.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class Place : public ActionInstant {
+public:
+    static Place* create(const Vec2& position);
+
+    Place* clone() const override;
+    void update(float t) override;
+
+protected:
+    Place() = default;
+
+    Vec2 _position;
+};
+
+} // namespace engine

@@ -1,0 +1,26 @@
+#include "engine/actions/RemoveSelf.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+RemoveSelf* RemoveSelf::create(bool cleanup)
+{
+    auto* action = new RemoveSelf();
+    action->_cleanup = cleanup;
+    action->autorelease();
+    return action;
+}
+
+RemoveSelf* RemoveSelf::clone() const
+{
+    return create(_cleanup);
+}
+
+void RemoveSelf::update(float)
+{
+    // The action manager holds the node until this step is over, so removing the last owner here is safe.
+    if (_target) _target->removeFromParentAndCleanup(_cleanup);
+}
+
+} // namespace engine

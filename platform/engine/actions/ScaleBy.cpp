@@ -1,0 +1,59 @@
+#include "engine/actions/ScaleBy.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+ScaleBy* ScaleBy::create(float duration, float factor)
+{
+    return create(duration, factor, factor);
+}
+
+ScaleBy* ScaleBy::create(float duration, float factorX, float factorY)
+{
+    auto* action = new ScaleBy();
+    if (action->initWithDuration(duration, factorX, factorY)) {
+        action->autorelease();
+        return action;
+    }
+    delete action;
+    return nullptr;
+}
+
+bool ScaleBy::initWithDuration(float duration, float factorX, float factorY)
+{
+    if (!ActionInterval::initWithDuration(duration)) return false;
+    _factor = Vec2(factorX, factorY);
+    return true;
+}
+
+ScaleBy* ScaleBy::clone() const
+{
+    return create(_duration, _factor.x, _factor.y);
+}
+
+ScaleBy* ScaleBy::reverse() const
+{
+    if (_factor.x == 0.0f || _factor.y == 0.0f) {
+        log("ScaleBy: a scale by 0 has no reverse");
+        return nullptr;
+    }
+    return create(_duration, 1.0f / _factor.x, 1.0f / _factor.y);
+}
+
+void ScaleBy::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    _start = Vec2(target->getScaleX(), target->getScaleY());
+    _end = Vec2(_start.x * _factor.x, _start.y * _factor.y);
+}
+
+void ScaleBy::update(float t)
+{
+    if (!_target) return;
+    const Vec2 scale = lerp(_start, _end, t);
+    _target->setScale(scale.x, scale.y);
+}
+
+} // namespace engine

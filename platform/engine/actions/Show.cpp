@@ -1,0 +1,30 @@
+#include "engine/actions/Show.h"
+
+#include "engine/actions/Hide.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Show* Show::create()
+{
+    auto* action = new Show();
+    action->autorelease();
+    return action;
+}
+
+Show* Show::clone() const
+{
+    return create();
+}
+
+ActionInstant* Show::reverse() const
+{
+    return Hide::create();
+}
+
+void Show::update(float)
+{
+    if (_target) _target->setVisible(true);
+}
+
+} // namespace engine

@@ -1,0 +1,124 @@
+#include "engine/actions/Spawn.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+Spawn* Spawn::createUpToNull(std::initializer_list<FiniteTimeAction*> actions)
+{
+    std::vector<FiniteTimeAction*> list;
+    for (FiniteTimeAction* action : actions) {
+        if (!action) break;
+        list.push_back(action);
+    }
+    return createFromList(list);
+}
+
+Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions)
+{
+    return createFromList(actions.data());
+}
+
+Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions)
+{
+    return createFromList(std::vector<FiniteTimeAction*>(actions));
+}
+
+Spawn* Spawn::createFromList(const std::vector<FiniteTimeAction*>& actions)
+{
+    auto* spawn = new Spawn();
+    if (spawn->initWithActions(actions)) {
+        spawn->autorelease();
+        return spawn;
+    }
+    delete spawn;
+    return nullptr;
+}
+
+bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions)
+{
+    if (actions.empty()) {
+        log("Spawn: needs at least one action");
+        return false;
+    }
+    float longest = 0.0f;
+    for (FiniteTimeAction* action : actions) {
+        if (!action) {
+            log("Spawn: a null action in the list");
+            return false;
+        }
+        longest = std::max(longest, action->getDuration());
+    }
+    if (!ActionInterval::initWithDuration(longest)) return false;
+    _actions.clear();
+    for (FiniteTimeAction* action : actions) _actions.pushBack(action);
+    _finished.assign(_actions.size(), true);
+    return true;
+}
+
+Spawn* Spawn::clone() const
+{
+    std::vector<FiniteTimeAction*> copies;
+    for (FiniteTimeAction* action : _actions) {
+        FiniteTimeAction* copy = action->clone();
+        if (!copy) return nullptr;
+        copies.push_back(copy);
+    }
+    return createFromList(copies);
+}
+
+Spawn* Spawn::reverse() const
+{
+    std::vector<FiniteTimeAction*> reversed;
+    for (FiniteTimeAction* action : _actions) {
+        FiniteTimeAction* back = action->reverse();
+        if (!back) {
+            log("Spawn: a member has no reverse");
+            return nullptr;
+        }
+        reversed.push_back(back);
+    }
+    return createFromList(reversed);
+}
+
+void Spawn::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    _finished.assign(_actions.size(), false);
+    for (FiniteTimeAction* action : _actions) action->startWithTarget(target);
+}
+
+void Spawn::stop()
+{
+    for (size_t i = 0; i < _actions.size(); ++i) {
+        if (!_finished[i]) _actions.at(i)->stop();
+        _finished[i] = true;
+    }
+    ActionInterval::stop();
+}
+
+void Spawn::update(float t)
+{
+    const float now = t * _duration;
+    for (size_t i = 0; i < _actions.size(); ++i) {
+        if (_finished[i]) continue;
+        FiniteTimeAction* action = _actions.at(i);
+        const float duration = action->getDuration();
+        // The longest members follow the spawn's own progress, ending exactly with it.
+        const bool longest = duration >= _duration;
+        const bool reached = longest ? t == 1.0f : (t >= 1.0f || now + kTimeEpsilon >= duration);
+        if (reached) {
+            _finished[i] = true;
+            action->update(1.0f);
+            action->stop();
+        } else if (longest) {
+            action->update(t);
+        } else {
+            action->update(now / duration);
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,59 @@
+#include "engine/actions/TintTo.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+uint8_t channel(uint8_t from, uint8_t to, float t)
+{
+    if (t == 1.0f) return to;
+    const float value = static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t;
+    return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+}
+} // namespace
+
+TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue)
+{
+    return create(duration, Color3B(red, green, blue));
+}
+
+TintTo* TintTo::create(float duration, const Color3B& color)
+{
+    auto* action = new TintTo();
+    if (action->initWithDuration(duration, color)) {
+        action->autorelease();
+        return action;
+    }
+    delete action;
+    return nullptr;
+}
+
+bool TintTo::initWithDuration(float duration, const Color3B& color)
+{
+    if (!ActionInterval::initWithDuration(duration)) return false;
+    _to = color;
+    return true;
+}
+
+TintTo* TintTo::clone() const
+{
+    return create(_duration, _to);
+}
+
+void TintTo::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    _from = target->getColor();
+}
+
+void TintTo::update(float t)
+{
+    if (!_target) return;
+    _target->setColor(Color3B(channel(_from.r, _to.r, t), channel(_from.g, _to.g, t), channel(_from.b, _to.b, t)));
+}
+
+} // namespace engine

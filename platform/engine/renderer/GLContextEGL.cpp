@@ -1,0 +1,246 @@
+#include "engine/renderer/GLContextEGL.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+bool hasExtension(const char* list, const char* name)
+{
+    if (!list) return false;
+    size_t length = std::strlen(name);
+    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
+        bool starts = p == list || p[-1] == ' ';
+        bool ends = p[length] == ' ' || p[length] == '\0';
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
+EGLDisplay openDisplay()
+{
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (getPlatformDisplay) {
+            EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+            if (display != EGL_NO_DISPLAY) return display;
+        }
+    }
+    // Another EGL: its default display may still offer surfaceless contexts.
+    return eglGetDisplay(EGL_DEFAULT_DISPLAY);
+}
+
+std::string eglErrorText(const char* call)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%s failed (EGL error 0x%04x)", call, static_cast<unsigned>(eglGetError()));
+    return text;
+}
+
+} // namespace
+
+GLContextEGL::GLContextEGL() = default;
+
+GLContextEGL::~GLContextEGL()
+{
+    destroy();
+}
+
+bool GLContextEGL::fail(const std::string& reason)
+{
+    _failureReason = reason;
+    engine::log("GLContextEGL: %s", reason.c_str());
+    destroy();
+    return false;
+}
+
+bool GLContextEGL::init(int width, int height, const GLContextAttrs& attrs)
+{
+    destroy();
+    _failureReason.clear();
+    if (width <= 0 || height <= 0) return fail("frame size must be positive");
+
+    // One display for the process, never terminated: eglTerminate would end it under every other
+    // context, and Mesa unloads its driver with it, only to load it again for the next stage.
+    static EGLDisplay display = openDisplay();
+    if (display == EGL_NO_DISPLAY) return fail("no EGL display");
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(display, &major, &minor)) return fail(eglErrorText("eglInitialize"));
+    _display = display;
+
+    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+    if (!hasExtension(extensions, "EGL_KHR_surfaceless_context"))
+        return fail("EGL has no surfaceless contexts (EGL_KHR_surfaceless_context)");
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail(eglErrorText("eglBindAPI"));
+
+    const EGLint configAttribs[] = {
+        EGL_RED_SIZE, attrs.red, EGL_GREEN_SIZE, attrs.green, EGL_BLUE_SIZE, attrs.blue,
+        EGL_ALPHA_SIZE, attrs.alpha, EGL_DEPTH_SIZE, attrs.depth, EGL_STENCIL_SIZE, attrs.stencil,
+        EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE,
+    };
+    EGLConfig config = EGL_NO_CONFIG_KHR;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count < 1) {
+        // Drawing goes to our framebuffer object, so a context without a config does as well.
+        if (!hasExtension(extensions, "EGL_KHR_no_config_context"))
+            return fail("no EGL config for GL ES 2.0 with the requested bits");
+        config = EGL_NO_CONFIG_KHR;
+    }
+
+    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+    if (context == EGL_NO_CONTEXT) return fail(eglErrorText("eglCreateContext"));
+    _context = context;
+    if (!makeCurrent()) return fail(eglErrorText("eglMakeCurrent"));
+
+    if (!createFramebuffer(width, height)) return false;
+    engine::log("GLContextEGL: EGL %d.%d, %s, %d x %d", major, minor, getRendererString().c_str(), width, height);
+    return true;
+}
+
+bool GLContextEGL::makeCurrent()
+{
+    if (!_context) return false;
+    return eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, _context) == EGL_TRUE;
+}
+
+bool GLContextEGL::isCurrent() const
+{
+    return _context != nullptr && eglGetCurrentContext() == _context;
+}
+
+void GLContextEGL::releaseCurrent()
+{
+    if (isCurrent()) eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+bool GLContextEGL::createFramebuffer(int width, int height)
+{
+    const char* glExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!hasExtension(glExtensions, "GL_OES_packed_depth_stencil"))
+        return fail("GL ES has no packed depth and stencil (GL_OES_packed_depth_stencil)");
+
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (width > maxSize || height > maxSize) return fail("frame larger than GL_MAX_RENDERBUFFER_SIZE");
+
+    GLuint texture = 0, depthStencil = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    glGenRenderbuffers(1, &depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    _colorTexture = texture;
+    _depthStencil = depthStencil;
+    _framebuffer = framebuffer;
+    _width = width;
+    _height = height;
+
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        char text[64];
+        std::snprintf(text, sizeof text, "framebuffer incomplete (0x%04x)", static_cast<unsigned>(status));
+        return fail(text);
+    }
+    bindFramebuffer();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return true;
+}
+
+void GLContextEGL::bindFramebuffer()
+{
+    if (!isReady() || !makeCurrent()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glViewport(0, 0, _width, _height);
+}
+
+bool GLContextEGL::resize(int width, int height)
+{
+    if (!_context || width <= 0 || height <= 0) return false;
+    if (width == _width && height == _height) return true;
+    if (!makeCurrent()) return false;
+    destroyFramebuffer();
+    return createFramebuffer(width, height);
+}
+
+std::vector<uint8_t> GLContextEGL::readPixels()
+{
+    std::vector<uint8_t> pixels;
+    if (!isReady() || !makeCurrent()) return pixels;
+    const size_t rowBytes = static_cast<size_t>(_width) * 4;
+    pixels.resize(rowBytes * static_cast<size_t>(_height));
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    // GL gives the bottom row first.
+    std::vector<uint8_t> row(rowBytes);
+    for (int top = 0, bottom = _height - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = pixels.data() + rowBytes * top;
+        uint8_t* b = pixels.data() + rowBytes * bottom;
+        std::memcpy(row.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, row.data(), rowBytes);
+    }
+    return pixels;
+}
+
+std::string GLContextEGL::getRendererString()
+{
+    if (!_context || !makeCurrent()) return "";
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer ? renderer : "";
+}
+
+void GLContextEGL::destroyFramebuffer()
+{
+    if (_framebuffer) glDeleteFramebuffers(1, &_framebuffer);
+    if (_depthStencil) glDeleteRenderbuffers(1, &_depthStencil);
+    if (_colorTexture) glDeleteTextures(1, &_colorTexture);
+    _framebuffer = _depthStencil = _colorTexture = 0;
+    _width = _height = 0;
+}
+
+void GLContextEGL::destroy()
+{
+    if (_context) {
+        // GL objects are deleted with their context current.
+        if (makeCurrent()) destroyFramebuffer();
+        eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(_display, _context);
+        _context = nullptr;
+    }
+    _framebuffer = _depthStencil = _colorTexture = 0;
+    _width = _height = 0;
+    _display = nullptr;
+}
+
+} // namespace engine

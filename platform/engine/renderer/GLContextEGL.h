@@ -1,0 +1,68 @@
+#pragma once
+// A GL ES 2.0 context on EGL with no window: Mesa's surfaceless platform, drawn into a framebuffer
+// object of the frame size (RGBA8 colour, 24-bit depth with 8-bit stencil) and read back with glReadPixels.
+// Needs no display, so tests and the headless tour run anywhere Mesa's software renderer does.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/renderer/GLContextAttrs.h"
+
+namespace engine {
+
+class GLContextEGL {
+public:
+    GLContextEGL();
+    // Destroys the framebuffer and the context (the display stays for the next context).
+    ~GLContextEGL();
+    GLContextEGL(const GLContextEGL&) = delete;
+    GLContextEGL& operator=(const GLContextEGL&) = delete;
+
+    // Creates the context, makes it current and builds a width x height framebuffer bound as the
+    // target. False (logged, reason kept) when EGL, GL ES 2.0 or the framebuffer is unavailable.
+    bool init(int width, int height, const GLContextAttrs& attrs = GLContextAttrs());
+    bool isReady() const { return _context != nullptr && _framebuffer != 0; }
+    // Why init() failed ("" after success).
+    const std::string& getFailureReason() const { return _failureReason; }
+
+    // Makes this context current on the calling thread; false when it is not ready.
+    bool makeCurrent();
+    bool isCurrent() const;
+    // Leaves no context current on the calling thread (when this one was).
+    void releaseCurrent();
+
+    // The framebuffer standing in for a window's; frame-sized.
+    unsigned int getFramebuffer() const { return _framebuffer; }
+    // Binds the framebuffer and sets the viewport to the whole frame.
+    void bindFramebuffer();
+    int getWidth() const { return _width; }
+    int getHeight() const { return _height; }
+    // Rebuilds the framebuffer at a new size (its content is lost).
+    bool resize(int width, int height);
+
+    // The framebuffer's pixels, RGBA, top row first; empty when not ready. Waits for queued drawing.
+    std::vector<uint8_t> readPixels();
+
+    // Destroys the framebuffer and the context now; init() may build them again.
+    void destroy();
+
+    // glGetString(GL_RENDERER), e.g. "llvmpipe (LLVM 15.0.6, 256 bits)"; "" when not ready.
+    std::string getRendererString();
+
+private:
+    bool fail(const std::string& reason);
+    bool createFramebuffer(int width, int height);
+    void destroyFramebuffer();
+
+    void* _display = nullptr;
+    void* _context = nullptr;
+    unsigned int _framebuffer = 0;
+    unsigned int _colorTexture = 0;
+    unsigned int _depthStencil = 0;
+    int _width = 0;
+    int _height = 0;
+    std::string _failureReason;
+};
+
+} // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/scene/LayerColor.h"
+
+#include "engine/director/Director.h"
+
+namespace engine {
+
+LayerColor::LayerColor() = default;
+
+LayerColor::~LayerColor() = default;
+
+LayerColor* LayerColor::create()
+{
+    auto* layer = new LayerColor();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+LayerColor* LayerColor::create(const Color4B& color)
+{
+    auto* layer = new LayerColor();
+    if (layer->initWithColor(color)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+LayerColor* LayerColor::create(const Color4B& color, float width, float height)
+{
+    auto* layer = new LayerColor();
+    if (layer->initWithColor(color, width, height)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool LayerColor::init()
+{
+    return initWithColor(Color4B::TRANSPARENT);
+}
+
+bool LayerColor::initWithColor(const Color4B& color)
+{
+    Size win = Director::getInstance()->getWinSize();
+    return initWithColor(color, win.width, win.height);
+}
+
+bool LayerColor::initWithColor(const Color4B& color, float width, float height)
+{
+    if (!Layer::init()) return false;
+    _realColor = Color3B(color.r, color.g, color.b);
+    _realOpacity = color.a;
+    _displayedColor = _realColor;
+    _displayedOpacity = _realOpacity;
+    setContentSize(Size(width, height));
+    updateColor();
+    return true;
+}
+
+void LayerColor::changeWidth(float width)
+{
+    setContentSize(Size(width, _contentSize.height));
+}
+
+void LayerColor::changeHeight(float height)
+{
+    setContentSize(Size(_contentSize.width, height));
+}
+
+void LayerColor::changeWidthAndHeight(float width, float height)
+{
+    setContentSize(Size(width, height));
+}
+
+void LayerColor::setContentSize(const Size& size)
+{
+    _squareVertices[0] = Vec2(0, 0);
+    _squareVertices[1] = Vec2(size.width, 0);
+    _squareVertices[2] = Vec2(0, size.height);
+    _squareVertices[3] = Vec2(size.width, size.height);
+    Layer::setContentSize(size);
+}
+
+void LayerColor::updateColor()
+{
+    _squareColor = Color4F(_displayedColor, _displayedOpacity / 255.0f);
+}
+
+void LayerColor::draw(Renderer* /*renderer*/, const Mat4& /*transform*/, uint32_t /*flags*/)
+{
+    // The renderer has no solid-colour quad command yet: the quad's data is kept up to date, nothing is drawn.
+}
+
+} // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/stage/HeadlessGLView.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/renderer/GLContextAttrs.h"
+
+namespace engine {
+
+namespace {
+
+std::string& lastFailure()
+{
+    static std::string reason;
+    return reason;
+}
+
+} // namespace
+
+HeadlessGLView::HeadlessGLView() = default;
+
+HeadlessGLView::~HeadlessGLView() = default;
+
+HeadlessGLView* HeadlessGLView::create(const std::string& name, int width, int height)
+{
+    auto* view = new HeadlessGLView();
+    if (view->initWithSize(name, width, height)) {
+        view->autorelease();
+        return view;
+    }
+    delete view;
+    return nullptr;
+}
+
+const std::string& HeadlessGLView::getLastFailure()
+{
+    return lastFailure();
+}
+
+bool HeadlessGLView::initWithSize(const std::string& name, int width, int height)
+{
+    if (!GLView::initWithName(name)) return false;
+    if (!_context.init(width, height, getGLContextAttrs())) {
+        lastFailure() = _context.getFailureReason();
+        return false;
+    }
+    lastFailure().clear();
+    GLView::setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    return true;
+}
+
+void HeadlessGLView::setFrameSize(float width, float height)
+{
+    int w = static_cast<int>(std::lround(width));
+    int h = static_cast<int>(std::lround(height));
+    if (w <= 0 || h <= 0) {
+        log("HeadlessGLView::setFrameSize: %g x %g ignored", width, height);
+        return;
+    }
+    if (_context.isReady() && !_context.resize(w, h)) return;
+    GLView::setFrameSize(static_cast<float>(w), static_cast<float>(h));
+}
+
+void HeadlessGLView::makeCurrent()
+{
+    // The director sets the design's viewport next (applyViewport).
+    _context.bindFramebuffer();
+}
+
+void HeadlessGLView::end()
+{
+    _context.destroy();
+}
+
+std::vector<uint8_t> HeadlessGLView::readPixels()
+{
+    return _context.readPixels();
+}
+
+std::string HeadlessGLView::getRendererString()
+{
+    return _context.getRendererString();
+}
+
+} // namespace engine

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+using testing_support::TempDir;
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& content)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// An asset root laid out like the game's, a second folder used as an absolute search path,
+// and a fresh writable folder; the asset root and search paths are put back afterwards.
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _files = FileUtils::getInstance();
+        _savedRoot = _files->getAssetRoot();
+        _savedPaths = _files->getSearchPaths();
+
+        writeFile(_assets.file("res-normal-zh/a.png"), "zh-a");
+        writeFile(_assets.file("res-normal/a.png"), "normal-a");
+        writeFile(_assets.file("res-normal/b.png"), "normal-b");
+        writeFile(_assets.file("res-normal/csbFile/x.csb"), "layout");
+        writeFile(_assets.file("fonts/f.ttf"), "font");
+        writeFile(_assets.file("top.txt"), "top");
+        writeFile(_extra.file("c.png"), "extra-c");
+
+        _files->setAssetRoot(_assets.path());
+        _files->setSearchPaths({"res-normal-zh", "res-normal/", "fonts", _extra.path()});
+        _files->setWritablePath(_writable.path());
+        setLogObserver([this](const std::string& line) { _logged.push_back(line); });
+    }
+
+    void TearDown() override
+    {
+        setLogObserver(nullptr);
+        _files->setReplaceHook(nullptr);
+        _files->setAssetRoot(_savedRoot);
+        _files->setSearchPaths(_savedPaths);
+    }
+
+    int countLogged(const std::string& fragment) const
+    {
+        int count = 0;
+        for (const std::string& line : _logged) count += line.find(fragment) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+    std::vector<std::string> entriesOf(const std::string& folder) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    FileUtils* _files = nullptr;
+    TempDir _assets;
+    TempDir _extra;
+    TempDir _writable;
+    std::vector<std::string> _logged;
+
+private:
+    std::string _savedRoot;
+    std::vector<std::string> _savedPaths;
+};
+
+} // namespace
+
+TEST_F(FileUtilsTest, RelativeNamesResolveThroughSearchPathsInOrderThenTheAssetRoot)
+{
+    struct Case {
+        const char* name;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a.png", _assets.file("res-normal-zh/a.png")},          // the first search path wins
+        {"b.png", _assets.file("res-normal/b.png")},             // falls through to the second
+        {"f.ttf", _assets.file("fonts/f.ttf")},
+        {"c.png", _extra.file("c.png")},                         // an absolute search path
+        {"csbFile/x.csb", _assets.file("res-normal/csbFile/x.csb")},
+        {"res-normal/a.png", _assets.file("res-normal/a.png")},  // a path from the asset root
+        {"top.txt", _assets.file("top.txt")},
+        {"csbFile", _assets.file("res-normal/csbFile")},         // folders resolve too
+        {"missing.png", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(_files->fullPathForFilename(c.name), c.expected);
+    }
+}
+
+TEST_F(FileUtilsTest, ChangingSearchPathsDropsRememberedResolutions)
+{
+    EXPECT_EQ(_files->getStringFromFile("a.png"), "zh-a");
+    _files->setSearchPaths({"res-normal", "res-normal-zh"});
+    EXPECT_EQ(_files->getStringFromFile("a.png"), "normal-a");
+    _files->addSearchPath("res-normal-zh", true);
+    EXPECT_EQ(_files->getStringFromFile("a.png"), "zh-a");
+    EXPECT_EQ(_files->getSearchPaths(), (std::vector<std::string>{"res-normal-zh", "res-normal", "res-normal-zh"}));
+    _files->clearSearchPaths();
+    EXPECT_TRUE(_files->getSearchPaths().empty());
+    EXPECT_EQ(_files->fullPathForFilename("a.png"), "");
+    EXPECT_EQ(_files->fullPathForFilename("top.txt"), _assets.file("top.txt"));
+    _files->setAssetRoot(_extra.path());
+    EXPECT_EQ(_files->getStringFromFile("c.png"), "extra-c");
+}
+
+TEST_F(FileUtilsTest, AbsolutePathsPassThroughOnlyWhenTheyExist)
+{
+    EXPECT_EQ(_files->fullPathForFilename(_extra.file("c.png")), _extra.file("c.png"));
+    EXPECT_EQ(_files->getStringFromFile(_extra.file("c.png")), "extra-c");
+    EXPECT_EQ(_files->fullPathForFilename(_extra.file("gone.png")), "");
+    // A file made after a miss is found at once: absolute answers are not remembered.
+    writeFile(_extra.file("gone.png"), "late");
+    EXPECT_EQ(_files->getStringFromFile(_extra.file("gone.png")), "late");
+}
+
+TEST_F(FileUtilsTest, AMissingNameIsLoggedOnce)
+{
+    EXPECT_EQ(_files->fullPathForFilename("missing.png"), "");
+    EXPECT_TRUE(_files->getDataFromFile("missing.png").empty());
+    EXPECT_FALSE(_files->isFileExist("missing.png"));
+    EXPECT_EQ(countLogged("missing.png"), 1);
+}
+
+TEST_F(FileUtilsTest, FoldersReadAsEmptyAndAreToldApartFromFiles)
+{
+    EXPECT_TRUE(_files->getDataFromFile("res-normal").empty());
+    EXPECT_EQ(_files->getStringFromFile("csbFile"), "");
+    EXPECT_EQ(countLogged("is a folder"), 2);
+    EXPECT_TRUE(_files->getValueMapFromFile("csbFile").empty());
+
+    EXPECT_TRUE(_files->isDirectoryExist("csbFile"));
+    EXPECT_FALSE(_files->isFileExist("csbFile"));
+    EXPECT_TRUE(_files->isFileExist("csbFile/x.csb"));
+    EXPECT_FALSE(_files->isDirectoryExist("csbFile/x.csb"));
+    EXPECT_EQ(_files->getFileSize("b.png"), 8);
+    EXPECT_EQ(_files->getFileSize("csbFile"), -1);
+    EXPECT_EQ(_files->getFileSize("missing.png"), -1);
+}
+
+TEST_F(FileUtilsTest, BytesComeBackExactly)
+{
+    std::vector<uint8_t> bytes = {0x00, 0xFF, 0x0D, 0x0A, 0x1A, 0x00, 0x80};
+    ASSERT_TRUE(_files->writeDataToFile(bytes, "blob.bin"));
+    EXPECT_EQ(_files->getDataFromFile(_writable.file("blob.bin")), bytes);
+    std::string text("中文\0tail", 11);
+    ASSERT_TRUE(_files->writeStringToFile(text, _writable.file("text.txt")));
+    EXPECT_EQ(_files->getStringFromFile(_writable.file("text.txt")), text);
+}
+
+TEST_F(FileUtilsTest, WritesReplaceTheFileAndLeaveNoTemporaryBehind)
+{
+    ASSERT_TRUE(_files->writeStringToFile("first", "save.txt"));
+    ASSERT_TRUE(_files->writeStringToFile("second, longer", "save.txt"));
+    EXPECT_EQ(readFile(_writable.file("save.txt")), "second, longer");
+    EXPECT_EQ(entriesOf(_writable.path()), std::vector<std::string>{"save.txt"});
+}
+
+TEST_F(FileUtilsTest, AWriteStoppedBeforeTheRenameLeavesTheOldFile)
+{
+    ASSERT_TRUE(_files->writeStringToFile("old", "save.txt"));
+    std::string seenTemp;
+    std::string seenContent;
+    _files->setReplaceHook([&](const std::string& temp, const std::string& target) {
+        seenTemp = temp;
+        seenContent = readFile(temp);
+        EXPECT_EQ(target, _writable.file("save.txt"));
+        return false;
+    });
+    EXPECT_FALSE(_files->writeStringToFile("new", "save.txt"));
+    EXPECT_EQ(readFile(_writable.file("save.txt")), "old");
+    // The new bytes were complete and beside the target before the rename was due.
+    EXPECT_EQ(seenContent, "new");
+    EXPECT_EQ(std::filesystem::path(seenTemp).parent_path(), std::filesystem::path(_writable.file("save.txt")).parent_path());
+    EXPECT_EQ(countLogged("stopped before the rename"), 1);
+}
+
+TEST_F(FileUtilsTest, FailedWritesAreLoggedAndChangeNothing)
+{
+    EXPECT_FALSE(_files->writeStringToFile("x", "no-such-folder/save.txt"));
+    EXPECT_FALSE(_files->writeStringToFile("x", ""));
+    std::filesystem::create_directories(_writable.file("folder/inner"));
+    EXPECT_FALSE(_files->writeStringToFile("x", "folder"));
+    EXPECT_TRUE(std::filesystem::is_directory(_writable.file("folder/inner")));
+    EXPECT_EQ(entriesOf(_writable.path()), std::vector<std::string>{"folder"});
+    EXPECT_GE(countLogged("cannot"), 3);
+}
+
+TEST_F(FileUtilsTest, FoldersAreMadeListedRenamedAndRemoved)
+{
+    ASSERT_TRUE(_files->createDirectory("x/y/z"));
+    EXPECT_TRUE(std::filesystem::is_directory(_writable.file("x/y/z")));
+    EXPECT_TRUE(_files->createDirectory("x/y/z"));
+    ASSERT_TRUE(_files->writeStringToFile("b", "x/b.txt"));
+    ASSERT_TRUE(_files->writeStringToFile("a", "x/a.txt"));
+    EXPECT_EQ(_files->listFiles(_writable.file("x")),
+        (std::vector<std::string>{_writable.file("x/a.txt"), _writable.file("x/b.txt"), _writable.file("x/y/")}));
+    EXPECT_EQ(_files->listFiles("res-normal"),
+        (std::vector<std::string>{_assets.file("res-normal/a.png"), _assets.file("res-normal/b.png"),
+            _assets.file("res-normal/csbFile/")}));
+
+    EXPECT_TRUE(_files->renameFile("x/a.txt", "x/c.txt"));
+    EXPECT_EQ(readFile(_writable.file("x/c.txt")), "a");
+    EXPECT_TRUE(_files->removeFile("x/c.txt"));
+    EXPECT_FALSE(_files->removeFile("x/c.txt"));
+    EXPECT_FALSE(_files->renameFile("x/c.txt", "x/d.txt"));
+
+    EXPECT_TRUE(_files->removeDirectory("x"));
+    EXPECT_FALSE(std::filesystem::exists(_writable.file("x")));
+    EXPECT_FALSE(_files->removeDirectory("x"));
+    EXPECT_TRUE(_files->listFiles("no-such-folder").empty());
+}
+
+TEST_F(FileUtilsTest, NamesWithShellCharactersAreOnlyFileNames)
+{
+    const std::string name = "a b;$(touch pwned)`touch pwned2`'\"|&.txt";
+    ASSERT_TRUE(_files->writeStringToFile("safe", name));
+    EXPECT_EQ(_files->getStringFromFile(_writable.file(name)), "safe");
+    EXPECT_TRUE(_files->removeFile(name));
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    EXPECT_FALSE(std::filesystem::exists(_writable.file("pwned")));
+    EXPECT_TRUE(entriesOf(_writable.path()).empty());
+}
+
+TEST_F(FileUtilsTest, TheWritableFolderEndsWithASlashAndIsMadeOnFirstUse)
+{
+    _files->setWritablePath(_writable.file("nested/later"));
+    EXPECT_FALSE(std::filesystem::exists(_writable.file("nested")));
+    EXPECT_EQ(_files->getWritablePath(), _writable.file("nested/later/"));
+    EXPECT_TRUE(std::filesystem::is_directory(_writable.file("nested/later")));
+}

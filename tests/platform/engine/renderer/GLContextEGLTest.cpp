@@ -1,0 +1,109 @@
+#include "engine/renderer/GLContextEGL.h"
+
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include "engine/renderer/Renderer.h"
+
+namespace {
+
+using engine::GLContextEGL;
+
+// Clears the rows [fromBottom, fromBottom + rows) of the bound framebuffer to the colour, in GL's bottom-up rows.
+void clearRows(int width, int fromBottom, int rows, float r, float g, float b)
+{
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, fromBottom, width, rows);
+    glClearColor(r, g, b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+TEST(GLContextEGL, FramebufferHasTheFrameSizeWithDepthAndStencil)
+{
+    GLContextEGL context;
+    if (!context.init(33, 17)) GTEST_SKIP() << "no EGL: " << context.getFailureReason();
+    EXPECT_TRUE(context.isReady());
+    EXPECT_TRUE(context.isCurrent());
+    EXPECT_EQ(context.getWidth(), 33);
+    EXPECT_EQ(context.getHeight(), 17);
+    EXPECT_FALSE(context.getRendererString().empty());
+    GLint bound = 0, stencilBits = 0, depthBits = 0, viewport[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(static_cast<unsigned>(bound), context.getFramebuffer());
+    EXPECT_EQ(stencilBits, 8);
+    EXPECT_EQ(depthBits, 24);
+    EXPECT_EQ(viewport[2], 33);
+    EXPECT_EQ(viewport[3], 17);
+}
+
+TEST(GLContextEGL, ReadPixelsGivesTheTopRowFirst)
+{
+    GLContextEGL context;
+    if (!context.init(5, 4)) GTEST_SKIP() << "no EGL: " << context.getFailureReason();
+    clearRows(5, 0, 4, 0, 0, 1);
+    clearRows(5, 3, 1, 1, 0, 0); // GL's top row
+    clearRows(5, 0, 1, 0, 1, 0); // GL's bottom row
+    std::vector<uint8_t> pixels = context.readPixels();
+    ASSERT_EQ(pixels.size(), 5u * 4u * 4u);
+    const size_t row = 5 * 4;
+    EXPECT_EQ(pixels[0], 255) << "first row read back should be the red top row";
+    EXPECT_EQ(pixels[1], 0);
+    EXPECT_EQ(pixels[row + 2], 255) << "middle rows blue";
+    EXPECT_EQ(pixels[3 * row + 1], 255) << "last row read back should be the green bottom row";
+    EXPECT_EQ(pixels[3 * row + 0], 0);
+}
+
+TEST(GLContextEGL, ResizeRebuildsTheFramebuffer)
+{
+    GLContextEGL context;
+    if (!context.init(8, 8)) GTEST_SKIP() << "no EGL: " << context.getFailureReason();
+    ASSERT_TRUE(context.resize(3, 2));
+    engine::Renderer().clear(engine::Color4F(0, 1, 0, 1));
+    std::vector<uint8_t> pixels = context.readPixels();
+    ASSERT_EQ(pixels.size(), 3u * 2u * 4u);
+    EXPECT_EQ(pixels[pixels.size() - 3], 255);
+    EXPECT_FALSE(context.resize(0, 2));
+    EXPECT_EQ(context.getWidth(), 3);
+}
+
+TEST(GLContextEGL, TwoContextsLiveSideBySide)
+{
+    GLContextEGL first;
+    if (!first.init(2, 2)) GTEST_SKIP() << "no EGL: " << first.getFailureReason();
+    {
+        GLContextEGL second;
+        ASSERT_TRUE(second.init(3, 3));
+        EXPECT_TRUE(second.isCurrent());
+        EXPECT_FALSE(first.isCurrent());
+    }
+    // The second's teardown must not end the display the first still uses.
+    ASSERT_TRUE(first.makeCurrent());
+    engine::Renderer().clear(engine::Color4F(1, 1, 1, 1));
+    std::vector<uint8_t> pixels = first.readPixels();
+    ASSERT_EQ(pixels.size(), 2u * 2u * 4u);
+    EXPECT_EQ(pixels[0], 255);
+}
+
+TEST(GLContextEGL, RefusesAnEmptyFrameAndReleasesTheContext)
+{
+    GLContextEGL context;
+    EXPECT_FALSE(context.init(0, 10));
+    EXPECT_FALSE(context.isReady());
+    EXPECT_FALSE(context.getFailureReason().empty());
+    EXPECT_TRUE(context.readPixels().empty());
+    EXPECT_FALSE(context.makeCurrent());
+}
+
+TEST(GLContextEGL, ReleaseCurrentLeavesNoContext)
+{
+    GLContextEGL context;
+    if (!context.init(2, 2)) GTEST_SKIP() << "no EGL: " << context.getFailureReason();
+    context.releaseCurrent();
+    EXPECT_FALSE(engine::Renderer::isContextCurrent());
+}
+
+} // namespace
