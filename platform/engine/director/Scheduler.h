@@ -45,7 +45,8 @@ public:
     void schedule(const SchedulerFunc& callback, void* target, float interval, unsigned int repeat, float delay,
                   bool paused, const std::string& key);
     void schedule(const SchedulerFunc& callback, void* target, float interval, bool paused, const std::string& key);
-    // The same for a member function of a reference-counted target.
+    // The same for a member function of a reference-counted target, keyed by the member function. The
+    // scheduler does not retain the target: it must unschedule itself before it dies (a node does).
     void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay, bool paused);
     void schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused);
     // Runs update(dt) of the target every frame; lower priorities run first.
