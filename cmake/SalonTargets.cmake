@@ -12,9 +12,13 @@ function(salon_add_test_folder DIR)
   set(target test_${name})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE salon_test_support ${ARGN})
-  gtest_discover_tests(${target}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${SALON_TEST_ENVIRONMENT}" TIMEOUT 300)
+  gtest_discover_tests(${target} TEST_LIST ${target}_TESTS DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # The discovered cases get the environment from a file CTest reads after discovery: passed through
+  # gtest_discover_tests' PROPERTIES, a list of variables would be split and all but the first lost.
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_env.cmake)
+  file(WRITE ${env_file}
+    "set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${SALON_TEST_ENVIRONMENT}\")\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
 
 # A fuzz target: its corpus is replayed by a plain driver in every CTest run (normal and sanitizer

@@ -1,0 +1,46 @@
+#pragma once
+// The analytics bridge: calls the Java class RVAnalytics.
+
+#include <jni.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "android/NativeMethods.h"
+
+class AnalyticsJNI {
+public:
+    static constexpr const char* kJavaClass = "com/lumo/salon/analytics/RVAnalytics";
+
+    static AnalyticsJNI* getInstance();
+
+    // From the native init entry "nativeInit" of RVAnalytics; true when every lookup succeeded.
+    bool init(JNIEnv* env, jobject obj);
+    bool isInitialised() const { return m_jObject != nullptr; }
+
+    void sendEvent(std::string name, std::string value);
+    // The parameters travel as a java.util.HashMap.
+    void sendEvent(std::string name, std::string value, std::map<std::string, std::string> params);
+    // Attribution tokens have no Java method on this platform: dropped.
+    void sendAdjustEvent(std::string token) {}
+    void setDebugMode(bool debug);
+    bool getDebugMode();
+    void endSession();
+
+    static std::vector<android::NativeMethod> nativeMethods();
+
+    static AnalyticsJNI* m_pInstance;
+
+private:
+    AnalyticsJNI() = default;
+    void reset(JNIEnv* env);
+
+    jclass m_jClass = nullptr;
+    jobject m_jObject = nullptr;
+    jmethodID m_methodSendEvent = nullptr;
+    jmethodID m_methodSendEventMap = nullptr;
+    jmethodID m_methodSetDebugMode = nullptr;
+    jmethodID m_methodEndSession = nullptr;
+    jmethodID m_methodGetDebugMode = nullptr;
+};

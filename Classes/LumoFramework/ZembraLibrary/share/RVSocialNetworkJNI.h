@@ -1,0 +1,36 @@
+#pragma once
+// The share bridge: calls the Java class SocialNetworkCenter and receives its share results.
+
+#include <jni.h>
+
+#include <string>
+#include <vector>
+
+#include "android/NativeMethods.h"
+
+class RVSocialNetworkJNI {
+public:
+    static constexpr const char* kJavaClass = "com/lumo/salon/share/SocialNetworkCenter";
+
+    static RVSocialNetworkJNI* getInstance();
+
+    // From the native init entry "nativeInit" of SocialNetworkCenter; true when the lookup succeeded.
+    bool init(JNIEnv* env, jobject obj);
+    bool isInitialised() const { return m_jObject != nullptr; }
+
+    void shareWithImage(std::string path);
+    // A share result, on the Java thread that reported it: handed to the facade's result function.
+    void onNetworkResult(int result);
+
+    static std::vector<android::NativeMethod> nativeMethods();
+
+    static RVSocialNetworkJNI* m_pInstance;
+
+private:
+    RVSocialNetworkJNI() = default;
+    void reset(JNIEnv* env);
+
+    jclass m_jClass = nullptr;
+    jobject m_jObject = nullptr;
+    jmethodID m_methodShareWithImage = nullptr;
+};

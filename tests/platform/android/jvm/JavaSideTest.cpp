@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "android/JniThread.h"
+#include "platform/android/JavaTestSupport.h"
+
+using namespace testing_support;
+
+namespace {
+
+const char* const kJavaSide = "com/lumo/salon/JavaSide";
+
+void callJavaSide(const char* method, const std::string& first, const std::string& second)
+{
+    JavaString a(first), b(second);
+    callStatic(kJavaSide, method, "(Ljava/lang/String;Ljava/lang/String;)V", static_cast<jstring>(a),
+               static_cast<jstring>(b));
+}
+
+} // namespace
+
+TEST(JavaSide, JavasLogLinesUseTheAndroidFormat)
+{
+    LogCapture log;
+    JavaString tag("RVSystemFunction"), text("store page requested");
+    callStatic(kJavaSide, "log", "(ILjava/lang/String;Ljava/lang/String;)V", 4, static_cast<jstring>(tag),
+               static_cast<jstring>(text));
+    callStatic(kJavaSide, "log", "(ILjava/lang/String;Ljava/lang/String;)V", 6, static_cast<jstring>(tag),
+               static_cast<jstring>(nullptr));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"I/RVSystemFunction: store page requested", "E/RVSystemFunction: "}));
+}
+
+TEST(JavaSide, AlertsAndToastsGoToTheDesktopProgramOrToTheLog)
+{
+    {
+        LogCapture log;
+        callJavaSide("showAlert", "确认退出游戏吗？", "取消");
+        callStatic(kJavaSide, "showToast", "(Ljava/lang/String;)V", static_cast<jstring>(JavaString("saved")));
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{"I/alert: 确认退出游戏吗？ | 取消", "I/toast: saved"}));
+    }
+    std::vector<std::string> shown;
+    android::setAlertHandler([&](const std::string& message, const std::string& second) { shown.push_back(message + "/" + second); });
+    android::setToastHandler([&](const std::string& text) { shown.push_back("toast " + text); });
+    LogCapture log;
+    callJavaSide("showAlert", "message", "");
+    JavaString toast("saved");
+    callStatic(kJavaSide, "showToast", "(Ljava/lang/String;)V", static_cast<jstring>(toast));
+    android::setAlertHandler({});
+    android::setToastHandler({});
+    EXPECT_EQ(shown, (std::vector<std::string>{"message/", "toast saved"}));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
+}
+
+TEST(JavaSide, JavaReadsTheAssetFolderTheEngineUsesNow)
+{
+    const std::string previous = engine::FileUtils::getInstance()->getAssetRoot();
+    engine::FileUtils::getInstance()->setAssetRoot("/tmp/salon-assets-elsewhere/");
+    JNIEnv* env = javaEnv();
+    jclass cls = env->FindClass(kJavaSide);
+    auto root = static_cast<jstring>(
+        env->CallStaticObjectMethod(cls, env->GetStaticMethodID(cls, "getAssetRoot", "()Ljava/lang/String;")));
+    ASSERT_FALSE(env->ExceptionCheck());
+    EXPECT_EQ(android::toUtf8(env, root), "/tmp/salon-assets-elsewhere/");
+    env->DeleteLocalRef(root);
+    env->DeleteLocalRef(cls);
+    engine::FileUtils::getInstance()->setAssetRoot(previous);
+}
+
+TEST(JavaSide, TablesForMissingClassesOrMethodsAreRefusedWithoutCrashing)
+{
+    JNIEnv* env = javaEnv();
+    LogCapture log;
+    android::addNativeMethods("com/lumo/salon/NoSuchWrapper", {{"nativeInit", "()V", nullptr}});
+    EXPECT_FALSE(android::registerNativeMethods(env, "com/lumo/salon/NoSuchWrapper"));
+    // CallRecord declares no natives at all.
+    android::addNativeMethods("com/lumo/salon/CallRecord",
+                              {{"nativeInit", "()V", reinterpret_cast<void*>(+[](JNIEnv*, jobject) {})}});
+    EXPECT_FALSE(android::registerNativeMethods(env, "com/lumo/salon/CallRecord"));
+    EXPECT_FALSE(env->ExceptionCheck());
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"E/JavaSide: Java class com/lumo/salon/NoSuchWrapper not found",
+                                                     "E/JavaSide: cannot bind the natives of com/lumo/salon/CallRecord"}));
+    EXPECT_EQ(android::registerAllNativeMethods(env), 2) << "the others bind again";
+}
+
+TEST(JavaSide, ASecondStartIsRefusedAndTheRunningOneKept)
+{
+    LogCapture log;
+    EXPECT_FALSE(android::startJavaSide(android::defaultJarPath(), JavaSideEnvironment::writablePath()));
+    EXPECT_TRUE(android::isJavaSideStarted());
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"E/JavaSide: the Java side is running already"});
+}
+
+TEST(JavaSide, AThreadAttachedHereIsDetachedWhenItEnds)
+{
+    JavaVM* vm = android::getJavaVM();
+    JNIEnv* seen = nullptr;
+    jint whileAttached = JNI_EDETACHED;
+    jint afterDetach = JNI_OK;
+    std::thread worker([&] {
+        seen = android::attachCurrentThread(vm, "Worker");
+        JNIEnv* env = nullptr;
+        whileAttached = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+        android::detachCurrentThread();
+        afterDetach = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+        android::detachCurrentThread();
+    });
+    worker.join();
+    EXPECT_NE(seen, nullptr);
+    EXPECT_EQ(whileAttached, JNI_OK);
+    EXPECT_EQ(afterDetach, JNI_EDETACHED);
+    EXPECT_EQ(android::attachCurrentThread(nullptr, "x"), nullptr);
+}
