@@ -12,9 +12,12 @@
 #include <unistd.h>
 
 #include "WindowGLView.h"
+#include "android/JavaSide.h"
 #include "android/Startup.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
 #include "engine/stage/HeadlessStage.h"
 
 #ifndef SALON_WITH_GAME
@@ -100,12 +103,21 @@ void registerApplication()
 #endif
 }
 
+// Starts the Java side as the phone's activity would; without the jar the bridges stay inert.
+JNIEnv* startJava()
+{
+    if (!android::startJavaSide(android::defaultJarPath(), engine::FileUtils::getInstance()->getWritablePath())) {
+        return nullptr;
+    }
+    return android::getJavaEnv();
+}
+
 int runHeadless(const Options& options)
 {
     int width = options.width > 0 ? options.width : 640;
     int height = options.height > 0 ? options.height : 960;
     std::unique_ptr<engine::HeadlessStage> stage;
-    bool launched = android::startApplication(nullptr, [&] {
+    bool launched = android::startApplication(startJava(), [&] {
         stage = std::make_unique<engine::HeadlessStage>(width, height);
     });
     if (!stage || !stage->isReady()) {
@@ -139,7 +151,10 @@ int runWindow(const Options& options)
     int width = options.width > 0 ? options.width : 450;
     int height = options.height > 0 ? options.height : 800;
     WindowGLView* view = nullptr;
-    bool launched = android::startApplication(nullptr, [&] {
+    android::setAlertHandler([](const std::string& message, const std::string& second) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Beauty Salon", (message + "\n" + second).c_str(), nullptr);
+    });
+    bool launched = android::startApplication(startJava(), [&] {
         view = WindowGLView::create("Beauty Salon", width, height);
         if (!view) return;
         const engine::Size& frame = view->getFrameSize();
@@ -187,5 +202,7 @@ int main(int argc, char** argv)
         return 2;
     }
     registerApplication();
-    return options.headless ? runHeadless(options) : runWindow(options);
+    int result = options.headless ? runHeadless(options) : runWindow(options);
+    engine::AudioEngine::getInstance()->end();
+    return result;
 }
