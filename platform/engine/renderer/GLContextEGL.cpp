@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 
@@ -232,8 +233,11 @@ void GLContextEGL::destroyFramebuffer()
 void GLContextEGL::destroy()
 {
     if (_context) {
-        // GL objects are deleted with their context current.
-        if (makeCurrent()) destroyFramebuffer();
+        // GL objects are deleted with their context current; caches drop theirs first.
+        if (makeCurrent()) {
+            Renderer::notifyContextWillBeDestroyed();
+            destroyFramebuffer();
+        }
         eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(_display, _context);
         _context = nullptr;

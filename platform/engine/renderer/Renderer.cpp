@@ -4,17 +4,108 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/ProgramState.h"
+#include "engine/renderer/Texture2D.h"
 
 namespace engine {
 
+namespace {
+
+// Indices are 16-bit (all GL ES 2.0 guarantees), so one draw call holds at most this many vertices.
+constexpr size_t kMaxBatchVertices = 65535;
+
+std::atomic<uint64_t> gContextGeneration{1};
+
+std::mutex& listenerMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<const void*, std::function<void()>>& listeners()
+{
+    static std::map<const void*, std::function<void()>> map;
+    return map;
+}
+
+} // namespace
+
+struct Renderer::Batch {
+    Texture2D* texture = nullptr;
+    ProgramState* state = nullptr;
+    BlendFunc blend;
+    Mat4 projection;
+    std::vector<TexturedVertex> vertices;
+    std::vector<uint16_t> indices;
+
+    bool sameDraw(const Batch& o) const
+    {
+        return texture == o.texture && state == o.state && blend == o.blend && projection == o.projection;
+    }
+};
+
 Renderer::Renderer() = default;
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer()
+{
+    for (Command& c : _queue) releaseBatch(c.batch);
+}
 
 bool Renderer::isContextCurrent()
 {
     return eglGetCurrentContext() != EGL_NO_CONTEXT;
+}
+
+uint64_t Renderer::getContextGeneration()
+{
+    return gContextGeneration.load();
+}
+
+void Renderer::notifyContextWillBeDestroyed()
+{
+    std::vector<const void*> owners;
+    {
+        std::lock_guard<std::mutex> lock(listenerMutex());
+        for (auto& entry : listeners()) owners.push_back(entry.first);
+    }
+    // Listeners run while the old generation is current, so their objects may still delete their names.
+    // Each is looked up again just before its call: an earlier listener may have freed its owner (a cache
+    // dropping the last reference to a render texture) and removed it.
+    for (const void* owner : owners) {
+        std::function<void()> call;
+        {
+            std::lock_guard<std::mutex> lock(listenerMutex());
+            auto it = listeners().find(owner);
+            if (it == listeners().end()) continue;
+            call = it->second;
+        }
+        call();
+    }
+    ++gContextGeneration;
+}
+
+void Renderer::addContextLossListener(const void* owner, std::function<void()> listener)
+{
+    std::lock_guard<std::mutex> lock(listenerMutex());
+    if (listener)
+        listeners()[owner] = std::move(listener);
+    else
+        listeners().erase(owner);
+}
+
+void Renderer::removeContextLossListener(const void* owner)
+{
+    std::lock_guard<std::mutex> lock(listenerMutex());
+    listeners().erase(owner);
 }
 
 void Renderer::clear(const Color4F& color)
@@ -33,7 +124,104 @@ void Renderer::clear(const Color4F& color)
 void Renderer::addCommand(std::function<void()> command, float globalZ)
 {
     if (!command) return;
-    _queue.push_back(Command{globalZ, std::move(command)});
+    _queue.push_back(Command{globalZ, std::move(command), nullptr});
+}
+
+void Renderer::pushProjection(const Mat4& projection)
+{
+    _projectionStack.push_back(projection);
+}
+
+void Renderer::popProjection()
+{
+    if (_projectionStack.empty()) {
+        log("Renderer::popProjection: the projection stack is empty");
+        return;
+    }
+    _projectionStack.pop_back();
+}
+
+Mat4 Renderer::getProjection() const
+{
+    if (!_projectionStack.empty()) return _projectionStack.back();
+    return Director::getInstance()->getProjection();
+}
+
+void Renderer::drawQuads(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const TexturedQuad* quads,
+                         size_t quadCount, float globalZ)
+{
+    if (!state || !quads || quadCount == 0) return;
+    if (quadCount * 4 > kMaxBatchVertices) {
+        // Split: each part must fit the 16-bit indices.
+        size_t perPart = kMaxBatchVertices / 4;
+        for (size_t first = 0; first < quadCount; first += perPart)
+            drawQuads(texture, state, blend, quads + first, std::min(perPart, quadCount - first), globalZ);
+        return;
+    }
+    std::vector<TexturedVertex> vertices;
+    std::vector<uint16_t> indices;
+    vertices.reserve(quadCount * 4);
+    indices.reserve(quadCount * 6);
+    for (size_t i = 0; i < quadCount; ++i) {
+        const TexturedQuad& q = quads[i];
+        auto base = static_cast<uint16_t>(vertices.size());
+        vertices.push_back(q.bl);
+        vertices.push_back(q.br);
+        vertices.push_back(q.tl);
+        vertices.push_back(q.tr);
+        const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
+        for (uint16_t o : order) indices.push_back(static_cast<uint16_t>(base + o));
+    }
+    queueBatch(texture, state, blend, getProjection(), std::move(vertices), std::move(indices), globalZ);
+}
+
+void Renderer::drawTriangles(Texture2D* texture, ProgramState* state, const BlendFunc& blend,
+                             const TexturedVertex* vertices, size_t vertexCount, const uint16_t* indices,
+                             size_t indexCount, float globalZ)
+{
+    if (!state || !vertices || !indices || vertexCount == 0 || indexCount < 3) return;
+    if (vertexCount > kMaxBatchVertices) {
+        log("Renderer::drawTriangles: %zu vertices is more than one draw holds (%zu); nothing drawn", vertexCount,
+            kMaxBatchVertices);
+        return;
+    }
+    size_t usable = indexCount - indexCount % 3;
+    for (size_t i = 0; i < usable; ++i) {
+        if (indices[i] >= vertexCount) {
+            log("Renderer::drawTriangles: index %u outside %zu vertices; nothing drawn", indices[i], vertexCount);
+            return;
+        }
+    }
+    queueBatch(texture, state, blend, getProjection(), std::vector<TexturedVertex>(vertices, vertices + vertexCount),
+               std::vector<uint16_t>(indices, indices + usable), globalZ);
+}
+
+void Renderer::queueBatch(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const Mat4& projection,
+                          std::vector<TexturedVertex>&& vertices, std::vector<uint16_t>&& indices, float globalZ)
+{
+    auto* batch = new Batch();
+    batch->texture = texture;
+    batch->state = state;
+    batch->blend = blend;
+    batch->projection = projection;
+    batch->vertices = std::move(vertices);
+    batch->indices = std::move(indices);
+    if (texture) texture->retain();
+    state->retain();
+    // A state only lives as long as its program; keep the program for the draw too.
+    if (GLProgram* program = state->getGLProgram()) program->retain();
+    Command command{globalZ, nullptr, batch};
+    _queue.push_back(std::move(command));
+}
+
+void Renderer::releaseBatch(Batch* batch)
+{
+    if (!batch) return;
+    if (batch->texture) batch->texture->release();
+    GLProgram* program = batch->state->getGLProgram();
+    batch->state->release();
+    if (program) program->release();
+    delete batch;
 }
 
 void Renderer::executeQueuedCommands()
@@ -45,15 +233,108 @@ void Renderer::executeQueuedCommands()
     // Stable: equal z keeps the order of addition.
     std::stable_sort(commands.begin(), commands.end(),
                      [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
+    std::vector<Batch*> run;
+    size_t runVertices = 0;
+    auto flushRun = [&]() {
+        if (!run.empty()) drawBatches(run.data(), run.size());
+        for (Batch* b : run) releaseBatch(b);
+        run.clear();
+        runVertices = 0;
+    };
     for (Command& c : commands) {
         ++_executedCount;
-        c.run();
+        if (c.batch) {
+            bool joins = !run.empty() && run.front()->sameDraw(*c.batch) &&
+                         runVertices + c.batch->vertices.size() <= kMaxBatchVertices;
+            if (!joins) flushRun();
+            run.push_back(c.batch);
+            runVertices += c.batch->vertices.size();
+            c.batch = nullptr;
+        } else {
+            flushRun();
+            c.run();
+        }
     }
+    flushRun();
 }
 
 void Renderer::render()
 {
     executeQueuedCommands();
+}
+
+unsigned int Renderer::whiteTexture()
+{
+    uint64_t generation = getContextGeneration();
+    if (_whiteTexture && _whiteTextureGeneration == generation) return _whiteTexture;
+    // A texture of an older context went with it; never delete its name here.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _whiteTexture = name;
+    _whiteTextureGeneration = generation;
+    return _whiteTexture;
+}
+
+void Renderer::drawBatches(Batch* const* batches, size_t count)
+{
+    if (!isContextCurrent()) return;
+    const Batch& first = *batches[0];
+    GLProgram* program = first.state->getGLProgram();
+    if (!program || !program->isValid()) return;
+    if (first.texture && !first.texture->isValid()) return;
+
+    const TexturedVertex* vertices = first.vertices.data();
+    const uint16_t* indices = first.indices.data();
+    size_t indexCount = first.indices.size();
+    if (count > 1) {
+        _mergedVertices.clear();
+        _mergedIndices.clear();
+        for (size_t i = 0; i < count; ++i) {
+            const Batch& b = *batches[i];
+            auto base = static_cast<uint16_t>(_mergedVertices.size());
+            _mergedVertices.insert(_mergedVertices.end(), b.vertices.begin(), b.vertices.end());
+            for (uint16_t index : b.indices) _mergedIndices.push_back(static_cast<uint16_t>(base + index));
+        }
+        vertices = _mergedVertices.data();
+        indices = _mergedIndices.data();
+        indexCount = _mergedIndices.size();
+    }
+
+    first.state->apply();
+    int projection = program->getUniformLocation(GLProgram::kUniformNameProjection);
+    if (projection >= 0) glUniformMatrix4fv(projection, 1, GL_FALSE, first.projection.m);
+    int sampler = program->getUniformLocation(GLProgram::kUniformNameTexture);
+    if (sampler >= 0) glUniform1i(sampler, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture->getName() : whiteTexture());
+
+    if (first.blend == BlendFunc::DISABLE) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(first.blend.src, first.blend.dst);
+    }
+
+    // Client-side arrays: the vertices live in the queue only for this draw.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    const auto stride = static_cast<GLsizei>(sizeof(TexturedVertex));
+    glEnableVertexAttribArray(GLProgram::kVertexAttribPosition);
+    glEnableVertexAttribArray(GLProgram::kVertexAttribColor);
+    glEnableVertexAttribArray(GLProgram::kVertexAttribTexCoord);
+    glVertexAttribPointer(GLProgram::kVertexAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, &vertices[0].x);
+    glVertexAttribPointer(GLProgram::kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &vertices[0].color);
+    glVertexAttribPointer(GLProgram::kVertexAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride, &vertices[0].u);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
+    ++_drawCallCount;
 }
 
 } // namespace engine

@@ -2,8 +2,13 @@
 // The renderer: a queue of draw commands the draw traversal fills and the end of the frame executes.
 //
 // Commands run in the order of their global z, then in the order they were added. The renderer itself
-// calls GL only in clear(), and only with a current context, so scenes can be visited without one
-// (the director's tests do); a command that calls GL checks isContextCurrent() for the same reason.
+// calls GL only in clear() and while executing, and only with a current context, so scenes can be visited
+// without one (the director's tests do); a command that calls GL checks isContextCurrent() for the same
+// reason.
+//
+// Textured triangles (sprites, labels, particles, colour layers, lines, render textures' display) go
+// through drawQuads / drawTriangles: the vertices are copied into the queue and consecutive commands with
+// the same texture, program state, blend function and projection are drawn with one GL draw call.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +16,14 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/renderer/BlendFunc.h"
+#include "engine/renderer/TexturedQuad.h"
 
 namespace engine {
+
+class ProgramState;
+class Texture2D;
 
 class Renderer {
 public:
@@ -29,6 +40,23 @@ public:
     // Commands waiting in the queue.
     size_t getQueuedCommandCount() const { return _queue.size(); }
 
+    // Queues quads drawn with the program state (its program and uniforms at execution time), the texture
+    // on unit 0 (null: a white texel, so untextured programs and plain colours work too) and the blend.
+    // The projection is the one in force now (getProjection()). Texture and state are retained until the
+    // command has run; a null state or no quads queues nothing.
+    void drawQuads(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const TexturedQuad* quads,
+                   size_t quadCount, float globalZ = 0.0f);
+    // The same for indexed triangles (three indices each, into vertices).
+    void drawTriangles(Texture2D* texture, ProgramState* state, const BlendFunc& blend,
+                       const TexturedVertex* vertices, size_t vertexCount, const uint16_t* indices,
+                       size_t indexCount, float globalZ = 0.0f);
+
+    // The projection queued draws are given: the top of the renderer's stack, or the director's projection
+    // when the stack is empty. Render textures push their own while they are drawn into.
+    void pushProjection(const Mat4& projection);
+    void popProjection();
+    Mat4 getProjection() const;
+
     // Runs the queued commands in order and empties the queue. Nothing is flushed or finished: GL's own
     // command order already makes each draw visible to the next, and a read-back waits for all of them.
     // Commands added while they run wait for the next execution.
@@ -38,19 +66,45 @@ public:
 
     // Commands executed since construction (draw statistics and tests).
     uint64_t getExecutedCommandCount() const { return _executedCount; }
+    // GL draw calls the batched draws issued since construction (one per batch).
+    uint64_t getDrawCallCount() const { return _drawCallCount; }
 
     // Whether a GL ES context is current on this thread (asked of EGL: the desktop window makes its context
     // through EGL too).
     static bool isContextCurrent();
 
+    // GL objects belong to a context: the context calls notifyContextWillBeDestroyed() while still current,
+    // the generation moves on and every listener drops its GL objects. Textures and programs keep the
+    // generation they were made in and never delete a name of another context.
+    static uint64_t getContextGeneration();
+    static void notifyContextWillBeDestroyed();
+    // Listeners are keyed by an owner pointer; adding again under an owner replaces its listener.
+    static void addContextLossListener(const void* owner, std::function<void()> listener);
+    static void removeContextLossListener(const void* owner);
+
 private:
+    struct Batch;
     struct Command {
         float globalZ;
         std::function<void()> run;
+        // Set for batched draws (run is empty then).
+        Batch* batch = nullptr;
     };
+    void queueBatch(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const Mat4& projection,
+                    std::vector<TexturedVertex>&& vertices, std::vector<uint16_t>&& indices, float globalZ);
+    // Draws a run of batches that share texture, state, blend and projection with one call.
+    void drawBatches(Batch* const* batches, size_t count);
+    static void releaseBatch(Batch* batch);
+    unsigned int whiteTexture();
 
     std::vector<Command> _queue;
+    std::vector<Mat4> _projectionStack;
     uint64_t _executedCount = 0;
+    uint64_t _drawCallCount = 0;
+    std::vector<TexturedVertex> _mergedVertices;
+    std::vector<uint16_t> _mergedIndices;
+    unsigned int _whiteTexture = 0;
+    uint64_t _whiteTextureGeneration = 0;
 };
 
 } // namespace engine

@@ -1,6 +1,12 @@
 #include "engine/scene/LayerColor.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/director/Director.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/ProgramState.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 
@@ -93,9 +99,24 @@ void LayerColor::updateColor()
     _squareColor = Color4F(_displayedColor, _displayedOpacity / 255.0f);
 }
 
-void LayerColor::draw(Renderer* /*renderer*/, const Mat4& /*transform*/, uint32_t /*flags*/)
+void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t /*flags*/)
 {
-    // The renderer has no solid-colour quad command yet: the quad's data is kept up to date, nothing is drawn.
+    if (!renderer || !Renderer::isContextCurrent() || _squareColor.a <= 0) return;
+    ProgramState* state = ProgramState::resolveForDrawing(_glProgramState, GLProgram::kPositionColor);
+    if (!state) return;
+    // Premultiplied, like every colour the renderer blends (see BlendFunc.h).
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255.0f)); };
+    const Color4B color(byte(_squareColor.r * _squareColor.a), byte(_squareColor.g * _squareColor.a),
+                        byte(_squareColor.b * _squareColor.a), byte(_squareColor.a));
+    TexturedQuad quad;
+    TexturedVertex* corners[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = transform.transformPoint(_squareVertices[i]);
+        corners[i]->x = p.x;
+        corners[i]->y = p.y;
+        corners[i]->color = color;
+    }
+    renderer->drawQuads(nullptr, state, BlendFunc::ALPHA_PREMULTIPLIED, &quad, 1, _globalZOrder);
 }
 
 } // namespace engine

@@ -10,6 +10,8 @@
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/ProgramState.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 
@@ -45,6 +47,8 @@ Node::~Node()
     if (ActionManager* actions = director->getActionManager()) actions->removeAllActionsFromTarget(this);
     if (Scheduler* scheduler = director->getScheduler()) scheduler->unscheduleAllForTarget(this);
     safeRelease(_userObject);
+    safeRelease(_glProgramState);
+    safeRelease(_glProgram);
 }
 
 Node* Node::create()
@@ -909,6 +913,26 @@ std::string Node::getDescription() const
     std::string text = buffer;
     if (!_name.empty()) text += " | name = " + _name;
     return text + ">";
+}
+
+// Programs
+
+void Node::setGLProgram(GLProgram* program)
+{
+    setGLProgramState(program ? ProgramState::getOrCreateWithGLProgram(program) : nullptr);
+}
+
+GLProgram* Node::getGLProgram() const
+{
+    return _glProgramState ? _glProgramState->getGLProgram() : nullptr;
+}
+
+void Node::setGLProgramState(ProgramState* state)
+{
+    // The program is retained too: a state only lives as long as its program.
+    GLProgram* program = state ? state->getGLProgram() : nullptr;
+    safeAssign(_glProgram, program);
+    safeAssign(_glProgramState, state);
 }
 
 } // namespace engine

@@ -18,6 +18,8 @@ class Renderer;
 class Scheduler;
 class ActionManager;
 class EventDispatcher;
+class GLProgram;
+class ProgramState;
 class Scene;
 
 // Flags passed down the draw traversal.
@@ -186,6 +188,14 @@ public:
     // The model-view transform of the last visit.
     const Mat4& getModelViewTransform() const { return _modelViewTransform; }
 
+    // The program a drawing node draws with, through its program's one shared state (see ProgramState.h).
+    // Setting a program sets that program's state; null removes it (drawing nodes fall back to their
+    // built-in program). The node retains the state and its program.
+    virtual void setGLProgram(GLProgram* program);
+    GLProgram* getGLProgram() const;
+    virtual void setGLProgramState(ProgramState* state);
+    ProgramState* getGLProgramState() const { return _glProgramState; }
+
     // Schedules on the director's scheduler, keyed by the node and the key; they run only while the node
     // is running (scheduled paused when it is not).
     void scheduleUpdate();
@@ -295,6 +305,8 @@ protected:
     Mat4 _modelViewTransform;
 
     Vector<Component*> _components;
+    ProgramState* _glProgramState = nullptr;
+    GLProgram* _glProgram = nullptr;
 };
 
 } // namespace engine

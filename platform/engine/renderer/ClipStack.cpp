@@ -1,0 +1,344 @@
+#include "engine/renderer/ClipStack.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/renderer/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+// The GL state a render target or a scissor push replaces, read back so that whatever set it before
+// (the director, an enclosing clip, code of the game's own) gets it back exactly.
+struct SavedScissor {
+    GLboolean enabled = GL_FALSE;
+    GLint box[4] = {0, 0, 0, 0};
+};
+
+struct SavedTargetState {
+    GLint framebuffer = 0;
+    GLint viewport[4] = {0, 0, 0, 0};
+    SavedScissor scissor;
+    GLboolean stencilTest = GL_FALSE;
+    GLint stencilFunc = GL_ALWAYS;
+    GLint stencilRef = 0;
+    GLint stencilValueMask = 0xFF;
+    GLint stencilWriteMask = 0xFF;
+    GLint stencilOps[3] = {GL_KEEP, GL_KEEP, GL_KEEP};
+    GLboolean colorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    GLboolean depthMask = GL_TRUE;
+};
+
+struct Level {
+    bool inverted = false;
+    // False when the level got no stencil bit (none left, or no stencil buffer): it clips nothing.
+    bool active = false;
+};
+
+struct Target {
+    // -1: not known yet (the framebuffer that was bound before any push); asked of GL when needed.
+    int stencilBits = -1;
+    bool warnedNoStencil = false;
+    std::vector<Level> levels;
+    SavedTargetState saved;
+};
+
+struct State {
+    // targets[0] stands for whatever framebuffer the frame draws into; render textures push above it.
+    std::vector<Target> targets;
+    std::vector<SavedScissor> scissors;
+};
+
+State& state()
+{
+    static State s;
+    static bool listening = false;
+    if (!listening) {
+        listening = true;
+        // What was pushed in a destroyed context has nothing left to restore.
+        Renderer::addContextLossListener(&s, [] { ClipStack::reset(); });
+    }
+    if (s.targets.empty()) s.targets.emplace_back();
+    return s;
+}
+
+bool hasContext()
+{
+    return Renderer::isContextCurrent();
+}
+
+SavedScissor readScissor()
+{
+    SavedScissor s;
+    s.enabled = glIsEnabled(GL_SCISSOR_TEST);
+    glGetIntegerv(GL_SCISSOR_BOX, s.box);
+    return s;
+}
+
+void writeScissor(const SavedScissor& s)
+{
+    glScissor(s.box[0], s.box[1], s.box[2], s.box[3]);
+    if (s.enabled)
+        glEnable(GL_SCISSOR_TEST);
+    else
+        glDisable(GL_SCISSOR_TEST);
+}
+
+int stencilBitsOf(Target& target)
+{
+    if (target.stencilBits < 0) {
+        GLint bits = 0;
+        glGetIntegerv(GL_STENCIL_BITS, &bits);
+        target.stencilBits = bits;
+    }
+    // Masks are 8 bits wide here; deeper buffers gain nothing.
+    return std::min(target.stencilBits, 8);
+}
+
+int activeLevels(const Target& target)
+{
+    int n = 0;
+    for (const Level& l : target.levels) n += l.active ? 1 : 0;
+    return n;
+}
+
+// The test every active level of the target asks for, or no stencil test at all.
+void applyStencilTest(const Target& target)
+{
+    GLuint mask = 0;
+    GLuint ref = 0;
+    int bit = 0;
+    for (const Level& l : target.levels) {
+        if (!l.active) continue;
+        mask |= 1u << bit;
+        if (!l.inverted) ref |= 1u << bit;
+        ++bit;
+    }
+    if (mask == 0) {
+        glDisable(GL_STENCIL_TEST);
+        glStencilMask(0xFF);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, static_cast<GLint>(ref), mask);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    // Content never writes the stencil: only the next level's stencil draw does.
+    glStencilMask(0);
+}
+
+} // namespace
+
+void ClipStack::pushRenderTarget(unsigned int framebuffer, int width, int height, int stencilBits)
+{
+    State& s = state();
+    Target target;
+    target.stencilBits = std::max(stencilBits, 0);
+    if (hasContext()) {
+        SavedTargetState& saved = target.saved;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &saved.framebuffer);
+        glGetIntegerv(GL_VIEWPORT, saved.viewport);
+        saved.scissor = readScissor();
+        saved.stencilTest = glIsEnabled(GL_STENCIL_TEST);
+        glGetIntegerv(GL_STENCIL_FUNC, &saved.stencilFunc);
+        glGetIntegerv(GL_STENCIL_REF, &saved.stencilRef);
+        glGetIntegerv(GL_STENCIL_VALUE_MASK, &saved.stencilValueMask);
+        glGetIntegerv(GL_STENCIL_WRITEMASK, &saved.stencilWriteMask);
+        glGetIntegerv(GL_STENCIL_FAIL, &saved.stencilOps[0]);
+        glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &saved.stencilOps[1]);
+        glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &saved.stencilOps[2]);
+        glGetBooleanv(GL_COLOR_WRITEMASK, saved.colorMask);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &saved.depthMask);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glStencilMask(0xFF);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+    }
+    s.targets.push_back(std::move(target));
+}
+
+void ClipStack::popRenderTarget()
+{
+    State& s = state();
+    if (s.targets.size() <= 1) {
+        log("ClipStack::popRenderTarget: no render target was pushed");
+        return;
+    }
+    SavedTargetState saved = s.targets.back().saved;
+    s.targets.pop_back();
+    if (!hasContext()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(saved.framebuffer));
+    glViewport(saved.viewport[0], saved.viewport[1], saved.viewport[2], saved.viewport[3]);
+    writeScissor(saved.scissor);
+    if (saved.stencilTest)
+        glEnable(GL_STENCIL_TEST);
+    else
+        glDisable(GL_STENCIL_TEST);
+    glStencilFunc(static_cast<GLenum>(saved.stencilFunc), saved.stencilRef,
+                  static_cast<GLuint>(saved.stencilValueMask));
+    glStencilOp(static_cast<GLenum>(saved.stencilOps[0]), static_cast<GLenum>(saved.stencilOps[1]),
+                static_cast<GLenum>(saved.stencilOps[2]));
+    glStencilMask(static_cast<GLuint>(saved.stencilWriteMask));
+    glColorMask(saved.colorMask[0], saved.colorMask[1], saved.colorMask[2], saved.colorMask[3]);
+    glDepthMask(saved.depthMask);
+}
+
+void ClipStack::pushScissor(const Rect& clip)
+{
+    State& s = state();
+    if (!hasContext()) {
+        s.scissors.emplace_back();
+        return;
+    }
+    SavedScissor before = readScissor();
+    s.scissors.push_back(before);
+
+    GLint vp[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    auto toPixelX = [&](float ndc) { return static_cast<GLint>(std::lround(vp[0] + (ndc + 1.0f) * 0.5f * vp[2])); };
+    auto toPixelY = [&](float ndc) { return static_cast<GLint>(std::lround(vp[1] + (ndc + 1.0f) * 0.5f * vp[3])); };
+    GLint x0 = toPixelX(clip.getMinX());
+    GLint x1 = toPixelX(clip.getMaxX());
+    GLint y0 = toPixelY(clip.getMinY());
+    GLint y1 = toPixelY(clip.getMaxY());
+    if (before.enabled) {
+        x0 = std::max(x0, before.box[0]);
+        y0 = std::max(y0, before.box[1]);
+        x1 = std::min(x1, before.box[0] + before.box[2]);
+        y1 = std::min(y1, before.box[1] + before.box[3]);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+void ClipStack::popScissor()
+{
+    State& s = state();
+    if (s.scissors.empty()) {
+        log("ClipStack::popScissor: no scissor was pushed");
+        return;
+    }
+    SavedScissor before = s.scissors.back();
+    s.scissors.pop_back();
+    if (hasContext()) writeScissor(before);
+}
+
+void ClipStack::queueScissorPush(Renderer* renderer, const Mat4& modelView, const Rect& rect, float globalZ)
+{
+    if (!renderer) return;
+    Mat4 toClip = renderer->getProjection() * modelView;
+    const Vec2 corners[4] = {Vec2(rect.getMinX(), rect.getMinY()), Vec2(rect.getMaxX(), rect.getMinY()),
+                             Vec2(rect.getMinX(), rect.getMaxY()), Vec2(rect.getMaxX(), rect.getMaxY())};
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float* m = toClip.m;
+        float x = m[0] * corners[i].x + m[4] * corners[i].y + m[12];
+        float y = m[1] * corners[i].x + m[5] * corners[i].y + m[13];
+        float w = m[3] * corners[i].x + m[7] * corners[i].y + m[15];
+        if (w != 0.0f && w != 1.0f) {
+            x /= w;
+            y /= w;
+        }
+        if (i == 0 || x < minX) minX = x;
+        if (i == 0 || x > maxX) maxX = x;
+        if (i == 0 || y < minY) minY = y;
+        if (i == 0 || y > maxY) maxY = y;
+    }
+    Rect clip(minX, minY, maxX - minX, maxY - minY);
+    renderer->addCommand([clip] { pushScissor(clip); }, globalZ);
+}
+
+void ClipStack::queueScissorPop(Renderer* renderer, float globalZ)
+{
+    if (!renderer) return;
+    renderer->addCommand([] { popScissor(); }, globalZ);
+}
+
+void ClipStack::beginStencil(bool inverted)
+{
+    State& s = state();
+    Target& target = s.targets.back();
+    Level level;
+    level.inverted = inverted;
+    if (hasContext()) {
+        int bits = stencilBitsOf(target);
+        int used = activeLevels(target);
+        if (bits <= 0) {
+            if (!target.warnedNoStencil) {
+                log("ClippingNode: the framebuffer has no stencil buffer; children are drawn unclipped");
+                target.warnedNoStencil = true;
+            }
+        } else if (used >= bits) {
+            log("ClippingNode: %d clipping levels use every stencil bit; this one clips nothing", used);
+        } else {
+            level.active = true;
+            GLuint bit = 1u << used;
+            glEnable(GL_STENCIL_TEST);
+            // Only this level's bit: the enclosing levels' bits stay as their stencils left them.
+            glStencilMask(bit);
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            // Every fragment of the stencil fails the test and so sets the bit; nothing reaches colour.
+            glStencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
+            glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+        }
+        // The stencil itself is never seen, even when it clips nothing.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_FALSE);
+    }
+    target.levels.push_back(level);
+}
+
+void ClipStack::beginStencilContent()
+{
+    State& s = state();
+    Target& target = s.targets.back();
+    if (target.levels.empty()) {
+        log("ClipStack::beginStencilContent: no stencil level was begun");
+        return;
+    }
+    if (!hasContext()) return;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    applyStencilTest(target);
+}
+
+void ClipStack::endStencil()
+{
+    State& s = state();
+    Target& target = s.targets.back();
+    if (target.levels.empty()) {
+        log("ClipStack::endStencil: no stencil level was begun");
+        return;
+    }
+    target.levels.pop_back();
+    if (hasContext()) applyStencilTest(target);
+}
+
+int ClipStack::getStencilDepth()
+{
+    return static_cast<int>(state().targets.back().levels.size());
+}
+
+int ClipStack::getRenderTargetDepth()
+{
+    return static_cast<int>(state().targets.size()) - 1;
+}
+
+void ClipStack::reset()
+{
+    State& s = state();
+    s.targets.clear();
+    s.targets.emplace_back();
+    s.scissors.clear();
+}
+
+} // namespace engine

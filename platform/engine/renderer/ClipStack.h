@@ -1,0 +1,56 @@
+#pragma once
+// What clips drawing while the renderer's commands execute: the framebuffer drawn into (render textures
+// push theirs), scissor rectangles and stencil levels. GL thread only.
+//
+// The draw traversal never calls these directly: it queues them (queueScissorPush / queueScissorPop here,
+// RenderTexture::begin and ClippingNode::visit for the rest), so they run in order with the draws.
+//
+// Scissors nest by intersection: a push keeps the scissor in force before it (or that there was none)
+// and the pop puts it back. Stencil levels nest too, one stencil bit each, and belong to the framebuffer
+// they were pushed in: a render texture begun inside a clipping node starts unclipped, with levels of its
+// own, and the enclosing clip is in force again after its end.
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class Renderer;
+
+class ClipStack {
+public:
+    // Binds the framebuffer (width x height pixels, stencilBits of stencil, 0 for none) with a viewport
+    // covering it, scissor and stencil test off. The framebuffer, viewport, scissor and stencil state in
+    // force before come back with popRenderTarget.
+    static void pushRenderTarget(unsigned int framebuffer, int width, int height, int stencilBits);
+    static void popRenderTarget();
+
+    // Limits drawing to a rectangle given in clip space (-1..1 over the viewport in force), intersected
+    // with the scissor in force. The rectangle is converted to pixels of the bound framebuffer here.
+    static void pushScissor(const Rect& clipSpaceRect);
+    static void popScissor();
+
+    // Queued forms for drawing nodes: rect in the space of modelView (a node's model-view transform from
+    // its visit), turned into clip space with the renderer's projection now. A rotated rectangle clips to
+    // its axis-aligned bounds.
+    static void queueScissorPush(Renderer* renderer, const Mat4& modelView, const Rect& rect, float globalZ = 0.0f);
+    static void queueScissorPop(Renderer* renderer, float globalZ = 0.0f);
+
+    // Stencil clipping in three steps: beginStencil (colour and depth writes off; what is drawn next marks
+    // this level's bit), beginStencilContent (writes back on; draws pass where the level's bit is set, or
+    // clear when inverted, and where every enclosing level passes), endStencil (the enclosing levels'
+    // test again, or no stencil test). Past the framebuffer's stencil bits, or without a stencil buffer, a
+    // level clips nothing (logged) but still pairs its three steps.
+    static void beginStencil(bool inverted);
+    static void beginStencilContent();
+    static void endStencil();
+
+    // Stencil levels in force in the current framebuffer (tests and checks).
+    static int getStencilDepth();
+    // Render targets pushed and not popped.
+    static int getRenderTargetDepth();
+
+    // Forgets every pushed target, scissor and level (a context was destroyed; nothing of it is restored).
+    static void reset();
+};
+
+} // namespace engine

@@ -1,0 +1,262 @@
+#include "engine/renderer/GLProgram.h"
+
+#include <GLES2/gl2.h>
+
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/renderer/ProgramState.h"
+#include "engine/renderer/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kStandardVertexShader = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform mat4 u_projection;
+varying lowp vec4 v_fragmentColor;
+varying highp vec2 v_texCoord;
+void main()
+{
+    gl_Position = u_projection * a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* const kPositionTextureColorFragment = R"(
+precision mediump float;
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main()
+{
+    gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord);
+}
+)";
+
+const char* const kPositionTextureColorAlphaTestFragment = R"(
+precision mediump float;
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform float u_alphaValue;
+void main()
+{
+    vec4 color = texture2D(u_texture, v_texCoord);
+    if (color.a <= u_alphaValue) discard;
+    gl_FragColor = v_fragmentColor * color;
+}
+)";
+
+const char* const kPositionColorFragment = R"(
+precision mediump float;
+varying vec4 v_fragmentColor;
+void main()
+{
+    gl_FragColor = v_fragmentColor;
+}
+)";
+
+std::string shaderLog(GLuint shader)
+{
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 1) return "";
+    std::vector<char> text(static_cast<size_t>(length));
+    glGetShaderInfoLog(shader, length, nullptr, text.data());
+    return std::string(text.data());
+}
+
+std::string programLog(GLuint program)
+{
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 1) return "";
+    std::vector<char> text(static_cast<size_t>(length));
+    glGetProgramInfoLog(program, length, nullptr, text.data());
+    return std::string(text.data());
+}
+
+} // namespace
+
+const char* GLProgram::getStandardVertexShader()
+{
+    return kStandardVertexShader;
+}
+
+const char* GLProgram::getPositionTextureColorFragmentShader()
+{
+    return kPositionTextureColorFragment;
+}
+
+const char* GLProgram::getPositionTextureColorAlphaTestFragmentShader()
+{
+    return kPositionTextureColorAlphaTestFragment;
+}
+
+const char* GLProgram::getPositionColorFragmentShader()
+{
+    return kPositionColorFragment;
+}
+
+GLProgram::GLProgram() = default;
+
+GLProgram::~GLProgram()
+{
+    if (_state) {
+        _state->detachProgram();
+        _state->release();
+        _state = nullptr;
+    }
+    if (_program && _contextGeneration == Renderer::getContextGeneration() && Renderer::isContextCurrent())
+        glDeleteProgram(_program);
+}
+
+GLProgram* GLProgram::createWithByteArrays(const char* vertexShader, const char* fragmentShader)
+{
+    auto* program = new GLProgram();
+    if (program->initWithByteArrays(vertexShader, fragmentShader)) {
+        program->autorelease();
+        return program;
+    }
+    delete program;
+    return nullptr;
+}
+
+unsigned int GLProgram::compileShader(unsigned int type, const char* source)
+{
+    GLuint shader = glCreateShader(type);
+    if (!shader) return 0;
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    std::string text = shaderLog(shader);
+    if (!text.empty()) _infoLog += text;
+    if (compiled != GL_TRUE) {
+        log("GLProgram: the %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
+            text.empty() ? "(no log)" : text.c_str());
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+bool GLProgram::initWithByteArrays(const char* vertexShader, const char* fragmentShader)
+{
+    _infoLog.clear();
+    if (!vertexShader || !fragmentShader) {
+        log("GLProgram::initWithByteArrays: a shader text is missing");
+        return false;
+    }
+    if (!Renderer::isContextCurrent()) {
+        log("GLProgram::initWithByteArrays: no GL context is current");
+        return false;
+    }
+    GLuint vertex = compileShader(GL_VERTEX_SHADER, vertexShader);
+    GLuint fragment = vertex ? compileShader(GL_FRAGMENT_SHADER, fragmentShader) : 0;
+    GLuint program = 0;
+    bool linked = false;
+    if (vertex && fragment) {
+        program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        // Fixed slots: the renderer feeds every program the same way.
+        glBindAttribLocation(program, kVertexAttribPosition, kAttributeNamePosition);
+        glBindAttribLocation(program, kVertexAttribColor, kAttributeNameColor);
+        glBindAttribLocation(program, kVertexAttribTexCoord, kAttributeNameTexCoord);
+        glLinkProgram(program);
+        GLint status = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &status);
+        linked = status == GL_TRUE;
+        std::string text = programLog(program);
+        if (!text.empty()) _infoLog += text;
+        if (!linked) log("GLProgram: the program does not link: %s", text.empty() ? "(no log)" : text.c_str());
+    }
+    if (vertex) glDeleteShader(vertex);
+    if (fragment) glDeleteShader(fragment);
+
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) log("OpenGL error 0x%04X in GLProgram::initWithByteArrays", error);
+
+    if (!linked) {
+        if (program) glDeleteProgram(program);
+        return false;
+    }
+    if (_program && _contextGeneration == Renderer::getContextGeneration()) glDeleteProgram(_program);
+    _program = program;
+    _contextGeneration = Renderer::getContextGeneration();
+    readActiveUniforms();
+    return true;
+}
+
+void GLProgram::readActiveUniforms()
+{
+    _uniforms.clear();
+    GLint count = 0, maxLength = 0;
+    glGetProgramiv(_program, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(_program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLength);
+    std::vector<char> name(static_cast<size_t>(maxLength > 0 ? maxLength : 1) + 1);
+    for (GLint i = 0; i < count; ++i) {
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(_program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length, &size, &type,
+                           name.data());
+        UniformInfo info;
+        info.name.assign(name.data(), static_cast<size_t>(length));
+        // Arrays are reported as "name[0]"; they are set by their plain name.
+        if (info.name.size() > 3 && info.name.compare(info.name.size() - 3, 3, "[0]") == 0)
+            info.name.resize(info.name.size() - 3);
+        info.type = type;
+        info.size = size;
+        info.location = glGetUniformLocation(_program, info.name.c_str());
+        _uniforms.push_back(info);
+    }
+}
+
+unsigned int GLProgram::getProgram() const
+{
+    return isValid() ? _program : 0;
+}
+
+bool GLProgram::isValid() const
+{
+    return _program != 0 && _contextGeneration == Renderer::getContextGeneration();
+}
+
+void GLProgram::use()
+{
+    if (isValid() && Renderer::isContextCurrent()) glUseProgram(_program);
+}
+
+const GLProgram::UniformInfo* GLProgram::findUniform(const std::string& name) const
+{
+    for (const UniformInfo& info : _uniforms)
+        if (info.name == name) return &info;
+    return nullptr;
+}
+
+int GLProgram::getUniformLocation(const std::string& name) const
+{
+    const UniformInfo* info = findUniform(name);
+    return info ? info->location : -1;
+}
+
+int GLProgram::getAttribLocation(const std::string& name) const
+{
+    if (!isValid() || !Renderer::isContextCurrent()) return -1;
+    return glGetAttribLocation(_program, name.c_str());
+}
+
+ProgramState* GLProgram::getProgramState()
+{
+    if (!_state) _state = new ProgramState(this);
+    return _state;
+}
+
+} // namespace engine

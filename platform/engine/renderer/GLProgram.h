@@ -1,0 +1,91 @@
+#pragma once
+// A GL program compiled and linked from two shader texts, with the engine's fixed attribute slots.
+//
+// Vertex attributes (bound before linking, so every program reads the renderer's vertices the same way):
+//   a_position (vec4, slot 0), a_color (vec4, slot 1, premultiplied, 0-1), a_texCoord (vec2, slot 2).
+// Uniforms the renderer sets on every draw when the program has them:
+//   u_projection (mat4: scene space to clip space), u_texture (sampler2D: the draw's texture, unit 0).
+// The standard vertex shader takes vertices already transformed into scene space and passes on
+// "v_fragmentColor" and "v_texCoord", so any fragment shader reading those two varyings pairs with it.
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class ProgramState;
+
+class GLProgram : public Ref {
+public:
+    enum VertexAttrib { kVertexAttribPosition = 0, kVertexAttribColor = 1, kVertexAttribTexCoord = 2 };
+
+    static constexpr const char* kAttributeNamePosition = "a_position";
+    static constexpr const char* kAttributeNameColor = "a_color";
+    static constexpr const char* kAttributeNameTexCoord = "a_texCoord";
+    static constexpr const char* kUniformNameProjection = "u_projection";
+    static constexpr const char* kUniformNameTexture = "u_texture";
+
+    // Names of the built-in programs in the program cache.
+    // Texture times vertex colour: sprites, labels, particles.
+    static constexpr const char* kPositionTextureColor = "engine.positionTextureColor";
+    // As above, dropping fragments whose alpha is not above the float uniform "u_alphaValue" (stencils).
+    static constexpr const char* kPositionTextureColorAlphaTest = "engine.positionTextureColorAlphaTest";
+    // Vertex colour only: colour layers and line drawing.
+    static constexpr const char* kPositionColor = "engine.positionColor";
+
+    // The standard vertex shader for already-transformed vertices, and the fragment shaders of the
+    // built-in programs.
+    static const char* getStandardVertexShader();
+    static const char* getPositionTextureColorFragmentShader();
+    static const char* getPositionTextureColorAlphaTestFragmentShader();
+    static const char* getPositionColorFragmentShader();
+
+    // An autoreleased program, or null when a shader does not compile or the program does not link (the
+    // GL info log is logged) or no context is current. The GL error state is read and logged afterwards.
+    static GLProgram* createWithByteArrays(const char* vertexShader, const char* fragmentShader);
+    bool initWithByteArrays(const char* vertexShader, const char* fragmentShader);
+
+    // The GL program name (0 when not valid).
+    unsigned int getProgram() const;
+    // Whether the program was linked in the GL context that is alive now.
+    bool isValid() const;
+    // Makes the program current (with a context).
+    void use();
+
+    // The location of an active uniform or attribute, or -1.
+    int getUniformLocation(const std::string& name) const;
+    int getAttribLocation(const std::string& name) const;
+
+    // An active uniform as GL reports it: type (GL_FLOAT_VEC2, GL_SAMPLER_2D...) and array size.
+    struct UniformInfo {
+        std::string name;
+        unsigned int type = 0;
+        int size = 0;
+        int location = -1;
+    };
+    const std::vector<UniformInfo>& getUniforms() const { return _uniforms; }
+    const UniformInfo* findUniform(const std::string& name) const;
+
+    // The compile or link log of the last init ("" after success without warnings).
+    const std::string& getInfoLog() const { return _infoLog; }
+
+    // The one program state of this program (made on first ask, lives as long as the program).
+    ProgramState* getProgramState();
+
+    GLProgram();
+    ~GLProgram() override;
+
+private:
+    unsigned int compileShader(unsigned int type, const char* source);
+    void readActiveUniforms();
+
+    unsigned int _program = 0;
+    uint64_t _contextGeneration = 0;
+    std::vector<UniformInfo> _uniforms;
+    std::string _infoLog;
+    ProgramState* _state = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// A GL texture with RGBA8888 pixels: made from a decoded image or raw pixels, sampled with linear or
+// point filtering, clamped to the edge, never mipmapped (pictures of any size work the same).
+//
+// Pixels are premultiplied on upload unless they already are (see BlendFunc.h for the alpha rule).
+// Row 0 of the picture is uploaded first, so texture coordinate v = 0 is the top of the picture.
+// One point is one pixel: content size and pixel size are equal here.
+//
+// A texture belongs to the GL context it was made in: when that context is destroyed the texture
+// stays as an object but has no GL name (isValid() false) and draws nothing.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    // Sampling parameters as GL enum values (GL_LINEAR, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_REPEAT...).
+    struct TexParams {
+        unsigned int minFilter;
+        unsigned int magFilter;
+        unsigned int wrapS;
+        unsigned int wrapT;
+    };
+
+    Texture2D();
+    ~Texture2D() override;
+
+    // Autoreleased textures, or null (logged) without a GL context or with bad input.
+    static Texture2D* createWithImage(Image* image);
+    static Texture2D* createWithData(const void* data, size_t length, int pixelsWide, int pixelsHigh,
+                                     bool premultiplied = true);
+
+    // Uploads the image's pixels (premultiplying straight alpha). False (logged) for an empty image,
+    // one larger than GL_MAX_TEXTURE_SIZE, or without a current context.
+    bool initWithImage(Image* image);
+    // Uploads width x height RGBA pixels, rows top first; null data leaves the contents undefined (render
+    // targets). premultiplied says whether the colours already are; straight ones are premultiplied.
+    bool initWithData(const void* data, size_t length, int pixelsWide, int pixelsHigh, bool premultiplied = true);
+
+    // Replaces a width x height block of pixels whose top-left corner is at (x, y) pixels from the top-left
+    // (glyph atlases, painted pictures); data is RGBA rows top first, premultiplied or not as said. False
+    // (logged, nothing changed) for a block outside the texture or an invalid texture.
+    bool updateWithData(const void* data, int x, int y, int width, int height, bool premultiplied = true);
+
+    // The GL texture name (0 when not valid).
+    unsigned int getName() const;
+    // Whether the texture has a GL name in the context that is alive now.
+    bool isValid() const;
+    int getPixelsWide() const { return _pixelsWide; }
+    int getPixelsHigh() const { return _pixelsHigh; }
+    // Size in points (equal to pixels).
+    Size getContentSize() const { return Size(static_cast<float>(_pixelsWide), static_cast<float>(_pixelsHigh)); }
+    Size getContentSizeInPixels() const { return getContentSize(); }
+    // Always true after init: uploaded colours are premultiplied.
+    bool hasPremultipliedAlpha() const { return _premultiplied; }
+    // Whether the source carried meaningful alpha (false for JPEG and opaque PNG).
+    bool hasAlpha() const { return _hasAlpha; }
+
+    // Linear filtering on both sides (the default).
+    void setAntiAliasTexParameters();
+    // Point filtering: texels stay hard squares when scaled.
+    void setAliasTexParameters();
+    // Any filtering and wrapping; mipmap filters are refused (logged), there are no mipmaps.
+    void setTexParameters(const TexParams& params);
+    const TexParams& getTexParameters() const { return _params; }
+    bool isAntiAliased() const;
+
+    // The file the texture was loaded from, when the texture cache made it ("" otherwise).
+    const std::string& getFilePath() const { return _filePath; }
+    void setFilePath(const std::string& path) { _filePath = path; }
+
+    // Deletes the GL texture now (it draws nothing afterwards).
+    void releaseGLTexture();
+
+    std::string getDescription() const;
+
+private:
+    void applyTexParameters();
+
+    unsigned int _name = 0;
+    uint64_t _contextGeneration = 0;
+    int _pixelsWide = 0;
+    int _pixelsHigh = 0;
+    bool _premultiplied = true;
+    bool _hasAlpha = true;
+    TexParams _params;
+    std::string _filePath;
+};
+
+} // namespace engine

@@ -1,0 +1,225 @@
+#include "engine/renderer/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "engine/files/FileUtils.h"
+#include "engine/renderer/Image.h"
+#include "engine/scene/Sprite.h"
+#include "support/DrawingStage.h"
+#include "support/PictureFixtures.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using engine::Color4B;
+using engine::FileUtils;
+using engine::Texture2D;
+using engine::TextureCache;
+using testing_support::DrawingStage;
+using testing_support::LogCapture;
+using testing_support::TempDir;
+
+// A stage, a folder of pictures set as the asset root, and an empty cache.
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _stage = std::make_unique<DrawingStage>(16, 16);
+        if (!_stage->isReady()) GTEST_SKIP() << _stage->failureReason();
+        _oldRoot = FileUtils::getInstance()->getAssetRoot();
+        FileUtils::getInstance()->setAssetRoot(_folder.path());
+        ASSERT_TRUE(testing_support::writePicture(_folder.file("red.png"), 4, 2,
+                                                  [](int, int) { return Color4B(255, 0, 0, 255); }));
+        ASSERT_TRUE(testing_support::writePicture(_folder.file("green.png"), 3, 3,
+                                                  [](int, int) { return Color4B(0, 255, 0, 255); }));
+        cache()->removeAllTextures();
+    }
+    void TearDown() override
+    {
+        if (!_stage || !_stage->isReady()) return;
+        cache()->unbindAllImageAsync();
+        cache()->removeAllTextures();
+        FileUtils::getInstance()->setAssetRoot(_oldRoot);
+    }
+    static TextureCache* cache() { return TextureCache::getInstance(); }
+
+    // Steps frames until done() holds, at most about two seconds.
+    bool stepUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            _stage->stage().step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+
+    TempDir _folder;
+    std::unique_ptr<DrawingStage> _stage;
+    std::string _oldRoot;
+};
+
+TEST_F(TextureCacheTest, APictureIsLoadedOnceAndReusedUnderItsFullPath)
+{
+    Texture2D* byName = cache()->addImage("red.png");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->getPixelsWide(), 4);
+    EXPECT_EQ(byName->getPixelsHigh(), 2);
+    EXPECT_EQ(cache()->addImage("red.png"), byName);
+    EXPECT_EQ(cache()->addImage(_folder.file("red.png")), byName) << "a name and its full path are one picture";
+    EXPECT_EQ(cache()->getTextureForKey("red.png"), byName);
+    EXPECT_EQ(cache()->getTextureForKey(_folder.file("red.png")), byName);
+    EXPECT_EQ(cache()->getTextureFilePath(byName), _folder.file("red.png"));
+    EXPECT_EQ(byName->getReferenceCount(), 1u) << "the cache is the only owner";
+    EXPECT_NE(cache()->addImage("green.png"), byName);
+    EXPECT_EQ(cache()->getTextureCount(), 2u);
+}
+
+TEST_F(TextureCacheTest, MissingOrCorruptPicturesAreLoggedAndGiveNull)
+{
+    {
+        std::ofstream corrupt(_folder.file("corrupt.png"), std::ios::binary);
+        corrupt << "\x89PNG\r\n\x1a\n this is not the rest of a picture";
+    }
+    {
+        std::ofstream text(_folder.file("notes.jpg"));
+        text << "plain words";
+    }
+    for (const char* path : {"absent.png", "corrupt.png", "notes.jpg", ""}) {
+        LogCapture logs;
+        EXPECT_EQ(cache()->addImage(std::string(path)), nullptr) << path;
+        EXPECT_FALSE(logs.lines().empty()) << path;
+    }
+    EXPECT_EQ(cache()->getTextureCount(), 0u);
+    EXPECT_EQ(cache()->getTextureForKey("absent.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, ImagesUnderKeysAndEveryWayOfRemoving)
+{
+    engine::Image* red = testing_support::makePicture(2, 2, [](int, int) { return Color4B(255, 0, 0, 255); });
+    engine::Image* blue = testing_support::makePicture(5, 5, [](int, int) { return Color4B(0, 0, 255, 255); });
+    Texture2D* keyed = cache()->addImage(red, "paint");
+    ASSERT_NE(keyed, nullptr);
+    EXPECT_EQ(cache()->addImage(blue, "paint"), keyed) << "a cached key keeps its texture";
+    EXPECT_EQ(cache()->getTextureForKey("paint"), keyed);
+    {
+        LogCapture logs;
+        EXPECT_EQ(cache()->addImage(nullptr, "x"), nullptr);
+        EXPECT_EQ(cache()->addImage(blue, ""), nullptr);
+        EXPECT_EQ(logs.lines().size(), 2u);
+    }
+    Texture2D* other = cache()->addImage(blue, "other");
+    Texture2D* file = cache()->addImage("green.png");
+    red->release();
+    blue->release();
+    ASSERT_TRUE(other && file);
+
+    // Unused means only the cache holds it: a sprite's texture stays.
+    engine::Sprite* holder = engine::Sprite::createWithTexture(file);
+    holder->retain();
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->getTextureForKey("paint"), nullptr);
+    EXPECT_EQ(cache()->getTextureForKey("other"), nullptr);
+    EXPECT_EQ(cache()->getTextureForKey("green.png"), file);
+    holder->release();
+
+    engine::Image* white = testing_support::makePicture(1, 1, [](int, int) { return Color4B::WHITE; });
+    Texture2D* again = cache()->addImage(white, "again");
+    white->release();
+    cache()->removeTexture(again);
+    EXPECT_EQ(cache()->getTextureForKey("again"), nullptr);
+    cache()->removeTextureForKey("green.png");
+    EXPECT_EQ(cache()->getTextureCount(), 0u);
+    cache()->addImage("red.png");
+    cache()->addImage("green.png");
+    cache()->removeAllTextures();
+    EXPECT_EQ(cache()->getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, AsyncLoadsCallBackOnTheGLThreadAFrameLater)
+{
+    const std::thread::id glThread = std::this_thread::get_id();
+    int calls = 0;
+    Texture2D* loaded = nullptr;
+    std::thread::id calledOn;
+    cache()->addImageAsync("green.png", [&](Texture2D* texture) {
+        ++calls;
+        loaded = texture;
+        calledOn = std::this_thread::get_id();
+    });
+    EXPECT_EQ(calls, 0) << "never inside the call";
+    ASSERT_TRUE(stepUntil([&] { return calls > 0; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calledOn, glThread);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->isValid());
+    EXPECT_EQ(loaded->getPixelsWide(), 3);
+    EXPECT_EQ(cache()->getTextureForKey("green.png"), loaded);
+
+    // Already cached: the same texture, still a frame later.
+    Texture2D* second = nullptr;
+    cache()->addImageAsync("green.png", [&](Texture2D* texture) { second = texture; });
+    EXPECT_EQ(second, nullptr);
+    _stage->stage().step();
+    EXPECT_EQ(second, loaded);
+    EXPECT_EQ(cache()->addImage("green.png"), loaded);
+}
+
+TEST_F(TextureCacheTest, AsyncFailuresAnswerNullAndUnboundCallbacksStaySilent)
+{
+    bool answered = false;
+    Texture2D* result = reinterpret_cast<Texture2D*>(1);
+    {
+        LogCapture logs;
+        cache()->addImageAsync("absent.png", [&](Texture2D* texture) {
+            answered = true;
+            result = texture;
+        });
+        EXPECT_TRUE(logs.contains("absent.png"));
+    }
+    EXPECT_FALSE(answered);
+    ASSERT_TRUE(stepUntil([&] { return answered; }));
+    EXPECT_EQ(result, nullptr);
+
+    {
+        std::ofstream corrupt(_folder.file("corrupt.png"), std::ios::binary);
+        corrupt << "\x89PNG\r\n\x1a\n broken";
+    }
+    answered = false;
+    result = reinterpret_cast<Texture2D*>(1);
+    cache()->addImageAsync("corrupt.png", [&](Texture2D* texture) {
+        answered = true;
+        result = texture;
+    });
+    ASSERT_TRUE(stepUntil([&] { return answered; }));
+    EXPECT_EQ(result, nullptr);
+
+    bool unboundCalled = false;
+    cache()->addImageAsync("red.png", [&](Texture2D*) { unboundCalled = true; });
+    cache()->unbindImageAsync("red.png");
+    ASSERT_TRUE(stepUntil([&] { return cache()->getTextureForKey("red.png") != nullptr; }))
+        << "the picture still loads";
+    _stage->stage().step(2);
+    EXPECT_FALSE(unboundCalled);
+}
+
+TEST(TextureCacheContext, TexturesGoWithTheirContext)
+{
+    {
+        DrawingStage s(8, 8);
+        if (!s.isReady()) GTEST_SKIP() << s.failureReason();
+        engine::Image* image = testing_support::makePicture(1, 1, [](int, int) { return Color4B::WHITE; });
+        ASSERT_NE(TextureCache::getInstance()->addImage(image, "white"), nullptr);
+        image->release();
+    }
+    EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 0u);
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("white"), nullptr);
+}
+
+} // namespace

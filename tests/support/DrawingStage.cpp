@@ -1,0 +1,52 @@
+#include "support/DrawingStage.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/renderer/Image.h"
+#include "engine/scene/Scene.h"
+
+namespace testing_support {
+
+DrawingStage::DrawingStage(int width, int height) : _stage(width, height)
+{
+    _scene = engine::Scene::create();
+    _scene->retain();
+    engine::Director::getInstance()->runWithScene(_scene);
+}
+
+DrawingStage::~DrawingStage()
+{
+    // The stage resets the director after this, while the context is still alive.
+    _scene->release();
+}
+
+engine::FramePixels DrawingStage::drawFrame()
+{
+    _stage.step();
+    return _stage.readFrame();
+}
+
+engine::Image* DrawingStage::drawImage()
+{
+    _stage.step();
+    return _stage.readImage();
+}
+
+LogCapture::LogCapture()
+{
+    engine::setLogObserver([this](const std::string& line) { _lines.push_back(line); });
+}
+
+LogCapture::~LogCapture()
+{
+    engine::setLogObserver({});
+}
+
+bool LogCapture::contains(const std::string& text) const
+{
+    for (const std::string& line : _lines)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace testing_support

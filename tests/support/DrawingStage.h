@@ -1,0 +1,56 @@
+#pragma once
+// A headless stage with a running scene, for tests that draw and read the frame back.
+//
+//     DrawingStage s(64, 64);
+//     if (!s.isReady()) GTEST_SKIP() << s.failureReason();
+//     s.scene()->addChild(sprite);
+//     engine::FramePixels frame = s.drawFrame();
+
+#include <string>
+#include <vector>
+
+#include "engine/stage/HeadlessStage.h"
+
+namespace engine {
+class Image;
+class Scene;
+}
+
+namespace testing_support {
+
+class DrawingStage {
+public:
+    // A frame of width x height pixels, one design point per pixel, with an empty scene to be run.
+    DrawingStage(int width, int height);
+    ~DrawingStage();
+
+    bool isReady() const { return _stage.isReady(); }
+    const std::string& failureReason() const { return _stage.getFailureReason(); }
+    engine::HeadlessStage& stage() { return _stage; }
+    engine::Scene* scene() const { return _scene; }
+
+    // Steps one frame and reads it back (top row first).
+    engine::FramePixels drawFrame();
+    // The same as an autoreleased image.
+    engine::Image* drawImage();
+    std::string rendererString() { return _stage.getRendererString(); }
+
+private:
+    engine::HeadlessStage _stage;
+    engine::Scene* _scene = nullptr;
+};
+
+// Every engine log line while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    const std::vector<std::string>& lines() const { return _lines; }
+    // Whether some line contains the text.
+    bool contains(const std::string& text) const;
+
+private:
+    std::vector<std::string> _lines;
+};
+
+} // namespace testing_support
