@@ -10,7 +10,7 @@ function(salon_add_test_folder DIR)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${DIR})
   string(REPLACE "/" "_" name "${rel}")
   set(target test_${name})
-  add_executable(${target} ${sources})
+  add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_link_libraries(${target} PRIVATE salon_test_support ${ARGN})
   gtest_discover_tests(${target} TEST_LIST ${target}_TESTS DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   # The discovered cases get the environment from a file CTest reads after discovery: passed through

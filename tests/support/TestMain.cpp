@@ -1,0 +1,20 @@
+// The main of every test program: GoogleTest, plus a drain of the autorelease pool after each test,
+// as the director does after each frame, so objects a test made without running a frame are freed.
+#include <gtest/gtest.h>
+
+#include "engine/base/AutoreleasePool.h"
+
+namespace {
+
+class DrainPoolAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { engine::AutoreleasePool::getInstance().drain(); }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DrainPoolAfterEachTest);
+    return RUN_ALL_TESTS();
+}
