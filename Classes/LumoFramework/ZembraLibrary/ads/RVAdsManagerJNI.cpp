@@ -7,12 +7,7 @@
 
 namespace {
 
-struct Lookup {
-    jmethodID RVAdsManagerJNI::*slot;
-    const char* name;
-    const char* signature;
-    const char* missingText;
-};
+using Lookup = JNIHelper::MethodLookup<RVAdsManagerJNI>;
 
 } // namespace
 
@@ -93,13 +88,9 @@ bool RVAdsManagerJNI::init(JNIEnv* env, jobject obj)
         reset(env);
         return false;
     }
-    for (const Lookup& lookup : kLookups) {
-        jmethodID id = JNIHelper::getMethod(env, m_jClass, lookup.name, lookup.signature, lookup.missingText);
-        if (!id) {
-            reset(env);
-            return false;
-        }
-        this->*lookup.slot = id;
+    if (!JNIHelper::lookupMethods(env, m_jClass, this, kLookups)) {
+        reset(env);
+        return false;
     }
     return true;
 }

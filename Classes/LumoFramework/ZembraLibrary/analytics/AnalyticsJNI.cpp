@@ -6,12 +6,7 @@ AnalyticsJNI* AnalyticsJNI::m_pInstance = nullptr;
 
 namespace {
 
-struct Lookup {
-    jmethodID AnalyticsJNI::*slot;
-    const char* name;
-    const char* signature;
-    const char* missingText;
-};
+using Lookup = JNIHelper::MethodLookup<AnalyticsJNI>;
 
 } // namespace
 
@@ -59,13 +54,9 @@ bool AnalyticsJNI::init(JNIEnv* env, jobject obj)
         reset(env);
         return false;
     }
-    for (const Lookup& lookup : kLookups) {
-        jmethodID id = JNIHelper::getMethod(env, m_jClass, lookup.name, lookup.signature, lookup.missingText);
-        if (!id) {
-            reset(env);
-            return false;
-        }
-        this->*lookup.slot = id;
+    if (!JNIHelper::lookupMethods(env, m_jClass, this, kLookups)) {
+        reset(env);
+        return false;
     }
     return true;
 }

@@ -6,12 +6,7 @@ ZBMoreGameKavroJNI* ZBMoreGameKavroJNI::m_pInstance = nullptr;
 
 namespace {
 
-struct Lookup {
-    jmethodID ZBMoreGameKavroJNI::*slot;
-    const char* name;
-    const char* signature;
-    const char* missingText;
-};
+using Lookup = JNIHelper::MethodLookup<ZBMoreGameKavroJNI>;
 
 } // namespace
 
@@ -59,13 +54,9 @@ bool ZBMoreGameKavroJNI::init(JNIEnv* env, jobject obj)
         return false;
     }
     m_jClass = static_cast<jclass>(helper->makeGlobalRef(env, cls));
-    for (const Lookup& lookup : kLookups) {
-        jmethodID id = JNIHelper::getMethod(env, m_jClass, lookup.name, lookup.signature, lookup.missingText);
-        if (!id) {
-            reset(env);
-            return false;
-        }
-        this->*lookup.slot = id;
+    if (!JNIHelper::lookupMethods(env, m_jClass, this, kLookups)) {
+        reset(env);
+        return false;
     }
     m_jObject = helper->makeGlobalRef(env, obj);
     if (!m_jObject) {

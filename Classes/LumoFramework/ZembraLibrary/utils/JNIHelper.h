@@ -31,6 +31,27 @@ public:
     // Looks up a method of cls; when it is missing, logs missingText and answers null (Java's error cleared).
     static jmethodID getMethod(JNIEnv* env, jclass cls, const char* name, const char* signature, const char* missingText);
 
+    // One Java method a bridge looks up when it starts: where its id goes, and the text logged when missing.
+    template <class Bridge>
+    struct MethodLookup {
+        jmethodID Bridge::*slot;
+        const char* name;
+        const char* signature;
+        const char* missingText;
+    };
+
+    // Looks the methods up in order and stores their ids; false at the first one missing (its text logged).
+    template <class Bridge, size_t N>
+    static bool lookupMethods(JNIEnv* env, jclass cls, Bridge* bridge, const MethodLookup<Bridge> (&lookups)[N])
+    {
+        for (const MethodLookup<Bridge>& lookup : lookups) {
+            jmethodID id = getMethod(env, cls, lookup.name, lookup.signature, lookup.missingText);
+            if (!id) return false;
+            bridge->*lookup.slot = id;
+        }
+        return true;
+    }
+
     // Java strings from UTF-8 and back; a null Java string reads as "".
     static jstring newString(JNIEnv* env, const std::string& text);
     static std::string toString(JNIEnv* env, jstring text);

@@ -4,12 +4,7 @@
 
 namespace {
 
-struct Lookup {
-    jmethodID SystemFunctionManager::*slot;
-    const char* name;
-    const char* signature;
-    const char* missingText;
-};
+using Lookup = JNIHelper::MethodLookup<SystemFunctionManager>;
 
 std::mutex g_instanceMutex;
 // Never freed itself: a bridge still alive at exit is not torn down while the VM shuts down.
@@ -116,13 +111,9 @@ bool SystemFunctionManager::init(JNIEnv* env, jobject obj)
         return false;
     }
     m_jClass = static_cast<jclass>(helper->makeGlobalRef(env, cls));
-    for (const Lookup& lookup : kLookups) {
-        jmethodID id = JNIHelper::getMethod(env, m_jClass, lookup.name, lookup.signature, lookup.missingText);
-        if (!id) {
-            reset(env);
-            return false;
-        }
-        this->*lookup.slot = id;
+    if (!JNIHelper::lookupMethods(env, m_jClass, this, kLookups)) {
+        reset(env);
+        return false;
     }
     m_jObject = helper->makeGlobalRef(env, obj);
     if (!m_jObject) {
