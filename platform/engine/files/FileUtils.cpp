@@ -220,7 +220,8 @@ std::string FileUtils::resolve(const std::string& name, Kind kind, bool report)
         std::error_code ec;
         fs::file_status status = fs::status(candidate, ec);
         if (ec || !fs::exists(status)) return false;
-        if (kind == Kind::File) return !fs::is_directory(status);
+        // Only regular files: a device or a pipe named by game data would be read forever.
+        if (kind == Kind::File) return fs::is_regular_file(status);
         if (kind == Kind::Directory) return fs::is_directory(status);
         return true;
     };

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "support/TempDir.h"
@@ -159,6 +161,17 @@ TEST_F(FileUtilsTest, FoldersReadAsEmptyAndAreToldApartFromFiles)
     EXPECT_EQ(_files->getFileSize("b.png"), 8);
     EXPECT_EQ(_files->getFileSize("csbFile"), -1);
     EXPECT_EQ(_files->getFileSize("missing.png"), -1);
+}
+
+TEST_F(FileUtilsTest, DevicesAndPipesAreNotFiles)
+{
+    // Reading either would never end: a name from game data must not reach them.
+    std::string pipe = _writable.file("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), pipe}) {
+        EXPECT_FALSE(_files->isFileExist(path)) << path;
+        EXPECT_TRUE(_files->getDataFromFile(path).empty()) << path;
+    }
 }
 
 TEST_F(FileUtilsTest, BytesComeBackExactly)
