@@ -1,0 +1,25 @@
+#include "engine/ui/LayoutParameter.h"
+
+namespace engine {
+namespace ui {
+
+const Margin Margin::ZERO;
+
+LayoutParameter* LayoutParameter::create()
+{
+    auto* parameter = new LayoutParameter();
+    parameter->autorelease();
+    return parameter;
+}
+
+LayoutParameter* LayoutParameter::clone() const
+{
+    LayoutParameter* copy = create();
+    copy->_margin = _margin;
+    copy->_horizontalPin = _horizontalPin;
+    copy->_verticalPin = _verticalPin;
+    return copy;
+}
+
+} // namespace ui
+} // namespace engine
