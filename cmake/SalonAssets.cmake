@@ -1,0 +1,55 @@
+# The default asset pack: tools/make_assets.py builds it from assets/ into the build tree, beside the
+# desktop program (app/assets is where the program looks when no asset root is given).
+# Debian's own interpreter when there is one; the generator needs only its standard library.
+if(NOT DEFINED Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
+  set(Python3_EXECUTABLE /usr/bin/python3)
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+foreach(tool rsvg-convert sox lame espeak-ng)
+  find_program(SALON_TOOL_${tool} ${tool})
+  if(NOT SALON_TOOL_${tool})
+    message(FATAL_ERROR "The asset generator needs ${tool}: run tools/setup.sh")
+  endif()
+endforeach()
+
+set(SALON_ASSET_DIR ${CMAKE_BINARY_DIR}/app/assets CACHE INTERNAL "The generated asset pack")
+set(SALON_ASSET_STAMP ${CMAKE_BINARY_DIR}/assets.stamp)
+
+# Every committed source and the generator itself: a change to any of them makes the pack again.
+file(GLOB_RECURSE salon_asset_sources CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/assets/*
+  ${CMAKE_SOURCE_DIR}/tools/make_assets.py
+  ${CMAKE_SOURCE_DIR}/tools/assetgen/*.py)
+list(FILTER salon_asset_sources EXCLUDE REGEX "/__pycache__/")
+# The list itself, rewritten only when it changes: a removed source makes the pack again too.
+set(salon_asset_list ${CMAKE_BINARY_DIR}/assets.sources)
+string(REPLACE ";" "\n" salon_asset_lines "${salon_asset_sources}")
+file(CONFIGURE OUTPUT ${salon_asset_list} CONTENT "${salon_asset_lines}\n")
+
+add_custom_command(OUTPUT ${SALON_ASSET_STAMP}
+  COMMAND ${Python3_EXECUTABLE} -B ${CMAKE_SOURCE_DIR}/tools/make_assets.py
+    --source ${CMAKE_SOURCE_DIR}/assets --out ${SALON_ASSET_DIR} --stamp ${SALON_ASSET_STAMP}
+  DEPENDS ${salon_asset_sources} ${salon_asset_list}
+  COMMENT "Making the asset pack in ${SALON_ASSET_DIR}"
+  VERBATIM)
+add_custom_target(assets ALL DEPENDS ${SALON_ASSET_STAMP})
+
+# The program and the test programs are made after the pack and are told where it is. Run at the end
+# of the top directory, when the targets of the sub-directories exist.
+function(salon_wire_assets)
+  foreach(target salon salon_test_support)
+    if(TARGET ${target})
+      add_dependencies(${target} assets)
+      target_compile_definitions(${target} PUBLIC SALON_ASSET_DIR="${SALON_ASSET_DIR}")
+    endif()
+  endforeach()
+  if(TARGET salon_test_support)
+    # Two fresh runs of the generator must give the same bytes as each other and as the build's pack.
+    add_test(NAME asset_pack_deterministic
+      COMMAND ${Python3_EXECUTABLE} -B ${CMAKE_SOURCE_DIR}/tests/assets/check_deterministic.py
+        --generator ${CMAKE_SOURCE_DIR}/tools/make_assets.py --source ${CMAKE_SOURCE_DIR}/assets
+        --pack ${SALON_ASSET_DIR})
+    set_tests_properties(asset_pack_deterministic PROPERTIES TIMEOUT 120)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL salon_wire_assets)

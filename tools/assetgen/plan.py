@@ -1,0 +1,109 @@
+"""The plan: every file of the pack with the step that makes it, read from the committed tree
+(assets/<root>/...) and the recipes (assets/recipes/*.json)."""
+
+import json
+from pathlib import Path, PurePosixPath
+
+from . import files, pictures, sounds
+from .errors import PackError
+
+# The asset root's folders, in the order the search paths try them (language copies first).
+ROOTS = ("res-normal-en", "res-normal-zh", "res-normal", "fonts")
+LANGUAGES = ("en", "zh")
+# Where the game looks below each root; made even when empty so the layout reads as the game sees it.
+SUBFOLDERS = ("csbFile", "content", "miniGame")
+
+
+class Job:
+    def __init__(self, to, where, make):
+        self.to = to          # path inside the pack, "/" separated
+        self.where = where    # the source that asked for it, for messages
+        self.make = make      # make(out_path, tmp_dir)
+
+
+def pack_path(text, where):
+    """A checked path inside the pack: relative, no "..", under one of the roots."""
+    path = PurePosixPath(text)
+    if path.is_absolute() or ".." in path.parts or len(path.parts) < 2 or path.parts[0] not in ROOTS:
+        raise PackError(f"{where}: {text!r} is not a path below one of {', '.join(ROOTS)}")
+    return str(path)
+
+
+def _committed_jobs(source_dir):
+    jobs = []
+    for root in ROOTS:
+        base = source_dir / root
+        if not base.is_dir():
+            continue
+        for f in sorted(p for p in base.rglob("*") if p.is_file()):
+            rel = f.relative_to(source_dir).as_posix()
+            jobs.append(Job(rel, rel, lambda out, tmp, f=f, rel=rel: files.copy_committed(f, out, rel)))
+    return jobs
+
+
+def _picture_jobs(recipe, where, source_dir):
+    drawing = source_dir / "drawings" / recipe["drawing"]
+    if not drawing.is_file():
+        raise PackError(f"{where}: drawing {recipe['drawing']} is missing")
+    size = recipe["size"]
+    text = drawing.read_text(encoding="utf-8")
+    jobs = []
+    for to, params in sorted(recipe["to"].items()):
+        svg = pictures.fill_drawing(text, params, f"{where} -> {to}")
+        jobs.append(Job(pack_path(to, where), where,
+                        lambda out, tmp, svg=svg, size=size: pictures.render_picture(svg, size, out)))
+    return jobs
+
+
+def _voice_jobs(recipe, where, voices):
+    """A voice line is language-specific: one copy in each language folder, none in the common one."""
+    jobs = []
+    for lang in LANGUAGES:
+        if lang not in recipe or lang not in voices:
+            raise PackError(f"{where}: voice line {recipe['to']} has no {lang} text or voice")
+        to = pack_path(f"res-normal-{lang}/{recipe['to']}", where)
+        jobs.append(Job(to, where, lambda out, tmp, text=recipe[lang], voice=voices[lang]:
+                        sounds.make_voice(text, voice, recipe, out, tmp)))
+    return jobs
+
+
+def _recipe_jobs(recipe_file, source_dir):
+    where = recipe_file.name
+    try:
+        book = json.loads(recipe_file.read_text(encoding="utf-8"))
+    except ValueError as e:
+        raise PackError(f"{where}: {e}")
+    jobs = []
+    try:
+        for recipe in book.get("pictures", []):
+            jobs += _picture_jobs(recipe, where, source_dir)
+        for recipe in book.get("effects", []):
+            jobs.append(Job(pack_path(recipe["to"], where), where,
+                            lambda out, tmp, r=recipe: sounds.make_effect(r, out, tmp)))
+        for recipe in book.get("music", []):
+            jobs.append(Job(pack_path(recipe["to"], where), where,
+                            lambda out, tmp, r=recipe: sounds.make_music(r, out, tmp)))
+        voices = book.get("voices", {})
+        for recipe in book.get("voice_lines", []):
+            jobs += _voice_jobs(recipe, where, voices)
+        for recipe in book.get("fonts", []):
+            font = recipe["from"]
+            for to in recipe["to"]:
+                jobs.append(Job(pack_path(to, where), where,
+                                lambda out, tmp, font=font: files.copy_font(Path(font), out)))
+    except KeyError as e:
+        raise PackError(f"{where}: a recipe lacks {e}")
+    return jobs
+
+
+def make_plan(source_dir):
+    jobs = _committed_jobs(source_dir)
+    recipe_dir = source_dir / "recipes"
+    for recipe_file in sorted(recipe_dir.glob("*.json")) if recipe_dir.is_dir() else []:
+        jobs += _recipe_jobs(recipe_file, source_dir)
+    seen = {}
+    for job in jobs:
+        if job.to in seen:
+            raise PackError(f"{job.to} is made twice: by {seen[job.to]} and by {job.where}")
+        seen[job.to] = job.where
+    return jobs
