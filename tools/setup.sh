@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the asset generator need.
+# Installs the Debian packages the build, the tests and the asset generator (python3) need.
 # A machine that already has every package never calls apt-get.
 set -euo pipefail
 
@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libpugixml-dev libsdl2-dev libsdl2-mixer-dev
   openjdk-17-jdk-headless libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-wqy-microhei lame sox espeak-ng librsvg2-bin libmypaint-dev
+  python3
 )
 
 missing=()
