@@ -1,0 +1,38 @@
+#pragma once
+// A smear canvas that paints only where a stencil picture passes an alpha test (or, inverted, only where
+// it fails it). The stencil lies over the canvas by its centre and is sampled under each brush pixel.
+// The brush is set after creation with setPaint; until then stamps leave nothing.
+
+#include <string>
+
+#include "Component/smearnode/SmearNode.h"
+
+class SmearClipping : public SmearNode {
+public:
+    // Null when the canvas cannot be made (see SmearNode::create).
+    static SmearClipping* create(engine::Sprite* target, engine::Sprite* stencil);
+    static SmearClipping* create(const std::string& targetPath, const std::string& stencilPath);
+
+    // The canvas with an empty brush, the stencil, not inverted, threshold 0.
+    virtual bool initWithStencil(engine::Sprite* target, engine::Sprite* stencil);
+    // A sprite without a picture, or with the stencil already shown, is ignored.
+    virtual void setStencil(engine::Sprite* stencil);
+    // Stencil alpha at or below which (not inverted) a pixel is dropped; not range-checked.
+    virtual void setAlphaThreshold(float threshold);
+    virtual void setInverted(bool inverted);
+    virtual bool isInverted();
+
+    void initShader() override;
+    // Binds the stencil's brush corner too, so the stencil stays put under the strokes.
+    void bindPaintPosition(const engine::Vec2& p) override;
+
+    void bindStencilTexture();
+
+protected:
+    SmearClipping();
+    ~SmearClipping() override;
+
+    bool m_bInverted = false;
+    engine::Sprite* m_pStencilSprite = nullptr;
+    float m_fAlphaThreshold = 0.0f;
+};
