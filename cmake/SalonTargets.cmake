@@ -23,15 +23,19 @@ endfunction()
 
 # A fuzz target: its corpus is replayed by a plain driver in every CTest run (normal and sanitizer
 # builds alike); with SALON_FUZZ and clang it is also built as a libFuzzer program.
+#   salon_add_fuzz_target(NAME SOURCE CORPUS LINK libs... [INSTRUMENT sources...])
+# The libraries carry no coverage instrumentation, so the sources under test are compiled into the
+# libFuzzer program again (INSTRUMENT) for libFuzzer to see their branches; those objects win at link time.
 function(salon_add_fuzz_target NAME SOURCE CORPUS)
+  cmake_parse_arguments(FUZZ "" "" "LINK;INSTRUMENT" ${ARGN})
   add_executable(${NAME}_replay ${SOURCE} ${CMAKE_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
-  target_link_libraries(${NAME}_replay PRIVATE ${ARGN})
+  target_link_libraries(${NAME}_replay PRIVATE ${FUZZ_LINK})
   add_test(NAME ${NAME}_corpus COMMAND ${NAME}_replay ${CORPUS})
   set_tests_properties(${NAME}_corpus PROPERTIES ENVIRONMENT "${SALON_TEST_ENVIRONMENT}")
   if(SALON_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    add_executable(${NAME}_fuzzer ${SOURCE})
+    add_executable(${NAME}_fuzzer ${SOURCE} ${FUZZ_INSTRUMENT})
     target_compile_options(${NAME}_fuzzer PRIVATE -fsanitize=fuzzer,address)
     target_link_options(${NAME}_fuzzer PRIVATE -fsanitize=fuzzer,address)
-    target_link_libraries(${NAME}_fuzzer PRIVATE ${ARGN})
+    target_link_libraries(${NAME}_fuzzer PRIVATE ${FUZZ_LINK})
   endif()
 endfunction()
