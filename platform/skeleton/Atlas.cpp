@@ -99,6 +99,123 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// One "key=value" word of a page or region line; a bare word ("turned") has no value.
+struct Setting {
+    std::string key;
+    std::string value;
+    bool hasValue = false;
+};
+
+Setting splitSetting(const std::string& word)
+{
+    size_t eq = word.find('=');
+    if (eq == std::string::npos) return {word, std::string(), false};
+    return {word.substr(0, eq), word.substr(eq + 1), true};
+}
+
+// The page of a "page NAME size=WxH [filter=..] [wrap=..]" line, its picture loaded; null (logged) for a bad line.
+std::unique_ptr<AtlasPage> readPage(const std::vector<std::string>& words, size_t lineNumber, const std::string& folder,
+                                    const Atlas::TextureLoader& loader)
+{
+    auto page = std::make_unique<AtlasPage>();
+    page->name = words[1];
+    bool sized = false;
+    for (size_t i = 2; i < words.size(); ++i) {
+        const Setting setting = splitSetting(words[i]);
+        bool ok = false;
+        if (setting.key == "size") {
+            ok = parsePair(setting.value, 'x', page->width, page->height);
+            sized = ok;
+        } else if (setting.key == "filter") {
+            ok = parseOneOrTwo(setting.value, page->minFilter, page->magFilter, parseFilter);
+        } else if (setting.key == "wrap") {
+            ok = parseOneOrTwo(setting.value, page->wrapU, page->wrapV, parseWrap);
+        }
+        if (!ok) {
+            log("Atlas: line %zu: page %s: bad setting \"%s\"", lineNumber, page->name.c_str(), words[i].c_str());
+            return nullptr;
+        }
+    }
+    if (!sized || page->width <= 0 || page->height <= 0 || page->width > Image::kMaxDimension ||
+        page->height > Image::kMaxDimension) {
+        log("Atlas: line %zu: page %s needs a size between 1 and %d pixels", lineNumber, page->name.c_str(),
+            Image::kMaxDimension);
+        return nullptr;
+    }
+    Texture2D* texture = loader ? loader(folder + page->name) : nullptr;
+    if (!texture) {
+        log("Atlas: page picture %s%s could not be loaded; its regions draw nothing", folder.c_str(),
+            page->name.c_str());
+        return page;
+    }
+    if (texture->getPixelsWide() != page->width || texture->getPixelsHigh() != page->height)
+        log("Atlas: page %s is %dx%d pixels, the atlas says %dx%d", page->name.c_str(), texture->getPixelsWide(),
+            texture->getPixelsHigh(), page->width, page->height);
+    if (texture->isValid())
+        texture->setTexParameters(
+            {glFilter(page->minFilter), glFilter(page->magFilter), glWrap(page->wrapU), glWrap(page->wrapV)});
+    page->setTexture(texture);
+    return page;
+}
+
+// The region of a "region NAME at=X,Y size=WxH [turned] [trim=OX,OY,OWxOH]" line on the page, with its UVs;
+// null (logged) for a bad line.
+std::unique_ptr<AtlasRegion> readRegion(const std::vector<std::string>& words, size_t lineNumber, AtlasPage& page)
+{
+    auto region = std::make_unique<AtlasRegion>();
+    region->name = words[1];
+    region->page = &page;
+    bool placed = false;
+    bool sized = false;
+    bool trimmed = false;
+    for (size_t i = 2; i < words.size(); ++i) {
+        const Setting setting = splitSetting(words[i]);
+        const std::string& value = setting.value;
+        bool ok = false;
+        if (setting.key == "at") {
+            ok = placed = parsePair(value, ',', region->x, region->y);
+        } else if (setting.key == "size") {
+            ok = sized = parsePair(value, 'x', region->width, region->height);
+        } else if (setting.key == "turned" && !setting.hasValue) {
+            ok = region->rotated = true;
+        } else if (setting.key == "trim") {
+            size_t second = value.find(',', value.find(',') + 1);
+            ok = trimmed = second != std::string::npos &&
+                           parsePair(value.substr(0, second), ',', region->offsetX, region->offsetY) &&
+                           parsePair(value.substr(second + 1), 'x', region->originalWidth, region->originalHeight);
+        }
+        if (!ok) {
+            log("Atlas: line %zu: region %s: bad setting \"%s\"", lineNumber, region->name.c_str(), words[i].c_str());
+            return nullptr;
+        }
+    }
+    if (!placed || !sized || region->width <= 0 || region->height <= 0) {
+        log("Atlas: line %zu: region %s needs at=X,Y and size=WxH", lineNumber, region->name.c_str());
+        return nullptr;
+    }
+    int areaWidth = region->rotated ? region->height : region->width;
+    int areaHeight = region->rotated ? region->width : region->height;
+    if (region->x < 0 || region->y < 0 || region->x > page.width - areaWidth || region->y > page.height - areaHeight) {
+        log("Atlas: line %zu: region %s lies outside its page", lineNumber, region->name.c_str());
+        return nullptr;
+    }
+    if (!trimmed) {
+        region->originalWidth = region->width;
+        region->originalHeight = region->height;
+    } else if (region->originalWidth < region->width || region->originalHeight < region->height ||
+               region->offsetX < 0 || region->offsetY < 0 || region->offsetX > region->originalWidth - region->width ||
+               region->offsetY > region->originalHeight - region->height) {
+        log("Atlas: line %zu: region %s: the trimmed picture does not fit its original size", lineNumber,
+            region->name.c_str());
+        return nullptr;
+    }
+    region->u = static_cast<float>(region->x) / page.width;
+    region->v = static_cast<float>(region->y) / page.height;
+    region->u2 = static_cast<float>(region->x + areaWidth) / page.width;
+    region->v2 = static_cast<float>(region->y + areaHeight) / page.height;
+    return region;
+}
+
 } // namespace
 
 AtlasPage::~AtlasPage() { safeRelease(_texture); }
@@ -187,47 +304,8 @@ bool Atlas::parse(const std::string& text, const std::string& folder, const Text
             return false;
         }
         if (kind == "page") {
-            auto newPage = std::make_unique<AtlasPage>();
-            newPage->name = words[1];
-            bool sized = false;
-            for (size_t i = 2; i < words.size(); ++i) {
-                const std::string& word = words[i];
-                size_t eq = word.find('=');
-                std::string key = word.substr(0, eq);
-                std::string value = eq == std::string::npos ? std::string() : word.substr(eq + 1);
-                bool ok = false;
-                if (key == "size") {
-                    ok = parsePair(value, 'x', newPage->width, newPage->height);
-                    sized = ok;
-                } else if (key == "filter") {
-                    ok = parseOneOrTwo(value, newPage->minFilter, newPage->magFilter, parseFilter);
-                } else if (key == "wrap") {
-                    ok = parseOneOrTwo(value, newPage->wrapU, newPage->wrapV, parseWrap);
-                }
-                if (!ok) {
-                    log("Atlas: line %zu: page %s: bad setting \"%s\"", lineNumber, newPage->name.c_str(), word.c_str());
-                    return false;
-                }
-            }
-            if (!sized || newPage->width <= 0 || newPage->height <= 0 || newPage->width > Image::kMaxDimension ||
-                newPage->height > Image::kMaxDimension) {
-                log("Atlas: line %zu: page %s needs a size between 1 and %d pixels", lineNumber, newPage->name.c_str(),
-                    Image::kMaxDimension);
-                return false;
-            }
-            Texture2D* texture = loader ? loader(folder + newPage->name) : nullptr;
-            if (!texture) {
-                log("Atlas: page picture %s%s could not be loaded; its regions draw nothing", folder.c_str(),
-                    newPage->name.c_str());
-            } else {
-                if (texture->getPixelsWide() != newPage->width || texture->getPixelsHigh() != newPage->height)
-                    log("Atlas: page %s is %dx%d pixels, the atlas says %dx%d", newPage->name.c_str(),
-                        texture->getPixelsWide(), texture->getPixelsHigh(), newPage->width, newPage->height);
-                if (texture->isValid())
-                    texture->setTexParameters({glFilter(newPage->minFilter), glFilter(newPage->magFilter),
-                                               glWrap(newPage->wrapU), glWrap(newPage->wrapV)});
-                newPage->setTexture(texture);
-            }
+            std::unique_ptr<AtlasPage> newPage = readPage(words, lineNumber, folder, loader);
+            if (!newPage) return false;
             page = newPage.get();
             _pages.push_back(std::move(newPage));
             continue;
@@ -237,64 +315,8 @@ bool Atlas::parse(const std::string& text, const std::string& folder, const Text
                 log("Atlas: line %zu: region %s comes before any page", lineNumber, words[1].c_str());
                 return false;
             }
-            auto region = std::make_unique<AtlasRegion>();
-            region->name = words[1];
-            region->page = page;
-            bool placed = false;
-            bool sized = false;
-            bool trimmed = false;
-            for (size_t i = 2; i < words.size(); ++i) {
-                const std::string& word = words[i];
-                size_t eq = word.find('=');
-                std::string key = word.substr(0, eq);
-                std::string value = eq == std::string::npos ? std::string() : word.substr(eq + 1);
-                bool ok = false;
-                if (key == "at") {
-                    ok = placed = parsePair(value, ',', region->x, region->y);
-                } else if (key == "size") {
-                    ok = sized = parsePair(value, 'x', region->width, region->height);
-                } else if (key == "turned" && eq == std::string::npos) {
-                    ok = region->rotated = true;
-                } else if (key == "trim") {
-                    // OX,OY,OWxOH
-                    size_t second = value.find(',', value.find(',') + 1);
-                    ok = trimmed = second != std::string::npos &&
-                                   parsePair(value.substr(0, second), ',', region->offsetX, region->offsetY) &&
-                                   parsePair(value.substr(second + 1), 'x', region->originalWidth,
-                                             region->originalHeight);
-                }
-                if (!ok) {
-                    log("Atlas: line %zu: region %s: bad setting \"%s\"", lineNumber, region->name.c_str(),
-                        word.c_str());
-                    return false;
-                }
-            }
-            if (!placed || !sized || region->width <= 0 || region->height <= 0) {
-                log("Atlas: line %zu: region %s needs at=X,Y and size=WxH", lineNumber, region->name.c_str());
-                return false;
-            }
-            int areaWidth = region->rotated ? region->height : region->width;
-            int areaHeight = region->rotated ? region->width : region->height;
-            if (region->x < 0 || region->y < 0 || region->x > page->width - areaWidth ||
-                region->y > page->height - areaHeight) {
-                log("Atlas: line %zu: region %s lies outside its page", lineNumber, region->name.c_str());
-                return false;
-            }
-            if (!trimmed) {
-                region->originalWidth = region->width;
-                region->originalHeight = region->height;
-            } else if (region->originalWidth < region->width || region->originalHeight < region->height ||
-                       region->offsetX < 0 || region->offsetY < 0 ||
-                       region->offsetX > region->originalWidth - region->width ||
-                       region->offsetY > region->originalHeight - region->height) {
-                log("Atlas: line %zu: region %s: the trimmed picture does not fit its original size", lineNumber,
-                    region->name.c_str());
-                return false;
-            }
-            region->u = static_cast<float>(region->x) / page->width;
-            region->v = static_cast<float>(region->y) / page->height;
-            region->u2 = static_cast<float>(region->x + areaWidth) / page->width;
-            region->v2 = static_cast<float>(region->y + areaHeight) / page->height;
+            std::unique_ptr<AtlasRegion> region = readRegion(words, lineNumber, *page);
+            if (!region) return false;
             if (_regionIndex.count(region->name)) {
                 log("Atlas: line %zu: region %s is given twice; the first one counts", lineNumber,
                     region->name.c_str());

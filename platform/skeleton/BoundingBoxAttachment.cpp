@@ -13,10 +13,9 @@ void BoundingBoxAttachment::computeWorldVertices(const Slot& slot, float* out) c
 {
     const Bone& bone = slot.getBone();
     for (size_t i = 0; i + 1 < _vertices.size(); i += 2) {
-        float x = _vertices[i];
-        float y = _vertices[i + 1];
-        out[i] = bone.getA() * x + bone.getB() * y + bone.getWorldX();
-        out[i + 1] = bone.getC() * x + bone.getD() * y + bone.getWorldY();
+        const Vec2 world = bone.localToWorld(Vec2(_vertices[i], _vertices[i + 1]));
+        out[i] = world.x;
+        out[i + 1] = world.y;
     }
 }
 

@@ -42,10 +42,10 @@ void MeshAttachment::computeWorldVertices(const Slot& slot, float* out) const
     size_t count = getVertexCount() * 2;
     for (size_t i = 0; i < count; i += 2) {
         // A hand-made mesh may have fewer positions than UVs: the missing ones sit at the bone's origin.
-        float x = i + 1 < _vertices.size() ? _vertices[i] : 0.0f;
-        float y = i + 1 < _vertices.size() ? _vertices[i + 1] : 0.0f;
-        out[i] = bone.getA() * x + bone.getB() * y + bone.getWorldX();
-        out[i + 1] = bone.getC() * x + bone.getD() * y + bone.getWorldY();
+        const Vec2 local = i + 1 < _vertices.size() ? Vec2(_vertices[i], _vertices[i + 1]) : Vec2::ZERO;
+        const Vec2 world = bone.localToWorld(local);
+        out[i] = world.x;
+        out[i + 1] = world.y;
     }
 }
 

@@ -55,10 +55,9 @@ void RegionAttachment::computeWorldVertices(const Slot& slot, float* out) const
 {
     const Bone& bone = slot.getBone();
     for (int i = 0; i < 8; i += 2) {
-        float x = _offsets[i];
-        float y = _offsets[i + 1];
-        out[i] = bone.getA() * x + bone.getB() * y + bone.getWorldX();
-        out[i + 1] = bone.getC() * x + bone.getD() * y + bone.getWorldY();
+        const Vec2 world = bone.localToWorld(Vec2(_offsets[i], _offsets[i + 1]));
+        out[i] = world.x;
+        out[i + 1] = world.y;
     }
 }
 

@@ -187,6 +187,8 @@ private:
     std::unique_ptr<Attachment> readAttachment(const Json& item, const SkeletonData& data, const std::string& name);
     bool placeOnRegion(TexturedAttachment& attachment, const std::string& image, const std::string& name);
     bool readMeshArrays(const Json& item, MeshAttachment& mesh, size_t vertexCount, const std::string& name);
+    bool readWeights(const Json& item, WeightedMeshAttachment& mesh, size_t vertexCount, const SkeletonData& data,
+                     const std::string& name);
     void readAnimations(const Json& root, SkeletonData& data);
     std::unique_ptr<Animation> readAnimation(const Json& item, const SkeletonData& data);
     std::unique_ptr<Timeline> readBoneTimeline(const Json& keys, BoneTimeline::Property property, int bone,
@@ -341,7 +343,6 @@ bool Reading::placeOnRegion(TexturedAttachment& attachment, const std::string& i
 
 bool Reading::readMeshArrays(const Json& item, MeshAttachment& mesh, size_t vertexCount, const std::string& name)
 {
-    std::vector<float> triangles;
     const Json* triangleField = field(item, "triangles");
     if (!triangleField || !triangleField->is_array() || triangleField->size() % 3 != 0) {
         log("SkeletonReader: %s: mesh %s: triangles must be whole triples; left out", _source.c_str(), name.c_str());
@@ -365,6 +366,40 @@ bool Reading::readMeshArrays(const Json& item, MeshAttachment& mesh, size_t vert
     if (pairField(item, "size", width, height)) {
         mesh.setWidth(width * _scale);
         mesh.setHeight(height * _scale);
+    }
+    return true;
+}
+
+bool Reading::readWeights(const Json& item, WeightedMeshAttachment& mesh, size_t vertexCount, const SkeletonData& data,
+                          const std::string& name)
+{
+    const Json* weights = field(item, "weights");
+    if (!weights || !weights->is_array() || weights->size() != vertexCount) {
+        log("SkeletonReader: %s: weighted mesh %s needs one weight list per vertex; left out", _source.c_str(),
+            name.c_str());
+        return false;
+    }
+    for (const Json& vertex : *weights) {
+        if (!vertex.is_array()) {
+            log("SkeletonReader: %s: weighted mesh %s: a weight list is not a list; left out", _source.c_str(),
+                name.c_str());
+            return false;
+        }
+        mesh.getWeightCounts().push_back(static_cast<int>(vertex.size()));
+        for (const Json& share : vertex) {
+            VertexWeight weight;
+            std::string bone;
+            weight.bone = text(share, "bone", bone) ? data.findBoneIndex(bone) : -1;
+            if (weight.bone < 0 || !pairField(share, "position", weight.x, weight.y)) {
+                log("SkeletonReader: %s: weighted mesh %s: a weight needs a known bone and a position; left out",
+                    _source.c_str(), name.c_str());
+                return false;
+            }
+            weight.x *= _scale;
+            weight.y *= _scale;
+            weight.weight = number(share, "weight", 1.0f);
+            mesh.getWeights().push_back(weight);
+        }
     }
     return true;
 }
@@ -419,35 +454,8 @@ std::unique_ptr<Attachment> Reading::readAttachment(const Json& item, const Skel
         }
         size_t vertexCount = mesh->getRegionUVs().size() / 2;
         if (weighted) {
-            auto* skinned = static_cast<WeightedMeshAttachment*>(mesh.get());
-            const Json* weights = field(item, "weights");
-            if (!weights || !weights->is_array() || weights->size() != vertexCount) {
-                log("SkeletonReader: %s: weighted mesh %s needs one weight list per vertex; left out", _source.c_str(),
-                    name.c_str());
+            if (!readWeights(item, static_cast<WeightedMeshAttachment&>(*mesh), vertexCount, data, name))
                 return nullptr;
-            }
-            for (const Json& vertex : *weights) {
-                if (!vertex.is_array()) {
-                    log("SkeletonReader: %s: weighted mesh %s: a weight list is not a list; left out",
-                        _source.c_str(), name.c_str());
-                    return nullptr;
-                }
-                skinned->getWeightCounts().push_back(static_cast<int>(vertex.size()));
-                for (const Json& share : vertex) {
-                    VertexWeight weight;
-                    std::string bone;
-                    weight.bone = text(share, "bone", bone) ? data.findBoneIndex(bone) : -1;
-                    if (weight.bone < 0 || !pairField(share, "position", weight.x, weight.y)) {
-                        log("SkeletonReader: %s: weighted mesh %s: a weight needs a known bone and a position; left out",
-                            _source.c_str(), name.c_str());
-                        return nullptr;
-                    }
-                    weight.x *= _scale;
-                    weight.y *= _scale;
-                    weight.weight = number(share, "weight", 1.0f);
-                    skinned->getWeights().push_back(weight);
-                }
-            }
         } else if (!floats(field(item, "vertices"), _scale, mesh->getVertices()) ||
                    mesh->getVertices().size() != vertexCount * 2) {
             log("SkeletonReader: %s: mesh %s needs as many vertices as uvs; left out", _source.c_str(), name.c_str());

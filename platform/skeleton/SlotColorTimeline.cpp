@@ -5,6 +5,19 @@
 
 namespace engine::skeleton {
 
+namespace {
+
+// Moves every channel of color the share of the way to target.
+void mixTowards(Color4F& color, const Color4F& target, float share)
+{
+    color.r += (target.r - color.r) * share;
+    color.g += (target.g - color.g) * share;
+    color.b += (target.b - color.b) * share;
+    color.a += (target.a - color.a) * share;
+}
+
+} // namespace
+
 SlotColorTimeline::SlotColorTimeline(int slotIndex) : _slotIndex(slotIndex) {}
 
 size_t SlotColorTimeline::addKey(float time, const Color4F& color)
@@ -25,22 +38,13 @@ void SlotColorTimeline::apply(Skeleton& skeleton, float time, float alpha) const
 
     Color4F target = _colors[key];
     if (static_cast<size_t>(key) + 1 < _times.size()) {
-        float share = _curves.ease(key, fractionBetween(key, time));
-        const Color4F& next = _colors[key + 1];
-        target.r += (next.r - target.r) * share;
-        target.g += (next.g - target.g) * share;
-        target.b += (next.b - target.b) * share;
-        target.a += (next.a - target.a) * share;
+        mixTowards(target, _colors[key + 1], _curves.ease(key, fractionBetween(key, time)));
     }
     if (alpha >= 1.0f) {
         slot.setColor(target);
         return;
     }
-    Color4F& color = slot.getColor();
-    color.r += (target.r - color.r) * alpha;
-    color.g += (target.g - color.g) * alpha;
-    color.b += (target.b - color.b) * alpha;
-    color.a += (target.a - color.a) * alpha;
+    mixTowards(slot.getColor(), target, alpha);
 }
 
 } // namespace engine::skeleton

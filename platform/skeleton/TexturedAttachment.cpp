@@ -15,39 +15,30 @@ void TexturedAttachment::setRegion(const AtlasRegion& region)
 {
     _page = region.page;
     setTexture(region.page ? region.page->getTexture() : nullptr);
-    _regionU = region.u;
-    _regionV = region.v;
-    _regionU2 = region.u2;
-    _regionV2 = region.v2;
-    _regionRotated = region.rotated;
-    _regionWidth = region.width;
-    _regionHeight = region.height;
-    _regionOriginalWidth = region.originalWidth;
-    _regionOriginalHeight = region.originalHeight;
-    _regionOffsetX = region.offsetX;
-    _regionOffsetY = region.offsetY;
+    _area = RegionArea{region.u, region.v, region.u2, region.v2, region.rotated, region.width, region.height,
+                       region.originalWidth, region.originalHeight, region.offsetX, region.offsetY};
     regionChanged();
 }
 
 void TexturedAttachment::setRegionUVs(float u, float v, float u2, float v2, bool rotated)
 {
-    _regionU = u;
-    _regionV = v;
-    _regionU2 = u2;
-    _regionV2 = v2;
-    _regionRotated = rotated;
+    _area.u = u;
+    _area.v = v;
+    _area.u2 = u2;
+    _area.v2 = v2;
+    _area.rotated = rotated;
     regionChanged();
 }
 
 void TexturedAttachment::setRegionSize(int width, int height, int originalWidth, int originalHeight, int offsetX,
                                        int offsetY)
 {
-    _regionWidth = width;
-    _regionHeight = height;
-    _regionOriginalWidth = originalWidth;
-    _regionOriginalHeight = originalHeight;
-    _regionOffsetX = offsetX;
-    _regionOffsetY = offsetY;
+    _area.width = width;
+    _area.height = height;
+    _area.originalWidth = originalWidth;
+    _area.originalHeight = originalHeight;
+    _area.offsetX = offsetX;
+    _area.offsetY = offsetY;
     regionChanged();
 }
 
@@ -58,17 +49,7 @@ void TexturedAttachment::copyTexturedFrom(const TexturedAttachment& other)
     setTexture(other._texture);
     _color = other._color;
     _page = other._page;
-    _regionU = other._regionU;
-    _regionV = other._regionV;
-    _regionU2 = other._regionU2;
-    _regionV2 = other._regionV2;
-    _regionRotated = other._regionRotated;
-    _regionWidth = other._regionWidth;
-    _regionHeight = other._regionHeight;
-    _regionOriginalWidth = other._regionOriginalWidth;
-    _regionOriginalHeight = other._regionOriginalHeight;
-    _regionOffsetX = other._regionOffsetX;
-    _regionOffsetY = other._regionOffsetY;
+    _area = other._area;
 }
 
 } // namespace engine::skeleton

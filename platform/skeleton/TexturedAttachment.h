@@ -43,20 +43,20 @@ public:
 
     // The page area of the picture (0-1, v = 0 at the top) and whether it is stored turned a quarter
     // turn clockwise. Setting them makes the drawn UVs follow.
-    float getRegionU() const { return _regionU; }
-    float getRegionV() const { return _regionV; }
-    float getRegionU2() const { return _regionU2; }
-    float getRegionV2() const { return _regionV2; }
-    bool isRegionRotated() const { return _regionRotated; }
+    float getRegionU() const { return _area.u; }
+    float getRegionV() const { return _area.v; }
+    float getRegionU2() const { return _area.u2; }
+    float getRegionV2() const { return _area.v2; }
+    bool isRegionRotated() const { return _area.rotated; }
     void setRegionUVs(float u, float v, float u2, float v2, bool rotated);
 
     // The packed picture's size, its untrimmed size and its place in it (pixels, see AtlasRegion).
-    int getRegionWidth() const { return _regionWidth; }
-    int getRegionHeight() const { return _regionHeight; }
-    int getRegionOriginalWidth() const { return _regionOriginalWidth; }
-    int getRegionOriginalHeight() const { return _regionOriginalHeight; }
-    int getRegionOffsetX() const { return _regionOffsetX; }
-    int getRegionOffsetY() const { return _regionOffsetY; }
+    int getRegionWidth() const { return _area.width; }
+    int getRegionHeight() const { return _area.height; }
+    int getRegionOriginalWidth() const { return _area.originalWidth; }
+    int getRegionOriginalHeight() const { return _area.originalHeight; }
+    int getRegionOffsetX() const { return _area.offsetX; }
+    int getRegionOffsetY() const { return _area.offsetY; }
     void setRegionSize(int width, int height, int originalWidth, int originalHeight, int offsetX, int offsetY);
 
 protected:
@@ -66,21 +66,20 @@ protected:
     virtual void regionChanged() = 0;
 
 private:
+    // The page area and trim, in the units of AtlasRegion; without a region, the whole texture untrimmed.
+    struct RegionArea {
+        float u = 0.0f, v = 0.0f, u2 = 1.0f, v2 = 1.0f;
+        bool rotated = false;
+        int width = 0, height = 0;
+        int originalWidth = 0, originalHeight = 0;
+        int offsetX = 0, offsetY = 0;
+    };
+
     std::string _path;
     Texture2D* _texture = nullptr;
     Color4F _color = Color4F::WHITE;
     AtlasPage* _page = nullptr;
-    float _regionU = 0.0f;
-    float _regionV = 0.0f;
-    float _regionU2 = 1.0f;
-    float _regionV2 = 1.0f;
-    bool _regionRotated = false;
-    int _regionWidth = 0;
-    int _regionHeight = 0;
-    int _regionOriginalWidth = 0;
-    int _regionOriginalHeight = 0;
-    int _regionOffsetX = 0;
-    int _regionOffsetY = 0;
+    RegionArea _area;
 };
 
 } // namespace engine::skeleton

@@ -24,9 +24,9 @@ void WeightedMeshAttachment::computeWorldVertices(const Slot& slot, float* out) 
             const VertexWeight& w = _weights[next];
             // The reader checks bone indices; a hand-made mesh may not.
             if (w.bone < 0 || static_cast<size_t>(w.bone) >= bones.size()) continue;
-            const Bone& bone = *bones[w.bone];
-            x += (bone.getA() * w.x + bone.getB() * w.y + bone.getWorldX()) * w.weight;
-            y += (bone.getC() * w.x + bone.getD() * w.y + bone.getWorldY()) * w.weight;
+            const Vec2 world = bones[w.bone]->localToWorld(Vec2(w.x, w.y));
+            x += world.x * w.weight;
+            y += world.y * w.weight;
         }
         out[v * 2] = x;
         out[v * 2 + 1] = y;

@@ -1,6 +1,7 @@
 #include "engine/actions/ActionInterval.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 
@@ -39,6 +40,12 @@ void ActionInterval::step(float dt)
     } else {
         update(static_cast<float>(_elapsed / _duration));
     }
+}
+
+uint8_t ActionInterval::lerpByte(uint8_t from, uint8_t to, float t)
+{
+    const float value = lerp(static_cast<float>(from), static_cast<float>(to), t);
+    return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
 ActionInterval* ActionInterval::clone() const

@@ -1,6 +1,8 @@
 #pragma once
 // The base of actions that run over a duration: the elapsed time becomes progress 0..1 for update().
 
+#include <cstdint>
+
 #include "engine/actions/Action.h"
 #include "engine/base/Geometry.h"
 
@@ -30,6 +32,8 @@ protected:
     // from + (to - from) * t, but exactly to at t == 1, so that actions end on their target value.
     static float lerp(float from, float to, float t) { return t == 1.0f ? to : from + (to - from) * t; }
     static Vec2 lerp(const Vec2& from, const Vec2& to, float t) { return t == 1.0f ? to : from + (to - from) * t; }
+    // The same for a 0-255 channel: rounded to the nearest step and kept within 0-255 when an ease overshoots.
+    static uint8_t lerpByte(uint8_t from, uint8_t to, float t);
 
     // Double: a long action summing thousands of frame times must not drift.
     double _elapsed = 0.0;

@@ -100,14 +100,19 @@ void ActionManager::removeSlot(TargetEntry* entry, size_t index)
     _needsSweep = true;
 }
 
-void ActionManager::collect(TargetEntry* entry)
+void ActionManager::takeRemovedSlots(TargetEntry* entry, std::vector<Action*>& released)
 {
-    if (_updating) return;
-    std::vector<Action*> released;
     auto& slots = entry->slots;
     auto firstRemoved = std::stable_partition(slots.begin(), slots.end(), [](const Slot& s) { return !s.removed; });
     for (auto it = firstRemoved; it != slots.end(); ++it) released.push_back(it->action);
     slots.erase(firstRemoved, slots.end());
+}
+
+void ActionManager::collect(TargetEntry* entry)
+{
+    if (_updating) return;
+    std::vector<Action*> released;
+    takeRemovedSlots(entry, released);
     // A dead entry keeps its place in the list until the next sweep, but lets go of its node now.
     Node* target = nullptr;
     if (entry->dead) std::swap(target, entry->target);
@@ -258,11 +263,7 @@ void ActionManager::sweep()
     std::vector<Node*> targets;
     size_t kept = 0;
     for (TargetEntry* entry : _targets) {
-        auto& slots = entry->slots;
-        auto firstRemoved =
-            std::stable_partition(slots.begin(), slots.end(), [](const Slot& s) { return !s.removed; });
-        for (auto it = firstRemoved; it != slots.end(); ++it) released.push_back(it->action);
-        slots.erase(firstRemoved, slots.end());
+        takeRemovedSlots(entry, released);
         if (entry->dead) {
             if (entry->target) targets.push_back(entry->target);
             delete entry;

@@ -46,6 +46,8 @@ private:
 
     TargetEntry* findEntry(const Node* target) const;
     void removeSlot(TargetEntry* entry, size_t index);
+    // Drops the removed slots of the entry, keeping the order of the rest; their actions go to released.
+    static void takeRemovedSlots(TargetEntry* entry, std::vector<Action*>& released);
     // Frees what removal left behind: at once outside a pass, after the pass inside one.
     void collect(TargetEntry* entry);
     void sweep();

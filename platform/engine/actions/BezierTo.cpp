@@ -15,22 +15,9 @@ BezierTo* BezierTo::create(float duration, const BezierConfig& config)
     return nullptr;
 }
 
-bool BezierTo::initWithDuration(float duration, const BezierConfig& config)
-{
-    if (!ActionInterval::initWithDuration(duration)) return false;
-    _config = config;
-    return true;
-}
-
 BezierTo* BezierTo::clone() const
 {
     return create(_duration, _config);
-}
-
-void BezierTo::startWithTarget(Node* target)
-{
-    ActionInterval::startWithTarget(target);
-    _start = target->getPosition();
 }
 
 void BezierTo::update(float t)
@@ -40,8 +27,7 @@ void BezierTo::update(float t)
         _target->setPosition(_config.endPosition);
         return;
     }
-    _target->setPosition(
-        BezierBy::pointAt(_start, _config.controlPoint1, _config.controlPoint2, _config.endPosition, t));
+    _target->setPosition(pointAt(_start, _config.controlPoint1, _config.controlPoint2, _config.endPosition, t));
 }
 
 } // namespace engine

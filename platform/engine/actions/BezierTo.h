@@ -5,20 +5,18 @@
 
 namespace engine {
 
-class BezierTo : public ActionInterval {
+// A BezierBy whose control points and end are positions in the parent, not offsets from the start.
+class BezierTo : public BezierBy {
 public:
     static BezierTo* create(float duration, const BezierConfig& config);
-    bool initWithDuration(float duration, const BezierConfig& config);
 
     BezierTo* clone() const override;
-    void startWithTarget(Node* target) override;
+    // A curve to fixed points has no natural reverse.
+    BezierTo* reverse() const override { return nullptr; }
     void update(float t) override;
 
 protected:
     BezierTo() = default;
-
-    BezierConfig _config;
-    Vec2 _start;
 };
 
 } // namespace engine

@@ -1,8 +1,5 @@
 #include "engine/actions/FadeTo.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -38,9 +35,7 @@ void FadeTo::startWithTarget(Node* target)
 
 void FadeTo::update(float t)
 {
-    if (!_target) return;
-    const float value = lerp(static_cast<float>(_from), static_cast<float>(_to), t);
-    _target->setOpacity(static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)));
+    if (_target) _target->setOpacity(lerpByte(_from, _to, t));
 }
 
 } // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/actions/MoveBy.h"
 
-#include "engine/scene/Node.h"
-
 namespace engine {
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta)
@@ -17,6 +15,7 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta)
 
 bool MoveBy::initWithDuration(float duration, const Vec2& delta)
 {
+    // The end is known only when the action starts.
     if (!ActionInterval::initWithDuration(duration)) return false;
     _delta = delta;
     return true;
@@ -34,14 +33,8 @@ MoveBy* MoveBy::reverse() const
 
 void MoveBy::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
-    _start = target->getPosition();
+    MoveTo::startWithTarget(target);
     _end = _start + _delta;
-}
-
-void MoveBy::update(float t)
-{
-    if (_target) _target->setPosition(lerp(_start, _end, t));
 }
 
 } // namespace engine

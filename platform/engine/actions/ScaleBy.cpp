@@ -1,7 +1,6 @@
 #include "engine/actions/ScaleBy.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -23,6 +22,7 @@ ScaleBy* ScaleBy::create(float duration, float factorX, float factorY)
 
 bool ScaleBy::initWithDuration(float duration, float factorX, float factorY)
 {
+    // The end is known only when the action starts.
     if (!ActionInterval::initWithDuration(duration)) return false;
     _factor = Vec2(factorX, factorY);
     return true;
@@ -44,16 +44,8 @@ ScaleBy* ScaleBy::reverse() const
 
 void ScaleBy::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
-    _start = Vec2(target->getScaleX(), target->getScaleY());
+    ScaleTo::startWithTarget(target);
     _end = Vec2(_start.x * _factor.x, _start.y * _factor.y);
-}
-
-void ScaleBy::update(float t)
-{
-    if (!_target) return;
-    const Vec2 scale = lerp(_start, _end, t);
-    _target->setScale(scale.x, scale.y);
 }
 
 } // namespace engine

@@ -1,18 +1,6 @@
 #include "engine/actions/Sequence.h"
 
-#include "engine/base/Log.h"
-
 namespace engine {
-
-Sequence* Sequence::createUpToNull(std::initializer_list<FiniteTimeAction*> actions)
-{
-    std::vector<FiniteTimeAction*> list;
-    for (FiniteTimeAction* action : actions) {
-        if (!action) break;
-        list.push_back(action);
-    }
-    return createFromList(list);
-}
 
 Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions)
 {
@@ -37,17 +25,10 @@ Sequence* Sequence::createFromList(const std::vector<FiniteTimeAction*>& actions
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions)
 {
-    if (actions.empty()) {
-        log("Sequence: needs at least one action");
-        return false;
-    }
+    if (!isValidList(actions, "Sequence")) return false;
     float total = 0.0f;
     std::vector<float> ends;
     for (FiniteTimeAction* action : actions) {
-        if (!action) {
-            log("Sequence: a null action in the list");
-            return false;
-        }
         total += action->getDuration();
         ends.push_back(total);
     }
@@ -60,27 +41,14 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions)
 
 Sequence* Sequence::clone() const
 {
-    std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* action : _actions) {
-        FiniteTimeAction* copy = action->clone();
-        if (!copy) return nullptr;
-        copies.push_back(copy);
-    }
-    return createFromList(copies);
+    std::vector<FiniteTimeAction*> copies = cloneActions();
+    return copies.empty() ? nullptr : createFromList(copies);
 }
 
 Sequence* Sequence::reverse() const
 {
-    std::vector<FiniteTimeAction*> reversed;
-    for (auto it = _actions.data().rbegin(); it != _actions.data().rend(); ++it) {
-        FiniteTimeAction* back = (*it)->reverse();
-        if (!back) {
-            log("Sequence: a member has no reverse");
-            return nullptr;
-        }
-        reversed.push_back(back);
-    }
-    return createFromList(reversed);
+    std::vector<FiniteTimeAction*> reversed = reverseActions(true, "Sequence");
+    return reversed.empty() ? nullptr : createFromList(reversed);
 }
 
 void Sequence::startWithTarget(Node* target)

@@ -4,18 +4,17 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/actions/ActionInterval.h"
-#include "engine/base/Vector.h"
+#include "engine/actions/ActionGroup.h"
 
 namespace engine {
 
-class Sequence : public ActionInterval {
+class Sequence : public ActionGroup {
 public:
     // Sequence::create(a, b, c, nullptr): the list ends at the first null (the trailing null is optional).
     template <class... More>
     static Sequence* create(FiniteTimeAction* first, More... more)
     {
-        return createUpToNull({first, static_cast<FiniteTimeAction*>(more)...});
+        return createFromList(upToNull({first, static_cast<FiniteTimeAction*>(more)...}));
     }
     // From a list that must hold at least one action and no null.
     static Sequence* create(const Vector<FiniteTimeAction*>& actions);
@@ -31,15 +30,11 @@ public:
     // frame still runs every instant member once), then moves the member now running.
     void update(float t) override;
 
-    const Vector<FiniteTimeAction*>& getActions() const { return _actions; }
-
 protected:
     Sequence() = default;
 
-    static Sequence* createUpToNull(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* createFromList(const std::vector<FiniteTimeAction*>& actions);
 
-    Vector<FiniteTimeAction*> _actions;
     // The time in seconds at which each member ends.
     std::vector<float> _ends;
     // The member running now, or the count of members once all are done.

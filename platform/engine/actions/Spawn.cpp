@@ -2,19 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
-
 namespace engine {
-
-Spawn* Spawn::createUpToNull(std::initializer_list<FiniteTimeAction*> actions)
-{
-    std::vector<FiniteTimeAction*> list;
-    for (FiniteTimeAction* action : actions) {
-        if (!action) break;
-        list.push_back(action);
-    }
-    return createFromList(list);
-}
 
 Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions)
 {
@@ -39,18 +27,9 @@ Spawn* Spawn::createFromList(const std::vector<FiniteTimeAction*>& actions)
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions)
 {
-    if (actions.empty()) {
-        log("Spawn: needs at least one action");
-        return false;
-    }
+    if (!isValidList(actions, "Spawn")) return false;
     float longest = 0.0f;
-    for (FiniteTimeAction* action : actions) {
-        if (!action) {
-            log("Spawn: a null action in the list");
-            return false;
-        }
-        longest = std::max(longest, action->getDuration());
-    }
+    for (FiniteTimeAction* action : actions) longest = std::max(longest, action->getDuration());
     if (!ActionInterval::initWithDuration(longest)) return false;
     _actions.clear();
     for (FiniteTimeAction* action : actions) _actions.pushBack(action);
@@ -60,27 +39,14 @@ bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions)
 
 Spawn* Spawn::clone() const
 {
-    std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* action : _actions) {
-        FiniteTimeAction* copy = action->clone();
-        if (!copy) return nullptr;
-        copies.push_back(copy);
-    }
-    return createFromList(copies);
+    std::vector<FiniteTimeAction*> copies = cloneActions();
+    return copies.empty() ? nullptr : createFromList(copies);
 }
 
 Spawn* Spawn::reverse() const
 {
-    std::vector<FiniteTimeAction*> reversed;
-    for (FiniteTimeAction* action : _actions) {
-        FiniteTimeAction* back = action->reverse();
-        if (!back) {
-            log("Spawn: a member has no reverse");
-            return nullptr;
-        }
-        reversed.push_back(back);
-    }
-    return createFromList(reversed);
+    std::vector<FiniteTimeAction*> reversed = reverseActions(false, "Spawn");
+    return reversed.empty() ? nullptr : createFromList(reversed);
 }
 
 void Spawn::startWithTarget(Node* target)

@@ -4,18 +4,17 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/actions/ActionInterval.h"
-#include "engine/base/Vector.h"
+#include "engine/actions/ActionGroup.h"
 
 namespace engine {
 
-class Spawn : public ActionInterval {
+class Spawn : public ActionGroup {
 public:
     // Spawn::create(a, b, c, nullptr): the list ends at the first null (the trailing null is optional).
     template <class... More>
     static Spawn* create(FiniteTimeAction* first, More... more)
     {
-        return createUpToNull({first, static_cast<FiniteTimeAction*>(more)...});
+        return createFromList(upToNull({first, static_cast<FiniteTimeAction*>(more)...}));
     }
     // From a list that must hold at least one action and no null.
     static Spawn* create(const Vector<FiniteTimeAction*>& actions);
@@ -30,15 +29,11 @@ public:
     void stop() override;
     void update(float t) override;
 
-    const Vector<FiniteTimeAction*>& getActions() const { return _actions; }
-
 protected:
     Spawn() = default;
 
-    static Spawn* createUpToNull(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* createFromList(const std::vector<FiniteTimeAction*>& actions);
 
-    Vector<FiniteTimeAction*> _actions;
     std::vector<bool> _finished;
 };
 

@@ -1,20 +1,8 @@
 #include "engine/actions/TintTo.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/scene/Node.h"
 
 namespace engine {
-
-namespace {
-uint8_t channel(uint8_t from, uint8_t to, float t)
-{
-    if (t == 1.0f) return to;
-    const float value = static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t;
-    return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
-}
-} // namespace
 
 TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue)
 {
@@ -53,7 +41,7 @@ void TintTo::startWithTarget(Node* target)
 void TintTo::update(float t)
 {
     if (!_target) return;
-    _target->setColor(Color3B(channel(_from.r, _to.r, t), channel(_from.g, _to.g, t), channel(_from.b, _to.b, t)));
+    _target->setColor(Color3B(lerpByte(_from.r, _to.r, t), lerpByte(_from.g, _to.g, t), lerpByte(_from.b, _to.b, t)));
 }
 
 } // namespace engine

@@ -42,7 +42,6 @@ AudioBackend* AudioEngine::getBackend()
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend)
 {
-    _backend.reset();
     _backend = std::move(backend);
     // A new output starts at the volumes the game set.
     _backend->setMusicVolume(_musicVolume);

@@ -15,6 +15,12 @@ Color3B::Color3B(const Color4B& c) : r(c.r), g(c.g), b(c.b) {}
 Color3B::Color3B(const Color4F& c) : r(toByte(c.r)), g(toByte(c.g)), b(toByte(c.b)) {}
 Color4B::Color4B(const Color4F& c) : r(toByte(c.r)), g(toByte(c.g)), b(toByte(c.b)), a(toByte(c.a)) {}
 
+Color4B Color4B::premultiplied(const Color3B& color, uint8_t opacity)
+{
+    auto scale = [opacity](uint8_t channel) { return static_cast<uint8_t>((channel * opacity + 127) / 255); };
+    return Color4B(scale(color.r), scale(color.g), scale(color.b), opacity);
+}
+
 const Color3B Color3B::WHITE{255, 255, 255};
 const Color3B Color3B::BLACK{0, 0, 0};
 const Color3B Color3B::RED{255, 0, 0};

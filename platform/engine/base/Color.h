@@ -30,6 +30,8 @@ struct Color4B {
     explicit Color4B(const Color4F& c);
     bool operator==(const Color4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     bool operator!=(const Color4B& o) const { return !(*this == o); }
+    // The colour with its channels scaled by the opacity (0-255, rounded), as premultiplied vertices carry it.
+    static Color4B premultiplied(const Color3B& color, uint8_t opacity);
 
     static const Color4B WHITE, BLACK, RED, GREEN, BLUE, TRANSPARENT;
 };

@@ -63,17 +63,11 @@ bool isHearing(const EventListener* listener)
 
 } // namespace
 
-struct EventDispatcher::Registry {
-    // Registration order; each entry retained.
-    std::vector<EventListener*> listeners;
-};
-
-EventDispatcher::EventDispatcher() : _registry(new Registry()) {}
+EventDispatcher::EventDispatcher() = default;
 
 EventDispatcher::~EventDispatcher()
 {
     removeAllEventListeners();
-    delete _registry;
 }
 
 bool EventDispatcher::registerListener(EventListener* listener, Node* node, int fixedPriority)
@@ -91,7 +85,7 @@ bool EventDispatcher::registerListener(EventListener* listener, Node* node, int 
     listener->_registered = true;
     listener->_paused = false;
     listener->retain();
-    _registry->listeners.push_back(listener);
+    _listeners.push_back(listener);
     return true;
 }
 
@@ -124,8 +118,8 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
 
 void EventDispatcher::unregisterListener(size_t index)
 {
-    EventListener* listener = _registry->listeners[index];
-    _registry->listeners.erase(_registry->listeners.begin() + static_cast<long>(index));
+    EventListener* listener = _listeners[index];
+    _listeners.erase(_listeners.begin() + static_cast<long>(index));
     listener->_registered = false;
     listener->_node = nullptr;
     if (listener->_type == EventListener::Type::TOUCH_ONE_BY_ONE)
@@ -138,8 +132,8 @@ void EventDispatcher::unregisterListener(size_t index)
 void EventDispatcher::removeListenersIf(const std::function<bool(const EventListener*)>& match)
 {
     // Releasing may destroy nodes whose destructors remove more listeners: look the index up each time.
-    for (size_t i = 0; i < _registry->listeners.size();) {
-        if (match(_registry->listeners[i])) {
+    for (size_t i = 0; i < _listeners.size();) {
+        if (match(_listeners[i])) {
             unregisterListener(i);
             i = 0;
         } else {
@@ -151,9 +145,8 @@ void EventDispatcher::removeListenersIf(const std::function<bool(const EventList
 void EventDispatcher::removeEventListener(EventListener* listener)
 {
     if (!listener) return;
-    auto& all = _registry->listeners;
-    auto it = std::find(all.begin(), all.end(), listener);
-    if (it != all.end()) unregisterListener(static_cast<size_t>(it - all.begin()));
+    auto it = std::find(_listeners.begin(), _listeners.end(), listener);
+    if (it != _listeners.end()) unregisterListener(static_cast<size_t>(it - _listeners.begin()));
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive)
@@ -181,7 +174,7 @@ void EventDispatcher::removeAllEventListeners()
 void EventDispatcher::setPausedForTarget(Node* target, bool paused, bool recursive)
 {
     if (!target) return;
-    for (EventListener* l : _registry->listeners) {
+    for (EventListener* l : _listeners) {
         if (l->_node == target) l->_paused = paused;
     }
     if (recursive) {
@@ -205,7 +198,7 @@ Vector<EventListener*> EventDispatcher::collectListeners(EventListener::Type typ
     std::vector<EventListener*> below;
     std::vector<EventListener*> sceneGraph;
     std::vector<EventListener*> above;
-    for (EventListener* l : _registry->listeners) {
+    for (EventListener* l : _listeners) {
         if (l->_type != type || (type == EventListener::Type::CUSTOM && l->_listenerKey != key)) continue;
         if (!isHearing(l) || (filter && !filter(l))) continue;
         if (l->_node) sceneGraph.push_back(l);
@@ -312,7 +305,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
         }
         if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
             // Claimants that were off stage for this event still let go of the finger.
-            for (EventListener* l : _registry->listeners) {
+            for (EventListener* l : _listeners) {
                 if (l->_type != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
                 auto* listener = static_cast<EventListenerTouchOneByOne*>(l);
                 listener->releaseTouch(id);

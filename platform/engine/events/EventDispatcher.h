@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Vector.h"
@@ -56,8 +57,6 @@ public:
     bool isEnabled() const { return _enabled; }
 
 private:
-    struct Registry;
-
     bool registerListener(EventListener* listener, Node* node, int fixedPriority);
     void unregisterListener(size_t index);
     void removeListenersIf(const std::function<bool(const EventListener*)>& match);
@@ -69,7 +68,8 @@ private:
     void dispatchKeyboardEvent(EventKeyboard* event);
     void dispatchCustom(EventCustom* event);
 
-    Registry* _registry;
+    // Registration order; each entry retained.
+    std::vector<EventListener*> _listeners;
     bool _enabled = true;
 };
 

@@ -10,15 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-uint8_t multiply(uint8_t a, uint8_t b)
-{
-    return static_cast<uint8_t>((a * b + 127) / 255);
-}
-
-} // namespace
-
 BitmapFontLabel::BitmapFontLabel() = default;
 
 BitmapFontLabel::~BitmapFontLabel()
@@ -163,8 +154,7 @@ void BitmapFontLabel::draw(Renderer* renderer, const Mat4& transform, uint32_t /
     loadPages();
     ProgramState* state = ProgramState::resolveForDrawing(_glProgramState, GLProgram::kPositionTextureColor);
     if (!state) return;
-    const Color4B color(multiply(_displayedColor.r, _displayedOpacity), multiply(_displayedColor.g, _displayedOpacity),
-                        multiply(_displayedColor.b, _displayedOpacity), _displayedOpacity);
+    const Color4B color = Color4B::premultiplied(_displayedColor, _displayedOpacity);
     for (size_t page = 0; page < _pageQuads.size(); ++page) {
         Texture2D* texture = _pageTextures[page];
         if (!texture || !texture->isValid() || _pageQuads[page].empty()) continue;

@@ -10,15 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-uint8_t multiply(uint8_t a, uint8_t b)
-{
-    return static_cast<uint8_t>((a * b + 127) / 255);
-}
-
-} // namespace
-
 TrueTypeLabel::TrueTypeLabel() = default;
 
 TrueTypeLabel::~TrueTypeLabel()
@@ -171,8 +162,7 @@ void TrueTypeLabel::draw(Renderer* renderer, const Mat4& transform, uint32_t /*f
     ProgramState* state = ProgramState::resolveForDrawing(_glProgramState, GLProgram::kPositionTextureColor);
     if (!state) return;
 
-    const Color4B color(multiply(_displayedColor.r, _displayedOpacity), multiply(_displayedColor.g, _displayedOpacity),
-                        multiply(_displayedColor.b, _displayedOpacity), _displayedOpacity);
+    const Color4B color = Color4B::premultiplied(_displayedColor, _displayedOpacity);
     const float w = static_cast<float>(_bitmap.width);
     const float h = static_cast<float>(_bitmap.height);
     auto corner = [&](TexturedVertex& v, float x, float y, float u, float tv) {

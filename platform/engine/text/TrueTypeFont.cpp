@@ -78,8 +78,7 @@ bool TrueTypeFont::initWithFile(const std::string& path, int faceIndex)
         log("TrueTypeFont: no font file \"%s\"", path.c_str());
         return false;
     }
-    std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
-    _fileData.assign(bytes.begin(), bytes.end());
+    _fileData = FileUtils::getInstance()->getDataFromFile(fullPath);
     if (_fileData.empty()) {
         log("TrueTypeFont: \"%s\" is empty or unreadable", path.c_str());
         return false;

@@ -162,7 +162,9 @@ TEST(TrueTypeLabel, AlignmentPlacesTheTextInItsBox)
         EXPECT_EQ(ink.maxX > 180, k.right) << ink.maxX;
         EXPECT_EQ(ink.minY < 20, k.top) << ink.minY;
         EXPECT_EQ(ink.maxY > 80, k.bottom) << ink.maxY;
-        if (k.h == TextHAlignment::Center) EXPECT_NEAR((ink.minX + ink.maxX) / 2.0f, 100.0f, 4.0f);
+        if (k.h == TextHAlignment::Center) {
+            EXPECT_NEAR((ink.minX + ink.maxX) / 2.0f, 100.0f, 4.0f);
+        }
     }
 }
 
