@@ -26,13 +26,6 @@ Sprite* make(Sprite* sprite, Init&& init)
     return nullptr;
 }
 
-// The vertex colour: premultiplied by opacity, as every texture is.
-Color4B premultipliedColor(const Color3B& color, uint8_t opacity)
-{
-    auto scale = [opacity](uint8_t c) { return static_cast<uint8_t>((c * opacity + 127) / 255); };
-    return Color4B(scale(color.r), scale(color.g), scale(color.b), opacity);
-}
-
 void setVertex(TexturedVertex& v, const Mat4& m, float x, float y)
 {
     // Column-major: only the 2D part and the translation matter for z = 0.
@@ -237,7 +230,8 @@ void Sprite::setFlippedY(bool flipped)
 
 void Sprite::updateColor()
 {
-    Color4B color = premultipliedColor(_displayedColor, _displayedOpacity);
+    // Premultiplied by opacity, as every texture is.
+    Color4B color = Color4B::premultiplied(_displayedColor, _displayedOpacity);
     _quad.bl.color = _quad.br.color = _quad.tl.color = _quad.tr.color = color;
 }
 
