@@ -19,8 +19,9 @@ build-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSALON_SANITIZE=ON -DSALON_BENCH=OFF $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 
+# A window when there is a display, else the headless tour (its screenshots' folder is named at the end).
 run: build
-	@$(BUILD)/app/salon
+	@if [ -n "$$DISPLAY" ]; then $(BUILD)/app/salon; else $(BUILD)/app/salon --headless; fi
 
 # Every test, in the normal build and again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test: test-fast test-asan

@@ -1,0 +1,25 @@
+#include "Scene/CakeScene.h"
+
+#include "engine/scene/Scene.h"
+
+engine::Scene* CakeScene::createScene()
+{
+    engine::Scene* scene = engine::Scene::create();
+    if (CakeScene* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+CakeScene* CakeScene::create()
+{
+    auto* layer = new CakeScene();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    layer->release();
+    return nullptr;
+}
+
+CakeScene::CakeScene() = default;
+
+CakeScene::~CakeScene() = default;

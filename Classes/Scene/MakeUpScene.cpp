@@ -1,0 +1,25 @@
+#include "Scene/MakeUpScene.h"
+
+#include "engine/scene/Scene.h"
+
+engine::Scene* MakeUpScene::createScene()
+{
+    engine::Scene* scene = engine::Scene::create();
+    if (MakeUpScene* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+MakeUpScene* MakeUpScene::create()
+{
+    auto* layer = new MakeUpScene();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    layer->release();
+    return nullptr;
+}
+
+MakeUpScene::MakeUpScene() = default;
+
+MakeUpScene::~MakeUpScene() = default;

@@ -1,0 +1,25 @@
+#include "Scene/NailScene.h"
+
+#include "engine/scene/Scene.h"
+
+engine::Scene* NailScene::createScene()
+{
+    engine::Scene* scene = engine::Scene::create();
+    if (NailScene* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+NailScene* NailScene::create()
+{
+    auto* layer = new NailScene();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    layer->release();
+    return nullptr;
+}
+
+NailScene::NailScene() = default;
+
+NailScene::~NailScene() = default;

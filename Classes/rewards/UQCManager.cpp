@@ -1,0 +1,81 @@
+#include "rewards/UQCManager.h"
+
+#include <climits>
+
+#include "LumoFramework/ZembraLibrary/ads/RVAdsManager.h"
+#include "depends/component/data/GameData.h"
+#include "engine/base/Log.h"
+#include "engine/label/TrueTypeLabel.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+const char* const kIconPlace = "icon";
+const char* const kCaptionPicture = "res-normal/assets_ld/map/packages_btn/name_bg.png";
+const int kCaptionTag = 11111;
+const char* const kCaptionText = "更多游戏";
+const char* const kCaptionFont = "assets_ld/xiaoxin.ttf";
+const float kCaptionFontSize = 32.0f;
+const float kCaptionKerning = -5.0f;
+
+} // namespace
+
+UQCManager* UQCManager::getInstance()
+{
+    static UQCManager instance;
+    return &instance;
+}
+
+UQCManager::UQCManager() = default;
+
+// The process is ending: the engine that owns the container's scene may already be gone, so the
+// container is left to the exit rather than released here.
+UQCManager::~UQCManager() = default;
+
+void UQCManager::showNativeIconAdWithContainer(engine::Node* container, int x, int y, int width, int height)
+{
+    GameData::getInstance()->setShowNativeIconParent(container);
+    engine::safeAssign(m_pIconContainer, container);
+
+    // The icon ad is not behind the show-ads switch: Java alone says whether one is loaded.
+    RVAdsManager* ads = RVAdsManager::getInstance();
+    if (!ads->hasNativeAd(kIconPlace)) return;
+    GameData::getInstance()->setCurSceneShowNativeIconPos(engine::Vec2(static_cast<float>(x), static_cast<float>(y)));
+    ads->showNativeIconAd(x, y, width, height);
+
+    if (!container) return;
+    engine::Sprite* caption = engine::Sprite::create(kCaptionPicture);
+    if (!caption) {
+        engine::log("UQCManager: no icon caption %s", kCaptionPicture);
+        return;
+    }
+    caption->setAnchorPoint(engine::Vec2(0.0f, 1.0f));
+    caption->setScale(1.0f, 0.72f);
+    caption->setTag(kCaptionTag);
+    m_pIconCaption = caption;
+    container->addChild(caption, INT_MAX);
+    caption->setPosition(static_cast<float>(x - 12), static_cast<float>(y - height + 10));
+
+    engine::TrueTypeLabel* label = engine::TrueTypeLabel::create(kCaptionText, kCaptionFont, kCaptionFontSize,
+                                                                 engine::Size::ZERO, engine::TextHAlignment::Left,
+                                                                 engine::TextVAlignment::Top);
+    if (!label) return;
+    label->setAdditionalKerning(kCaptionKerning);
+    label->setTextColor(engine::Color4B(255, 255, 255, 255));
+    label->enableOutline(engine::Color4B(187, 19, 67, 255), 1.0f);
+    label->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+    const engine::Size& size = caption->getContentSize();
+    label->setPosition(size.width * 0.5f, size.height * 0.5f);
+    caption->addChild(label);
+}
+
+void UQCManager::hideNativeIconAdWithContainer()
+{
+    RVAdsManager::getInstance()->hideNativeIconAd();
+    if (!m_pIconContainer) return;
+    if (engine::Node* caption = m_pIconContainer->getChildByTag(kCaptionTag)) {
+        m_pIconContainer->removeChild(caption, true);
+        m_pIconCaption = nullptr;
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The item and wallet manager. Here: the placement of the native icon ad for more games. The Java
+// side draws the icon; the manager puts a caption under it in a container node and records the
+// placement for the popups, which hide the icon while they are open and show it again afterwards.
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+class Node;
+class Sprite;
+} // namespace engine
+
+class UQCManager : public engine::Ref {
+public:
+    // The process-wide instance.
+    static UQCManager* getInstance();
+
+    // Records the container (also when no icon ad is loaded); when the Java side has the native ad
+    // "icon", shows it at (x, y) with the size and adds its caption to the container.
+    void showNativeIconAdWithContainer(engine::Node* container, int x, int y, int width, int height);
+    // Hides the icon ad and removes one caption from the recorded container.
+    void hideNativeIconAdWithContainer();
+
+    ~UQCManager() override;
+
+private:
+    UQCManager();
+    UQCManager(const UQCManager&) = delete;
+    UQCManager& operator=(const UQCManager&) = delete;
+
+    // The caption made by the last show; null after a hide removed one. Owned by the container.
+    engine::Sprite* m_pIconCaption = nullptr;
+    // The container given to the last show; kept alive while recorded, so a hide after its screen
+    // went away still finds a valid node.
+    engine::Node* m_pIconContainer = nullptr;
+};

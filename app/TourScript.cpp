@@ -1,0 +1,92 @@
+#include "TourScript.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+// Longer waits are almost certainly a typo; a tour is a quick look, not a soak test.
+const float kMaxWaitSeconds = 600.0f;
+// Touches outside this are certainly a typo.
+const float kMaxCoordinate = 100000.0f;
+
+bool parseNumber(const std::string& word, float* value)
+{
+    if (word.empty()) return false;
+    char* end = nullptr;
+    float parsed = std::strtof(word.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(parsed)) return false;
+    *value = parsed;
+    return true;
+}
+
+} // namespace
+
+const char* TourStep::word() const
+{
+    switch (kind) {
+    case Kind::Wait:
+        return "wait";
+    case Kind::Tap:
+        return "tap";
+    case Kind::Down:
+        return "down";
+    case Kind::Move:
+        return "move";
+    case Kind::Up:
+        return "up";
+    case Kind::Back:
+        return "back";
+    }
+    return "";
+}
+
+bool parseTour(const std::string& text, std::vector<TourStep>* steps, std::string* error)
+{
+    steps->clear();
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& why) {
+        *error = "line " + std::to_string(number) + ": " + why;
+        steps->clear();
+        return false;
+    };
+    while (std::getline(lines, line)) {
+        ++number;
+        size_t comment = line.find('#');
+        if (comment != std::string::npos) line.erase(comment);
+        std::istringstream words(line);
+        std::vector<std::string> parts;
+        for (std::string word; words >> word;) parts.push_back(word);
+        if (parts.empty()) continue;
+
+        TourStep step;
+        step.line = number;
+        const std::string& command = parts[0];
+        if (command == "wait") {
+            step.kind = TourStep::Kind::Wait;
+            if (parts.size() != 2 || !parseNumber(parts[1], &step.seconds)) return fail("wait takes seconds");
+            if (step.seconds < 0.0f || step.seconds > kMaxWaitSeconds) return fail("wait out of range");
+        } else if (command == "tap" || command == "down" || command == "move" || command == "up") {
+            step.kind = command == "tap"    ? TourStep::Kind::Tap
+                        : command == "down" ? TourStep::Kind::Down
+                        : command == "move" ? TourStep::Kind::Move
+                                            : TourStep::Kind::Up;
+            if (parts.size() != 3 || !parseNumber(parts[1], &step.point.x) || !parseNumber(parts[2], &step.point.y)) {
+                return fail(command + " takes a point: x y");
+            }
+            if (std::fabs(step.point.x) > kMaxCoordinate || std::fabs(step.point.y) > kMaxCoordinate) {
+                return fail(command + " point out of range");
+            }
+        } else if (command == "back") {
+            step.kind = TourStep::Kind::Back;
+            if (parts.size() != 1) return fail("back takes nothing");
+        } else {
+            return fail("unknown step \"" + command + "\"");
+        }
+        steps->push_back(step);
+    }
+    return true;
+}

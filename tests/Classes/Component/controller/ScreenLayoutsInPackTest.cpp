@@ -1,0 +1,130 @@
+// The layouts of the default asset pack that the screen frame names, read the way the game reads
+// them after launch: every name looked up is there, every picture and animation they name loads.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Component/controller/LoadingLayer.h"
+#include "Component/controller/ZembraLoadingScene.h"
+#include "Component/ui/PopDialog.h"
+#include "LumoFramework/Localization.h"
+#include "editor/layout/LayoutReader.h"
+#include "editor/layout/NodeSearch.h"
+#include "editor/layout/Timeline.h"
+#include "engine/app/Application.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/SettingsStore.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Widget.h"
+#include "support/DrawingStage.h"
+#include "support/TempDir.h"
+
+#ifndef SALON_ASSET_DIR
+#error "SALON_ASSET_DIR names the generated pack (cmake/SalonAssets.cmake)"
+#endif
+
+namespace {
+
+using engine::Node;
+using testing_support::LogCapture;
+
+class TestApp : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+};
+
+struct PackLayout {
+    const char* file;
+    std::vector<std::string> nodes;
+    std::vector<std::string> buttons;
+    std::vector<std::string> animations;
+};
+
+class ScreenLayoutsInPack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!_stage.isReady()) GTEST_SKIP() << _stage.failureReason();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        _savedSearchPaths = files->getSearchPaths();
+        files->setWritablePath(_writable.path());
+        files->setAssetRoot(SALON_ASSET_DIR);
+        engine::SettingsStore::getInstance()->setStringForKey("languageCode", "en");
+        engine::Application::setLanguageOverride("en");
+        lumoFramework::Localization* localization = lumoFramework::Localization::getInstance();
+        localization->clearSearchPath();
+        localization->setSearchPaths({"/csbFile", "/content", "/miniGame"});
+        localization->loadResouce();
+    }
+    void TearDown() override
+    {
+        engine::Application::setLanguageOverride("");
+        if (!_stage.isReady()) return;
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::FileUtils::getInstance()->setSearchPaths(_savedSearchPaths);
+        engine::AutoreleasePool::getInstance().drain();
+    }
+
+    TestApp _app;
+    testing_support::TempDir _writable;
+    testing_support::DrawingStage _stage{640, 960};
+    std::vector<std::string> _savedSearchPaths;
+};
+
+TEST_F(ScreenLayoutsInPack, EveryNameTheScreensLookUpIsThereAndLoadsCleanly)
+{
+    const PackLayout layouts[] = {
+        {LoadingLayer::kLayoutFile, {"bg", "mirror", "heart_1", "heart_2", "heart_3", "sparkle"}, {},
+         {LoadingLayer::kInAnimation, LoadingLayer::kStandbyAnimation}},
+        {PopDialog::kDefaultLayout, {"shade", "rate_abs", "icon"}, {"btn_rateit", "btn_rateit_0", "btn_cloes"},
+         {"exit"}},
+        {ZembraLoadingScene::kLayoutFile, {"logo"}, {}, {"in"}},
+    };
+    for (const PackLayout& layout : layouts) {
+        SCOPED_TRACE(layout.file);
+        EXPECT_NE(engine::FileUtils::getInstance()->fullPathForFilename(layout.file).find("/res-normal/csbFile/"),
+                  std::string::npos);
+        LogCapture log;
+        Node* root = engine::editor::LayoutReader::createNode(layout.file);
+        engine::editor::Timeline* timeline = engine::editor::LayoutReader::createTimeline(layout.file);
+        ASSERT_NE(root, nullptr);
+        ASSERT_NE(timeline, nullptr);
+        EXPECT_TRUE(log.lines().empty()) << "a picture or value was not read: " << log.lines().front();
+        for (const std::string& name : layout.nodes) {
+            Node* node = engine::editor::findNodeByName(root, name);
+            ASSERT_NE(node, nullptr) << name;
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
+                EXPECT_NE(sprite->getTexture(), nullptr) << name;
+            }
+        }
+        for (const std::string& name : layout.buttons) {
+            auto* button = dynamic_cast<engine::ui::Button*>(engine::editor::findNodeByName(root, name));
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_NE(button->getNormalPicture()->getTexture(), nullptr) << name;
+        }
+        for (const std::string& name : layout.animations) EXPECT_TRUE(timeline->isAnimationInfoExists(name)) << name;
+    }
+}
+
+TEST_F(ScreenLayoutsInPack, FullScreenPanelsTakeTheTouchesUnderTheLoadingScreenAndTheDialog)
+{
+    for (const char* file : {LoadingLayer::kLayoutFile, PopDialog::kDefaultLayout}) {
+        SCOPED_TRACE(file);
+        Node* root = engine::editor::LayoutReader::createNode(file);
+        ASSERT_NE(root, nullptr);
+        auto* cover = dynamic_cast<engine::ui::Widget*>(root->getChildren().at(0));
+        ASSERT_NE(cover, nullptr);
+        EXPECT_TRUE(cover->isTouchEnabled());
+        EXPECT_EQ(cover->getSizePercent(), engine::Vec2(1, 1)) << "covers any screen";
+    }
+    PopDialog* dialog = PopDialog::create(PopDialog::kDefaultLayout, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getPanel()->getName(), "rate_abs");
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include "rewards/UQCManager.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LumoFramework/ZembraLibrary/ads/RVAdsManager.h"
+#include "LumoFramework/ZembraLibrary/ads/RVAdsManagerJNI.h"
+#include "depends/component/data/GameData.h"
+#include "engine/files/FileUtils.h"
+#include "engine/label/TrueTypeLabel.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/stage/HeadlessStage.h"
+#include "platform/android/JavaTestSupport.h"
+#include "support/PictureFixtures.h"
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kCaption = "res-normal/assets_ld/map/packages_btn/name_bg.png";
+const char* const kSystemFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+// The icon-ad placement on a headless stage, with an advertising wrapper that has a native ad named
+// "icon" (unless a test says otherwise), the show-ads switch off as after start-up, the caption picture
+// (120 x 50) and the caption font in the assets.
+class IconAd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!_stage.isReady()) GTEST_SKIP() << _stage.getFailureReason();
+        fs::create_directories(_assets.file("res-normal/assets_ld/map/packages_btn"));
+        ASSERT_TRUE(writePicture(_assets.file(kCaption), 120, 50, [](int, int) { return engine::Color4B(200, 50, 90, 255); }));
+        if (fs::exists(kSystemFont)) {
+            fs::create_directories(_assets.file("fonts/assets_ld"));
+            fs::copy_file(kSystemFont, _assets.file("fonts/assets_ld/xiaoxin.ttf"));
+        }
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        _savedRoot = files->getAssetRoot();
+        _savedPaths = files->getSearchPaths();
+        files->setAssetRoot(_assets.path());
+        files->setSearchPaths({"res-normal", "fonts"});
+
+        startTestWrapper("com/lumo/salon/testing/AdsWithIcon", RVAdsManagerJNI::kVornClass, "navtiveInit");
+        ASSERT_TRUE(RVAdsManagerJNI::getInstance()->isInitialised());
+        RVAdsManager::getInstance()->setShowAds(false);
+        drainJavaCalls();
+
+        _container = engine::Node::create();
+        _scene = engine::Scene::create();
+        _scene->addChild(_container);
+        engine::Director::getInstance()->runWithScene(_scene);
+        _stage.step();
+    }
+
+    void TearDown() override
+    {
+        if (!_stage.isReady()) return;
+        callStatic("com/lumo/salon/testing/AdsWithIcon", "setLoadedPlace", "(Ljava/lang/String;)V",
+                   static_cast<jstring>(JavaString("icon")));
+        restartWrapper(RVAdsManagerJNI::kVornClass);
+        engine::FileUtils::getInstance()->setAssetRoot(_savedRoot);
+        engine::FileUtils::getInstance()->setSearchPaths(_savedPaths);
+    }
+
+    void noIconLoaded() { callStatic("com/lumo/salon/testing/AdsWithIcon", "setLoadedPlace", "(Ljava/lang/String;)V", static_cast<jstring>(nullptr)); }
+
+    std::vector<engine::Node*> captions() const
+    {
+        std::vector<engine::Node*> found;
+        for (engine::Node* child : _container->getChildren()) {
+            if (child->getTag() == 11111) found.push_back(child);
+        }
+        return found;
+    }
+
+    engine::HeadlessStage _stage{320, 480};
+    TempDir _assets;
+    std::string _savedRoot;
+    std::vector<std::string> _savedPaths;
+    engine::Scene* _scene = nullptr;
+    engine::Node* _container = nullptr;
+};
+
+TEST_F(IconAd, ShowsTheIconWithItsCaptionEvenWithTheSwitchOff)
+{
+    UQCManager::getInstance()->showNativeIconAdWithContainer(_container, 20, 300, 90, 90);
+    EXPECT_EQ(drainJavaCalls(), (std::vector<std::string>{"hasNativeAd(icon)", "showNativeIconAd(20, 300, 90, 90)"}));
+    EXPECT_EQ(GameData::getInstance()->getShowNativeIconParent(), _container);
+    EXPECT_EQ(GameData::getInstance()->getCurSceneShowNativeIconPos(), engine::Vec2(20, 300));
+
+    std::vector<engine::Node*> shown = captions();
+    ASSERT_EQ(shown.size(), 1u);
+    engine::Node* caption = shown[0];
+    EXPECT_NE(dynamic_cast<engine::Sprite*>(caption), nullptr);
+    EXPECT_EQ(caption->getLocalZOrder(), INT_MAX);
+    EXPECT_EQ(caption->getAnchorPoint(), engine::Vec2(0, 1));
+    EXPECT_FLOAT_EQ(caption->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(caption->getScaleY(), 0.72f);
+    // Its top-left corner at (x - 12, y - height + 10).
+    engine::Rect box = caption->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.getMinX(), 8.0f);
+    EXPECT_FLOAT_EQ(box.getMaxY(), 220.0f);
+
+    if (!fs::exists(kSystemFont)) GTEST_SKIP() << "no caption font";
+    ASSERT_EQ(caption->getChildrenCount(), 1u);
+    auto* label = dynamic_cast<engine::TrueTypeLabel*>(caption->getChildren().at(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "更多游戏");
+    EXPECT_EQ(label->getFontSize(), 32.0f);
+    EXPECT_EQ(label->getAdditionalKerning(), -5.0f);
+    EXPECT_EQ(label->getOutlineSize(), 1.0f);
+    EXPECT_EQ(label->getPosition(), engine::Vec2(60, 25)) << "the caption's centre";
+}
+
+TEST_F(IconAd, EachHideTellsJavaAndRemovesOneCaption)
+{
+    UQCManager* manager = UQCManager::getInstance();
+    manager->showNativeIconAdWithContainer(_container, 20, 300, 90, 90);
+    manager->showNativeIconAdWithContainer(_container, 20, 300, 90, 90);
+    EXPECT_EQ(captions().size(), 2u);
+    drainJavaCalls();
+    manager->hideNativeIconAdWithContainer();
+    EXPECT_EQ(captions().size(), 1u);
+    manager->hideNativeIconAdWithContainer();
+    manager->hideNativeIconAdWithContainer();
+    EXPECT_EQ(captions().size(), 0u);
+    EXPECT_EQ(drainJavaCalls(),
+              (std::vector<std::string>{"hideNativeIconAd()", "hideNativeIconAd()", "hideNativeIconAd()"}));
+}
+
+TEST_F(IconAd, WithoutAnIconOnlyTheContainerIsRecorded)
+{
+    noIconLoaded();
+    GameData::getInstance()->setCurSceneShowNativeIconPos(engine::Vec2(1, 2));
+    UQCManager::getInstance()->showNativeIconAdWithContainer(_container, 20, 300, 90, 90);
+    EXPECT_EQ(drainJavaCalls(), std::vector<std::string>{"hasNativeAd(icon)"});
+    EXPECT_EQ(GameData::getInstance()->getShowNativeIconParent(), _container);
+    EXPECT_EQ(GameData::getInstance()->getCurSceneShowNativeIconPos(), engine::Vec2(1, 2));
+    EXPECT_TRUE(captions().empty());
+}
+
+TEST_F(IconAd, MissingCaptionPictureIsLoggedAndTheIconStillShows)
+{
+    fs::remove(_assets.file(kCaption));
+    engine::FileUtils::getInstance()->purgeCachedEntries();
+    LogCapture log;
+    UQCManager::getInstance()->showNativeIconAdWithContainer(_container, 20, 300, 90, 90);
+    EXPECT_EQ(drainJavaCalls(), (std::vector<std::string>{"hasNativeAd(icon)", "showNativeIconAd(20, 300, 90, 90)"}));
+    EXPECT_TRUE(captions().empty());
+    EXPECT_EQ(log.count(std::string("UQCManager: no icon caption ") + kCaption), 1);
+}
+
+// The screens hide the icon before they go, but a hide after the container's screen was dropped must
+// still find a living node.
+TEST_F(IconAd, RecordedContainerOutlivesItsScreen)
+{
+    engine::Node* container = engine::Node::create();
+    _scene->addChild(container);
+    _stage.step();
+    UQCManager::getInstance()->showNativeIconAdWithContainer(container, 20, 300, 90, 90);
+    unsigned int held = container->getReferenceCount();
+    _scene->removeChild(container);
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    _stage.step(2);
+    UQCManager::getInstance()->hideNativeIconAdWithContainer();
+    EXPECT_EQ(container->getChildrenCount(), 0u);
+    EXPECT_EQ(container->getReferenceCount(), held - 1) << "the scene let go; the manager still holds it";
+    // Recording another container lets the old one go.
+    container->retain();
+    UQCManager::getInstance()->showNativeIconAdWithContainer(engine::Node::create(), 0, 0, 90, 90);
+    EXPECT_EQ(container->getReferenceCount(), 1u);
+    container->release();
+}
+
+} // namespace

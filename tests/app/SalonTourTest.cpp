@@ -1,0 +1,142 @@
+// The desktop program started as a new user would, headless, playing the default tour.
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/renderer/Image.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+namespace {
+
+struct SalonRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the program with the arguments, its standard output and error caught in a file.
+SalonRun runSalon(const std::vector<std::string>& args, const std::string& outputFile)
+{
+    std::vector<std::string> all{SALON_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    SalonRun run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream in(outputFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    return run;
+}
+
+// The folder the program names on exit.
+std::string namedShotsFolder(const std::string& output)
+{
+    const std::string marker = "screenshots in ";
+    size_t at = output.rfind(marker);
+    if (at == std::string::npos) return "";
+    size_t start = at + marker.size();
+    return output.substr(start, output.find(' ', start) - start);
+}
+
+bool isWhite(const engine::Color4B& c)
+{
+    return c.r == 255 && c.g == 255 && c.b == 255;
+}
+
+// The splash: white to every corner, the logo in the middle.
+bool looksLikeTheSplash(engine::Image* shot)
+{
+    int w = shot->getWidth(), h = shot->getHeight();
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1}}) {
+        if (!isWhite(shot->getPixel(x, y))) return false;
+    }
+    return !isWhite(shot->getPixel(w / 2, h / 2));
+}
+
+class SalonTour : public ::testing::Test {
+protected:
+    std::vector<std::string> common() const
+    {
+        return {"--headless", "--size", "320x480", "--writable", _writable.path(), "--language", "en"};
+    }
+
+    TempDir _writable;
+    TempDir _out;
+};
+
+TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
+{
+    std::vector<std::string> args = common();
+    args.insert(args.end(), {"--shots", _out.file("shots")});
+    SalonRun run = runSalon(args, _out.file("output.txt"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(namedShotsFolder(run.output), _out.file("shots/")) << run.output;
+
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(_out.file("shots"))) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names, (std::vector<std::string>{"01-wait.png", "02-wait.png", "03-tap.png", "04-back.png"}));
+
+    engine::Image* splash = engine::Image::createWithImageFile(_out.file("shots/01-wait.png"));
+    engine::Image* home = engine::Image::createWithImageFile(_out.file("shots/02-wait.png"));
+    ASSERT_NE(splash, nullptr);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(splash->getWidth(), 320);
+    EXPECT_EQ(splash->getHeight(), 480);
+    EXPECT_TRUE(looksLikeTheSplash(splash)) << "the logo on white";
+    EXPECT_FALSE(looksLikeTheSplash(home)) << "the splash has handed over";
+
+    // A new user: the first launch left its traces in the writable folder.
+    EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));
+    EXPECT_TRUE(fs::exists(_writable.file("log.txt")));
+}
+
+TEST_F(SalonTour, WithoutAFolderItMakesOneAndNamesIt)
+{
+    SalonRun run = runSalon(common(), _out.file("output.txt"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string folder = namedShotsFolder(run.output);
+    ASSERT_EQ(folder.rfind(_writable.file("tour-"), 0), 0u) << run.output;
+    EXPECT_TRUE(fs::exists(folder + "04-back.png"));
+}
+
+TEST_F(SalonTour, BrokenTourIsRefusedWithItsLine)
+{
+    std::ofstream(_out.file("broken.tour")) << "wait 1\njump 3 4\n";
+    std::vector<std::string> args = common();
+    args.insert(args.end(), {"--tour", _out.file("broken.tour"), "--shots", _out.file("shots")});
+    SalonRun run = runSalon(args, _out.file("output.txt"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("line 2: unknown step \"jump\""), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(_out.file("shots")));
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "TourScript.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kind = TourStep::Kind;
+
+TEST(TourScript, ReadsEveryKindOfStepWithCommentsAndBlankLines)
+{
+    std::vector<TourStep> steps;
+    std::string error;
+    ASSERT_TRUE(parseTour("# a tour\n\nwait 0.5   # the fade\n  tap 320 480\ndown 1 2\nmove -3 4.5\nup 5 6\nback\r\n",
+                          &steps, &error))
+        << error;
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0].kind, Kind::Wait);
+    EXPECT_FLOAT_EQ(steps[0].seconds, 0.5f);
+    EXPECT_EQ(steps[0].line, 3);
+    EXPECT_EQ(steps[1].kind, Kind::Tap);
+    EXPECT_EQ(steps[1].point, engine::Vec2(320, 480));
+    EXPECT_EQ(steps[2].kind, Kind::Down);
+    EXPECT_EQ(steps[3].kind, Kind::Move);
+    EXPECT_EQ(steps[3].point, engine::Vec2(-3, 4.5f));
+    EXPECT_EQ(steps[4].kind, Kind::Up);
+    EXPECT_EQ(steps[5].kind, Kind::Back);
+    EXPECT_STREQ(steps[5].word(), "back");
+    EXPECT_EQ(steps[5].line, 8);
+}
+
+TEST(TourScript, RefusesWhatIsNotAStepNamingTheLine)
+{
+    struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"jump 1 2", "line 1: unknown step \"jump\""},
+        {"wait", "line 1: wait takes seconds"},
+        {"wait soon", "line 1: wait takes seconds"},
+        {"wait -1", "line 1: wait out of range"},
+        {"wait nan", "line 1: wait takes seconds"},
+        {"wait 1e9", "line 1: wait out of range"},
+        {"\ntap 3", "line 2: tap takes a point: x y"},
+        {"tap 1 2 3", "line 1: tap takes a point: x y"},
+        {"move 1e30 0", "line 1: move point out of range"},
+        {"back now", "line 1: back takes nothing"},
+    };
+    for (const auto& c : cases) {
+        std::vector<TourStep> steps;
+        std::string error;
+        EXPECT_FALSE(parseTour(c.text, &steps, &error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_TRUE(steps.empty()) << c.text;
+    }
+}
+
+TEST(TourScript, DefaultTourWaitsThroughTheSplashFirst)
+{
+    std::ifstream in(SALON_SOURCE_DIR "/app/tour/launch.tour");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<TourStep> steps;
+    std::string error;
+    ASSERT_TRUE(parseTour(text.str(), &steps, &error)) << error;
+    ASSERT_GE(steps.size(), 2u);
+    // The splash hands over after 1.95 s: the first shot falls inside it, the second after it.
+    EXPECT_EQ(steps[0].kind, Kind::Wait);
+    EXPECT_LT(steps[0].seconds, 1.9f);
+    EXPECT_EQ(steps[1].kind, Kind::Wait);
+    EXPECT_GT(steps[0].seconds + steps[1].seconds, 2.1f);
+}
+
+} // namespace
