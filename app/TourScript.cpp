@@ -38,6 +38,8 @@ const char* TourStep::word() const
         return "up";
     case Kind::Back:
         return "back";
+    case Kind::Enter:
+        return "enter";
     }
     return "";
 }
@@ -80,6 +82,10 @@ bool parseTour(const std::string& text, std::vector<TourStep>* steps, std::strin
             if (std::fabs(step.point.x) > kMaxCoordinate || std::fabs(step.point.y) > kMaxCoordinate) {
                 return fail(command + " point out of range");
             }
+        } else if (command == "enter") {
+            step.kind = TourStep::Kind::Enter;
+            if (parts.size() != 2) return fail("enter takes a scene name");
+            step.scene = parts[1];
         } else if (command == "back") {
             step.kind = TourStep::Kind::Back;
             if (parts.size() != 1) return fail("back takes nothing");

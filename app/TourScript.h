@@ -9,13 +9,15 @@
 #include "engine/base/Geometry.h"
 
 struct TourStep {
-    enum class Kind { Wait, Tap, Down, Move, Up, Back };
+    enum class Kind { Wait, Tap, Down, Move, Up, Back, Enter };
 
     Kind kind = Kind::Wait;
     // Wait: seconds of game time.
     float seconds = 0.0f;
     // Touches: a point of the design resolution (points, origin bottom-left).
     engine::Vec2 point;
+    // Enter: the scene's class name ("MapScene"...), entered through the loading screen.
+    std::string scene;
     // The line of the file, from 1.
     int line = 0;
 

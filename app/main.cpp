@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "Component/controller/SceneEnter.h"
 #include "TourScript.h"
 #include "WindowGLView.h"
 #include "android/JavaSide.h"
@@ -216,6 +217,9 @@ bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, 
             break;
         case TourStep::Kind::Back:
             stage.backKey();
+            break;
+        case TourStep::Kind::Enter:
+            SceneEnter::getInstance()->enterScene(step.scene, SceneEnter::ADS_NONE);
             break;
         }
         stage.step(1, dt);

@@ -103,7 +103,8 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(_out.file("shots"))) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    ASSERT_EQ(names, (std::vector<std::string>{"01-wait.png", "02-wait.png", "03-tap.png", "04-back.png"}));
+    ASSERT_EQ(names, (std::vector<std::string>{"01-wait.png", "02-wait.png", "03-tap.png", "04-back.png",
+                                               "05-enter.png", "06-wait.png", "07-wait.png"}));
 
     engine::Image* splash = engine::Image::createWithImageFile(_out.file("shots/01-wait.png"));
     engine::Image* home = engine::Image::createWithImageFile(_out.file("shots/02-wait.png"));
@@ -113,6 +114,16 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_EQ(splash->getHeight(), 480);
     EXPECT_TRUE(looksLikeTheSplash(splash)) << "the logo on white";
     EXPECT_FALSE(looksLikeTheSplash(home)) << "the splash has handed over";
+
+    // Entering the hub goes through the loading screen (its pink backdrop), which then hands over.
+    engine::Image* loading = engine::Image::createWithImageFile(_out.file("shots/06-wait.png"));
+    engine::Image* hub = engine::Image::createWithImageFile(_out.file("shots/07-wait.png"));
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(hub, nullptr);
+    engine::Color4B backdrop = loading->getPixel(loading->getWidth() / 2, loading->getHeight() / 2);
+    EXPECT_GT(backdrop.r, 200);
+    EXPECT_GT(backdrop.r, backdrop.g) << "pink";
+    EXPECT_NE(hub->getPixel(hub->getWidth() / 2, hub->getHeight() / 2), backdrop) << "the loading screen has gone";
 
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));

@@ -15,10 +15,10 @@ TEST(TourScript, ReadsEveryKindOfStepWithCommentsAndBlankLines)
 {
     std::vector<TourStep> steps;
     std::string error;
-    ASSERT_TRUE(parseTour("# a tour\n\nwait 0.5   # the fade\n  tap 320 480\ndown 1 2\nmove -3 4.5\nup 5 6\nback\r\n",
+    ASSERT_TRUE(parseTour("# a tour\n\nwait 0.5   # the fade\n  tap 320 480\ndown 1 2\nmove -3 4.5\nup 5 6\nback\r\nenter MapScene\n",
                           &steps, &error))
         << error;
-    ASSERT_EQ(steps.size(), 6u);
+    ASSERT_EQ(steps.size(), 7u);
     EXPECT_EQ(steps[0].kind, Kind::Wait);
     EXPECT_FLOAT_EQ(steps[0].seconds, 0.5f);
     EXPECT_EQ(steps[0].line, 3);
@@ -31,6 +31,8 @@ TEST(TourScript, ReadsEveryKindOfStepWithCommentsAndBlankLines)
     EXPECT_EQ(steps[5].kind, Kind::Back);
     EXPECT_STREQ(steps[5].word(), "back");
     EXPECT_EQ(steps[5].line, 8);
+    EXPECT_EQ(steps[6].kind, Kind::Enter);
+    EXPECT_EQ(steps[6].scene, "MapScene");
 }
 
 TEST(TourScript, RefusesWhatIsNotAStepNamingTheLine)
@@ -49,6 +51,8 @@ TEST(TourScript, RefusesWhatIsNotAStepNamingTheLine)
         {"tap 1 2 3", "line 1: tap takes a point: x y"},
         {"move 1e30 0", "line 1: move point out of range"},
         {"back now", "line 1: back takes nothing"},
+        {"enter", "line 1: enter takes a scene name"},
+        {"enter MapScene now", "line 1: enter takes a scene name"},
     };
     for (const auto& c : cases) {
         std::vector<TourStep> steps;
