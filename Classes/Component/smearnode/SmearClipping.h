@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Component/smearnode/SmearNode.h"
+#include "Component/smearnode/support/SmearStencil.h"
 
 class SmearClipping : public SmearNode {
 public:
@@ -32,7 +33,6 @@ protected:
     SmearClipping();
     ~SmearClipping() override;
 
-    bool m_bInverted = false;
-    engine::Sprite* m_pStencilSprite = nullptr;
-    float m_fAlphaThreshold = 0.0f;
+    // The stencil picture and the alpha test, shared with the other clipping canvas.
+    SmearStencil m_stencil;
 };

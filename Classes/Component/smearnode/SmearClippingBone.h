@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Component/smearnode/SmearBone.h"
+#include "Component/smearnode/support/SmearStencil.h"
 
 class SmearClippingBone : public SmearBone {
 public:
@@ -33,7 +34,6 @@ protected:
     SmearClippingBone();
     ~SmearClippingBone() override;
 
-    bool m_bInverted = false;
-    engine::Sprite* m_pStencilSprite = nullptr;
-    float m_fAlphaThreshold = 0.0f;
+    // The stencil picture and the alpha test, shared with the other clipping canvas.
+    SmearStencil m_stencil;
 };

@@ -75,12 +75,7 @@ bool RVAdsManagerJNI::init(JNIEnv* env, jobject obj)
     helper->init(env);
     // A second initialisation (the other Java class) replaces the first.
     reset(env);
-    jclass cls = env && obj ? env->GetObjectClass(obj) : nullptr;
-    if (!cls) {
-        JNIHelper::log("initial JNI BannerAds class Failed!");
-        return false;
-    }
-    m_jClass = static_cast<jclass>(helper->makeGlobalRef(env, cls));
+    if (!helper->keepClassOf(env, obj, m_jClass, "initial JNI BannerAds class Failed!")) return false;
     m_jObject = helper->makeGlobalRef(env, obj);
     JNIHelper::log("Cache JNI jobject Java _adsJava");
     if (!m_jObject) {

@@ -42,12 +42,7 @@ bool AnalyticsJNI::init(JNIEnv* env, jobject obj)
     JNIHelper* helper = JNIHelper::getInstance();
     helper->init(env);
     reset(env);
-    jclass cls = env && obj ? env->GetObjectClass(obj) : nullptr;
-    if (!cls) {
-        JNIHelper::log("initial JNI Analytics class Failed!");
-        return false;
-    }
-    m_jClass = static_cast<jclass>(helper->makeGlobalRef(env, cls));
+    if (!helper->keepClassOf(env, obj, m_jClass, "initial JNI Analytics class Failed!")) return false;
     m_jObject = helper->makeGlobalRef(env, obj);
     if (!m_jObject) {
         JNIHelper::log("Cache JNI Analytics jobject Java Failed!");

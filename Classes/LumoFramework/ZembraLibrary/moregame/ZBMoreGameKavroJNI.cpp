@@ -48,12 +48,7 @@ bool ZBMoreGameKavroJNI::init(JNIEnv* env, jobject obj)
     // Stored again here so this bridge works even when its Java class starts before the others.
     helper->init(env);
     reset(env);
-    jclass cls = env && obj ? env->GetObjectClass(obj) : nullptr;
-    if (!cls) {
-        JNIHelper::log("get ZBMoreGameKavroJNI class Failed!");
-        return false;
-    }
-    m_jClass = static_cast<jclass>(helper->makeGlobalRef(env, cls));
+    if (!helper->keepClassOf(env, obj, m_jClass, "get ZBMoreGameKavroJNI class Failed!")) return false;
     if (!JNIHelper::lookupMethods(env, m_jClass, this, kLookups)) {
         reset(env);
         return false;

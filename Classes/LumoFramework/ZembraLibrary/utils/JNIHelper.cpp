@@ -70,6 +70,17 @@ jobject JNIHelper::makeGlobalRef(jobject obj)
     return makeGlobalRef(getJNIEnv(), obj);
 }
 
+bool JNIHelper::keepClassOf(JNIEnv* env, jobject obj, jclass& cls, const char* missingText)
+{
+    jclass local = env && obj ? env->GetObjectClass(obj) : nullptr;
+    if (!local) {
+        log("%s", missingText);
+        return false;
+    }
+    cls = static_cast<jclass>(makeGlobalRef(env, local));
+    return true;
+}
+
 void JNIHelper::deleteGlobalRef(JNIEnv* env, jobject obj)
 {
     if (env && obj) env->DeleteGlobalRef(obj);

@@ -28,6 +28,10 @@ public:
     void deleteGlobalRef(JNIEnv* env, jobject obj);
     void deleteGlobalRef(jobject obj);
 
+    // A bridge's first step: the class of its Java object obj, kept in cls as a global reference. False,
+    // with missingText logged and cls untouched, when env or obj is missing or Java gives no class.
+    bool keepClassOf(JNIEnv* env, jobject obj, jclass& cls, const char* missingText);
+
     // Looks up a method of cls; when it is missing, logs missingText and answers null (Java's error cleared).
     static jmethodID getMethod(JNIEnv* env, jclass cls, const char* name, const char* signature, const char* missingText);
 

@@ -105,12 +105,7 @@ bool SystemFunctionManager::init(JNIEnv* env, jobject obj)
     JNIHelper::log("%s", "bool SystemFunctionManager::init(JNIEnv*, jobject)");
     JNIHelper* helper = JNIHelper::getInstance();
     reset(env);
-    jclass cls = env && obj ? env->GetObjectClass(obj) : nullptr;
-    if (!cls) {
-        JNIHelper::log("get KWSystemFunction class Failed!");
-        return false;
-    }
-    m_jClass = static_cast<jclass>(helper->makeGlobalRef(env, cls));
+    if (!helper->keepClassOf(env, obj, m_jClass, "get KWSystemFunction class Failed!")) return false;
     if (!JNIHelper::lookupMethods(env, m_jClass, this, kLookups)) {
         reset(env);
         return false;

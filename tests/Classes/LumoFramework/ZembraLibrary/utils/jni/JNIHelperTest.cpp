@@ -2,6 +2,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "LumoFramework/ZembraLibrary/analytics/RVAnalysis.h"
 #include "LumoFramework/ZembraLibrary/utils/JNIHelper.h"
@@ -127,4 +128,32 @@ TEST(JNIHelper, GlobalReferencesOutliveTheirLocalAndNullStaysNull)
     EXPECT_EQ(JNIHelper::toString(env, static_cast<jstring>(global)), "kept");
     helper->deleteGlobalRef(global);
     helper->deleteGlobalRef(nullptr);
+}
+
+TEST(JNIHelper, ABridgeKeepsItsObjectsClassGloballyOrLogsItsTextAndKeepsWhatItHad)
+{
+    JNIHelper* helper = JNIHelper::getInstance();
+    JNIEnv* env = javaEnv();
+    jclass kept = nullptr;
+    {
+        LogCapture log;
+        jobject text = JNIHelper::newString(env, "x");
+        EXPECT_FALSE(helper->keepClassOf(nullptr, text, kept, "no env Failed!"));
+        EXPECT_FALSE(helper->keepClassOf(env, nullptr, kept, "no object Failed!"));
+        env->DeleteLocalRef(text);
+        EXPECT_EQ(log.jniErrors(), (std::vector<std::string>{"no env Failed!", "no object Failed!"}));
+    }
+    EXPECT_EQ(kept, nullptr);
+
+    LogCapture log;
+    jobject text = JNIHelper::newString(env, "x");
+    ASSERT_TRUE(helper->keepClassOf(env, text, kept, "unused Failed!"));
+    env->DeleteLocalRef(text);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(env->GetObjectRefType(kept), JNIGlobalRefType);
+    jclass stringClass = env->FindClass("java/lang/String");
+    EXPECT_TRUE(env->IsSameObject(kept, stringClass));
+    env->DeleteLocalRef(stringClass);
+    EXPECT_EQ(log.jniErrors(), std::vector<std::string>{});
+    helper->deleteGlobalRef(env, kept);
 }
