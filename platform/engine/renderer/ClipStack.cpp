@@ -52,11 +52,6 @@ struct State {
     // targets[0] stands for whatever framebuffer the frame draws into; render textures push above it.
     std::vector<Target> targets;
     std::vector<SavedScissor> scissors;
-    // The framebuffer a push or pop asked for and bindRenderTarget has not bound yet, in the context that
-    // asked (framebuffer names are the context's own).
-    bool pending = false;
-    GLuint pendingFramebuffer = 0;
-    const void* pendingContext = nullptr;
 };
 
 State& state()
@@ -75,22 +70,6 @@ State& state()
 bool hasContext()
 {
     return Renderer::isContextCurrent();
-}
-
-// The framebuffer drawing goes to: the one pending, else the one bound.
-GLuint targetFramebuffer(const State& s)
-{
-    if (s.pending && s.pendingContext == Renderer::getCurrentContext()) return s.pendingFramebuffer;
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    return static_cast<GLuint>(bound);
-}
-
-void setPending(State& s, GLuint framebuffer)
-{
-    s.pending = true;
-    s.pendingFramebuffer = framebuffer;
-    s.pendingContext = Renderer::getCurrentContext();
 }
 
 SavedScissor readScissor()
@@ -161,7 +140,7 @@ void ClipStack::pushRenderTarget(unsigned int framebuffer, int width, int height
     target.stencilBits = std::max(stencilBits, 0);
     if (hasContext()) {
         SavedTargetState& saved = target.saved;
-        saved.framebuffer = static_cast<GLint>(targetFramebuffer(s));
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &saved.framebuffer);
         glGetIntegerv(GL_VIEWPORT, saved.viewport);
         saved.scissor = readScissor();
         saved.stencilTest = glIsEnabled(GL_STENCIL_TEST);
@@ -175,7 +154,7 @@ void ClipStack::pushRenderTarget(unsigned int framebuffer, int width, int height
         glGetBooleanv(GL_COLOR_WRITEMASK, saved.colorMask);
         glGetBooleanv(GL_DEPTH_WRITEMASK, &saved.depthMask);
 
-        setPending(s, framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_STENCIL_TEST);
@@ -196,7 +175,7 @@ void ClipStack::popRenderTarget()
     SavedTargetState saved = s.targets.back().saved;
     s.targets.pop_back();
     if (!hasContext()) return;
-    setPending(s, static_cast<GLuint>(saved.framebuffer));
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(saved.framebuffer));
     glViewport(saved.viewport[0], saved.viewport[1], saved.viewport[2], saved.viewport[3]);
     writeScissor(saved.scissor);
     if (saved.stencilTest)
@@ -210,25 +189,6 @@ void ClipStack::popRenderTarget()
     glStencilMask(static_cast<GLuint>(saved.stencilWriteMask));
     glColorMask(saved.colorMask[0], saved.colorMask[1], saved.colorMask[2], saved.colorMask[3]);
     glDepthMask(saved.depthMask);
-}
-
-void ClipStack::bindRenderTarget()
-{
-    State& s = state();
-    if (!s.pending) return;
-    const void* context = Renderer::getCurrentContext();
-    if (!context) return;
-    s.pending = false;
-    // Another context's name means nothing here.
-    if (s.pendingContext != context) return;
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    if (static_cast<GLuint>(bound) != s.pendingFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, s.pendingFramebuffer);
-}
-
-void ClipStack::notifyFramebufferBound()
-{
-    state().pending = false;
 }
 
 void ClipStack::pushScissor(const Rect& clip)
@@ -309,8 +269,6 @@ void ClipStack::beginStencil(bool inverted)
     Level level;
     level.inverted = inverted;
     if (hasContext()) {
-        // The stencil bits asked for and the clear below are the target's.
-        bindRenderTarget();
         int bits = stencilBitsOf(target);
         int used = activeLevels(target);
         if (bits <= 0) {
@@ -381,7 +339,6 @@ void ClipStack::reset()
     s.targets.clear();
     s.targets.emplace_back();
     s.scissors.clear();
-    s.pending = false;
 }
 
 } // namespace engine

@@ -18,20 +18,11 @@ class Renderer;
 
 class ClipStack {
 public:
-    // Makes the framebuffer (width x height pixels, stencilBits of stencil, 0 for none) the target, with a
-    // viewport covering it, scissor and stencil test off. The framebuffer, viewport, scissor and stencil
-    // state in force before come back with popRenderTarget.
-    //
-    // The framebuffer itself is bound lazily: push and pop only note which one drawing goes to, and
-    // bindRenderTarget binds it when GL has another one bound. The renderer calls that before every draw,
-    // clear and queued command, so ending a render texture and beginning it again binds nothing: software
-    // GL starts its tiles over on every framebuffer switch.
+    // Binds the framebuffer (width x height pixels, stencilBits of stencil, 0 for none) with a viewport
+    // covering it, scissor and stencil test off. The framebuffer, viewport, scissor and stencil state in
+    // force before come back with popRenderTarget.
     static void pushRenderTarget(unsigned int framebuffer, int width, int height, int stencilBits);
     static void popRenderTarget();
-    static void bindRenderTarget();
-    // Code outside the renderer bound a framebuffer itself (a view made its context current or rebuilt its
-    // framebuffer): a binding still pending is dropped, as that bind would have replaced it.
-    static void notifyFramebufferBound();
 
     // Limits drawing to a rectangle given in clip space (-1..1 over the viewport in force), intersected
     // with the scissor in force. The rectangle is converted to pixels of the bound framebuffer here.

@@ -242,17 +242,14 @@ void RenderTexture::queueBegin(bool clear, const Color4F& color, float depth, in
     renderer->pushProjection(Mat4::orthographic(0, static_cast<float>(_pixelsWide), 0,
                                                 static_cast<float>(_pixelsHigh), -1024, 1024));
     auto keep = keepUntilRun(this);
-    // A state command: the framebuffer in force now is not bound for it; bindAndClear binds this one
-    // itself when it clears, else the first draw into the texture does.
-    renderer->addStateCommand(
-        [this, keep, clear, color, depth, stencil] { bindAndClear(clear, color, depth, stencil); }, _globalZOrder);
+    renderer->addCommand([this, keep, clear, color, depth, stencil] { bindAndClear(clear, color, depth, stencil); },
+                         _globalZOrder);
 }
 
 void RenderTexture::bindAndClear(bool clear, const Color4F& color, float depth, int stencil)
 {
     ClipStack::pushRenderTarget(getFramebuffer(), _pixelsWide, _pixelsHigh, _depthStencilBuffer ? 8 : 0);
     if (!clear || !isValid() || !Renderer::isContextCurrent()) return;
-    ClipStack::bindRenderTarget();
     glClearColor(color.r, color.g, color.b, color.a);
     GLbitfield buffers = GL_COLOR_BUFFER_BIT;
     if (_depthStencilBuffer) {
@@ -274,9 +271,7 @@ void RenderTexture::end()
     Renderer* renderer = director->getRenderer();
     renderer->popProjection();
     director->popMatrix();
-    // The framebuffer in force before comes back with the next draw, clear or read: a stamp executed at
-    // once and the next one into this texture switch no framebuffer between them.
-    renderer->addStateCommand([] { ClipStack::popRenderTarget(); }, _globalZOrder);
+    renderer->addCommand([] { ClipStack::popRenderTarget(); }, _globalZOrder);
 }
 
 void RenderTexture::clear(float r, float g, float b, float a)
@@ -305,15 +300,12 @@ Image* RenderTexture::newImage(bool flipImage)
         return nullptr;
     }
     std::vector<uint8_t> pixels(static_cast<size_t>(_pixelsWide) * _pixelsHigh * 4);
-    // Right after drawing into the texture its framebuffer is often still bound (see ClipStack): then
-    // nothing is switched.
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    bool switchFramebuffer = static_cast<GLuint>(previous) != _framebuffer;
-    if (switchFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    if (switchFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 
     unpremultiply(pixels);
     if (flipImage) flipRows(pixels, _pixelsWide, _pixelsHigh);

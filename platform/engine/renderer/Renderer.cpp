@@ -12,7 +12,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/renderer/ClipStack.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Texture2D.h"
@@ -25,31 +24,6 @@ namespace {
 constexpr size_t kMaxBatchVertices = 65535;
 
 std::atomic<uint64_t> gContextGeneration{1};
-
-// The current context as asked of EGL once for the execution running on this thread (and those it runs
-// in turn); dropped when a context is destroyed or made current meanwhile.
-thread_local bool tContextKept = false;
-thread_local EGLContext tKeptContext = EGL_NO_CONTEXT;
-
-// Keeps the context for an execution; an execution inside another one keeps what the outer one asked.
-class KeptContext {
-public:
-    KeptContext() : _outer(!tContextKept)
-    {
-        if (!_outer) return;
-        tKeptContext = eglGetCurrentContext();
-        tContextKept = true;
-    }
-    ~KeptContext()
-    {
-        if (_outer) tContextKept = false;
-    }
-    KeptContext(const KeptContext&) = delete;
-    KeptContext& operator=(const KeptContext&) = delete;
-
-private:
-    bool _outer;
-};
 
 std::mutex& listenerMutex()
 {
@@ -88,17 +62,7 @@ Renderer::~Renderer()
 
 bool Renderer::isContextCurrent()
 {
-    return getCurrentContext() != EGL_NO_CONTEXT;
-}
-
-const void* Renderer::getCurrentContext()
-{
-    return tContextKept ? tKeptContext : eglGetCurrentContext();
-}
-
-void Renderer::notifyContextChanged()
-{
-    tContextKept = false;
+    return eglGetCurrentContext() != EGL_NO_CONTEXT;
 }
 
 uint64_t Renderer::getContextGeneration()
@@ -108,8 +72,6 @@ uint64_t Renderer::getContextGeneration()
 
 void Renderer::notifyContextWillBeDestroyed()
 {
-    // The context is released right after: an execution running now must ask again.
-    notifyContextChanged();
     std::vector<const void*> owners;
     {
         std::lock_guard<std::mutex> lock(listenerMutex());
@@ -149,7 +111,6 @@ void Renderer::removeContextLossListener(const void* owner)
 void Renderer::clear(const Color4F& color)
 {
     if (!isContextCurrent()) return;
-    ClipStack::bindRenderTarget();
     glClearColor(color.r, color.g, color.b, color.a);
     glClearDepthf(1.0f);
     glClearStencil(0);
@@ -163,13 +124,7 @@ void Renderer::clear(const Color4F& color)
 void Renderer::addCommand(std::function<void()> command, float globalZ)
 {
     if (!command) return;
-    _queue.push_back(Command{globalZ, std::move(command), nullptr, true});
-}
-
-void Renderer::addStateCommand(std::function<void()> command, float globalZ)
-{
-    if (!command) return;
-    _queue.push_back(Command{globalZ, std::move(command), nullptr, false});
+    _queue.push_back(Command{globalZ, std::move(command), nullptr});
 }
 
 void Renderer::pushProjection(const Mat4& projection)
@@ -255,7 +210,7 @@ void Renderer::queueBatch(Texture2D* texture, ProgramState* state, const BlendFu
     state->retain();
     // A state only lives as long as its program; keep the program for the draw too.
     if (GLProgram* program = state->getGLProgram()) program->retain();
-    Command command{globalZ, nullptr, batch, true};
+    Command command{globalZ, nullptr, batch};
     _queue.push_back(std::move(command));
 }
 
@@ -272,15 +227,12 @@ void Renderer::releaseBatch(Batch* batch)
 void Renderer::executeQueuedCommands()
 {
     if (_queue.empty()) return;
-    KeptContext keptContext;
     // Taken out first: a command may queue more (a render texture drawing into itself) or execute again.
     std::vector<Command> commands;
     commands.swap(_queue);
-    // Stable: equal z keeps the order of addition. Mostly in order already (a stamp executed at once
-    // always is), and stable_sort would allocate its buffer all the same.
-    auto byZ = [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; };
-    if (!std::is_sorted(commands.begin(), commands.end(), byZ))
-        std::stable_sort(commands.begin(), commands.end(), byZ);
+    // Stable: equal z keeps the order of addition.
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
     std::vector<Batch*> run;
     size_t runVertices = 0;
     auto flushRun = [&]() {
@@ -300,14 +252,10 @@ void Renderer::executeQueuedCommands()
             c.batch = nullptr;
         } else {
             flushRun();
-            if (c.draws) ClipStack::bindRenderTarget();
             c.run();
         }
     }
     flushRun();
-    // The queue keeps its room for the next execution, unless commands queued meanwhile took its place.
-    commands.clear();
-    if (_queue.empty()) _queue.swap(commands);
 }
 
 void Renderer::render()
@@ -342,7 +290,6 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
     GLProgram* program = first.state->getGLProgram();
     if (!program || !program->isValid()) return;
     if (first.texture && !first.texture->isValid()) return;
-    ClipStack::bindRenderTarget();
 
     const TexturedVertex* vertices = first.vertices.data();
     const uint16_t* indices = first.indices.data();

@@ -6,10 +6,6 @@
 // without one (the director's tests do); a command that calls GL checks isContextCurrent() for the same
 // reason.
 //
-// Render targets are bound lazily (see ClipStack): before each draw, clear and queued command the renderer
-// binds the framebuffer the queue last asked for, so a stamp into a render texture executed at once and
-// the next stamp into it switch no framebuffer in between.
-//
 // Textured triangles (sprites, labels, particles, colour layers, lines, render textures' display) go
 // through drawQuads / drawTriangles: the vertices are copied into the queue and consecutive commands with
 // the same texture, program state, blend function and projection are drawn with one GL draw call.
@@ -40,11 +36,7 @@ public:
     void clear(const Color4F& color);
 
     // Queues a function run when the queue is executed; globalZ orders it among the frame's commands.
-    // The framebuffer drawing should go to is bound before it runs, so it may draw, clear or read.
     void addCommand(std::function<void()> command, float globalZ = 0.0f);
-    // The same for a command that neither draws, clears nor reads (one that pushes or pops a render
-    // target): no framebuffer is bound for it.
-    void addStateCommand(std::function<void()> command, float globalZ = 0.0f);
     // Commands waiting in the queue.
     size_t getQueuedCommandCount() const { return _queue.size(); }
 
@@ -78,13 +70,8 @@ public:
     uint64_t getDrawCallCount() const { return _drawCallCount; }
 
     // Whether a GL ES context is current on this thread (asked of EGL: the desktop window makes its context
-    // through EGL too). While the queue executes the answer is asked once and kept: every draw checks it,
-    // and EGL's answer costs a system call.
+    // through EGL too).
     static bool isContextCurrent();
-    // The EGL context current on this thread (null for none), kept the same way.
-    static const void* getCurrentContext();
-    // A context was made current or released: what was kept for the running execution is asked again.
-    static void notifyContextChanged();
 
     // GL objects belong to a context: the context calls notifyContextWillBeDestroyed() while still current,
     // the generation moves on and every listener drops its GL objects. Textures and programs keep the
@@ -102,8 +89,6 @@ private:
         std::function<void()> run;
         // Set for batched draws (run is empty then).
         Batch* batch = nullptr;
-        // False for addStateCommand's: runs without binding the framebuffer.
-        bool draws = true;
     };
     void queueBatch(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const Mat4& projection,
                     std::vector<TexturedVertex>&& vertices, std::vector<uint16_t>&& indices, float globalZ);

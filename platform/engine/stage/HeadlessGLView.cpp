@@ -2,14 +2,8 @@
 
 #include <cmath>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "engine/base/Log.h"
-#include "engine/renderer/ClipStack.h"
 #include "engine/renderer/GLContextAttrs.h"
-#include "engine/renderer/Renderer.h"
 
 namespace engine {
 
@@ -19,25 +13,6 @@ std::string& lastFailure()
 {
     static std::string reason;
     return reason;
-}
-
-// Mesa's software renderer builds each pass of drawing (every state change of every draw, some 30 KB a
-// stamp) in heap blocks it frees once the pass is rasterised. Past glibc's default trim threshold of
-// 128 KB the freed top of the heap goes back to the kernel and every next pass pays for it again in page
-// faults: most of a small stamp's cost. The heap keeps up to this much free memory instead.
-constexpr int kSoftwareGLTrimThreshold = 128 << 20;
-
-void keepFreedHeapForSoftwareGL(const std::string& renderer)
-{
-#if defined(__GLIBC__)
-    static bool kept = false;
-    if (kept) return;
-    if (renderer.find("llvmpipe") == std::string::npos && renderer.find("softpipe") == std::string::npos) return;
-    kept = true;
-    mallopt(M_TRIM_THRESHOLD, kSoftwareGLTrimThreshold);
-#else
-    (void)renderer;
-#endif
 }
 
 } // namespace
@@ -70,7 +45,6 @@ bool HeadlessGLView::initWithSize(const std::string& name, int width, int height
         return false;
     }
     lastFailure().clear();
-    keepFreedHeapForSoftwareGL(_context.getRendererString());
     GLView::setFrameSize(static_cast<float>(width), static_cast<float>(height));
     return true;
 }
@@ -83,12 +57,7 @@ void HeadlessGLView::setFrameSize(float width, float height)
         log("HeadlessGLView::setFrameSize: %g x %g ignored", width, height);
         return;
     }
-    if (_context.isReady()) {
-        bool resized = _context.resize(w, h);
-        // A new framebuffer is bound; the renderer must not bind the old name back.
-        ClipStack::notifyFramebufferBound();
-        if (!resized) return;
-    }
+    if (_context.isReady() && !_context.resize(w, h)) return;
     GLView::setFrameSize(static_cast<float>(w), static_cast<float>(h));
 }
 
@@ -96,14 +65,11 @@ void HeadlessGLView::makeCurrent()
 {
     // The director sets the design's viewport next (applyViewport).
     _context.bindFramebuffer();
-    Renderer::notifyContextChanged();
-    ClipStack::notifyFramebufferBound();
 }
 
 void HeadlessGLView::end()
 {
     _context.destroy();
-    Renderer::notifyContextChanged();
 }
 
 std::vector<uint8_t> HeadlessGLView::readPixels()

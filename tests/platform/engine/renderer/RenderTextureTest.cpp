@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <GLES2/gl2.h>
-
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +17,6 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/stage/HeadlessGLView.h"
 #include "engine/stage/HeadlessStage.h"
 #include "support/ImageCompare.h"
 #include "support/PictureFixtures.h"
@@ -407,125 +403,6 @@ TEST_F(RenderTextureTest, NestedBeginEndRestoresFramebufferAndViewport)
     small->release();
     outer->release();
     inner->release();
-}
-
-// Render targets are bound lazily: a stamp executed at once leaves its framebuffer bound, and the one in
-// force before is bound again only by what draws next.
-TEST_F(RenderTextureTest, StampsExecutedOneByOneAreAllReadBackRightAfterTheirEnd)
-{
-    RenderTexture* first = RenderTexture::create(32, 32);
-    RenderTexture* second = RenderTexture::create(32, 32);
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    // Cleared at the first begin, after the other texture's stamps: the clear must reach its own texture.
-    second->beginWithClear(0, 0, 1, 1);
-    second->end();
-    const Color3B colours[4] = {Color3B(255, 0, 0), Color3B(0, 255, 0), Color3B(255, 255, 0), Color3B(0, 255, 255)};
-    // Strips 0-3 go to the first texture; then each strip of the second follows one of the first.
-    for (int i = 0; i < 4; ++i) {
-        first->begin();
-        block(i * 8.0f, 0, 8, 32, colours[i])->visit();
-        first->end();
-        renderer()->executeQueuedCommands();
-    }
-    for (int i = 0; i < 4; ++i) {
-        for (RenderTexture* canvas : {first, second}) {
-            canvas->begin();
-            block(i * 8.0f, canvas == first ? 28.0f : 0.0f, 8, 4, colours[3 - i])->visit();
-            canvas->end();
-            renderer()->executeQueuedCommands();
-        }
-    }
-
-    Image* one = first->newImage();
-    Image* two = second->newImage();
-    ASSERT_NE(one, nullptr);
-    ASSERT_NE(two, nullptr);
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE("strip " + std::to_string(i));
-        int x = i * 8 + 4;
-        EXPECT_TRUE(isColor(pixel(one, x, 16), Color4B(colours[i].r, colours[i].g, colours[i].b, 255)));
-        EXPECT_TRUE(isColor(pixel(one, x, 1), Color4B(colours[3 - i].r, colours[3 - i].g, colours[3 - i].b, 255)));
-        EXPECT_TRUE(isColor(pixel(two, x, 30), Color4B(colours[3 - i].r, colours[3 - i].g, colours[3 - i].b, 255)));
-        EXPECT_TRUE(isColor(pixel(two, x, 16), Color4B(0, 0, 255, 255))) << "only the second's own stamps";
-    }
-    one->release();
-    two->release();
-}
-
-TEST_F(RenderTextureTest, WhatFollowsAStampDrawsIntoTheFramebufferInForceBeforeIt)
-{
-    struct Case {
-        const char* name;
-        // Draws magenta over the screen's left half (x < 64) through the renderer.
-        std::function<void(engine::Renderer*)> draw;
-        // Whether the right half is drawn too.
-        bool wholeScreen;
-    };
-    const Case cases[] = {
-        {"a sprite", [](engine::Renderer* r) {
-             block(0, 0, 64, 128, Color3B(255, 0, 255))->visit();
-             r->executeQueuedCommands();
-         }, false},
-        {"a command calling GL itself", [](engine::Renderer* r) {
-             r->addCommand([] {
-                 glEnable(GL_SCISSOR_TEST);
-                 glScissor(0, 0, 64, 128);
-                 glClearColor(1, 0, 1, 1);
-                 glClear(GL_COLOR_BUFFER_BIT);
-                 glDisable(GL_SCISSOR_TEST);
-             });
-             r->executeQueuedCommands();
-         }, false},
-        {"the renderer's clear", [](engine::Renderer* r) { r->clear(engine::Color4F(1, 0, 1, 1)); }, true},
-    };
-    const GLuint screen = _stage->getView()->getDefaultFramebuffer();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        renderer()->clear(engine::Color4F(0, 0, 0, 1));
-        RenderTexture* canvas = RenderTexture::create(16, 16);
-        ASSERT_NE(canvas, nullptr);
-        canvas->begin();
-        block(0, 0, 16, 16, Color3B(0, 255, 0))->visit();
-        canvas->end();
-        renderer()->executeQueuedCommands();
-        GLint bound = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        EXPECT_EQ(static_cast<GLuint>(bound), canvas->getFramebuffer()) << "the end switched framebuffers";
-
-        c.draw(renderer());
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        EXPECT_EQ(static_cast<GLuint>(bound), screen);
-        engine::FramePixels frame = _stage->readFrame();
-        EXPECT_TRUE(isColor(frame.at(10, 120), Color4B(255, 0, 255, 255)));
-        EXPECT_TRUE(isColor(frame.at(60, 10), Color4B(255, 0, 255, 255)));
-        EXPECT_TRUE(isColor(frame.at(100, 64), c.wholeScreen ? Color4B(255, 0, 255, 255) : Color4B(0, 0, 0, 255)));
-        Image* stamped = canvas->newImage();
-        ASSERT_NE(stamped, nullptr);
-        EXPECT_TRUE(isColor(pixel(stamped, 8, 8), Color4B(0, 255, 0, 255))) << "drawn into the canvas too";
-        stamped->release();
-    }
-}
-
-TEST_F(RenderTextureTest, ScreenRebuiltAfterAStampIsTheOneDrawnInto)
-{
-    RenderTexture* canvas = RenderTexture::create(16, 16);
-    ASSERT_NE(canvas, nullptr);
-    canvas->begin();
-    block(0, 0, 16, 16, Color3B(0, 255, 0))->visit();
-    canvas->end();
-    renderer()->executeQueuedCommands();
-    // The old screen framebuffer is deleted and a new one bound.
-    GLuint old = _stage->getView()->getDefaultFramebuffer();
-    _stage->getView()->setFrameSize(96, 96);
-    GLuint rebuilt = _stage->getView()->getDefaultFramebuffer();
-    ASSERT_NE(rebuilt, 0u);
-
-    renderer()->clear(engine::Color4F(1, 0, 1, 1));
-    std::vector<uint8_t> pixels = _stage->getView()->readPixels();
-    ASSERT_EQ(pixels.size(), 96u * 96u * 4u);
-    EXPECT_TRUE(isColor(Color4B(pixels[0], pixels[1], pixels[2], pixels[3]), Color4B(255, 0, 255, 255)))
-        << "framebuffer " << old << " became " << rebuilt;
 }
 
 TEST_F(RenderTextureTest, SaveToFileWritesThePngWhenTheQueueNextRuns)

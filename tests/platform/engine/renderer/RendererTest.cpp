@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/renderer/GLContextEGL.h"
-#include "engine/stage/HeadlessGLView.h"
 
 namespace {
 
@@ -99,33 +98,6 @@ TEST(Renderer, ClearFillsTheBoundFramebufferEvenAfterMasksWereLeftOff)
         EXPECT_EQ(pixels[i + 2], 0);
         EXPECT_EQ(pixels[i + 3], 255);
     }
-}
-
-// Whether a context is current is asked of EGL once per execution; a command that makes one current or
-// destroys it must not leave the commands after it with the old answer.
-TEST(Renderer, CommandsAfterOneThatChangesTheContextSeeTheChange)
-{
-    engine::HeadlessGLView* view = engine::HeadlessGLView::create("renderer test", 4, 4);
-    if (!view) GTEST_SKIP() << "no EGL: " << engine::HeadlessGLView::getLastFailure();
-    view->retain();
-    Renderer renderer;
-    std::vector<bool> seen;
-    auto record = [&seen] { seen.push_back(Renderer::isContextCurrent()); };
-
-    view->getContext().releaseCurrent();
-    renderer.addCommand(record);
-    renderer.addCommand([view] { view->makeCurrent(); });
-    renderer.addCommand(record);
-    renderer.executeQueuedCommands();
-    EXPECT_EQ(seen, (std::vector<bool>{false, true})) << "made current";
-
-    seen.clear();
-    renderer.addCommand(record);
-    renderer.addCommand([view] { view->end(); });
-    renderer.addCommand(record);
-    renderer.executeQueuedCommands();
-    EXPECT_EQ(seen, (std::vector<bool>{true, false})) << "destroyed";
-    view->release();
 }
 
 } // namespace
