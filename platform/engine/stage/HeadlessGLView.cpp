@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/base/Log.h"
 #include "engine/renderer/GLContextAttrs.h"
 
@@ -13,6 +17,25 @@ std::string& lastFailure()
 {
     static std::string reason;
     return reason;
+}
+
+// Mesa's software renderer builds each pass of drawing (every state change of every draw, some 30 KB a
+// stamp) in heap blocks it frees once the pass is rasterised. Past glibc's default trim threshold of
+// 128 KB the freed top of the heap goes back to the kernel and every next pass pays for it again in page
+// faults: most of a small stamp's cost. The heap keeps up to this much free memory instead.
+constexpr int kSoftwareGLTrimThreshold = 128 << 20;
+
+void keepFreedHeapForSoftwareGL(const std::string& renderer)
+{
+#if defined(__GLIBC__)
+    static bool kept = false;
+    if (kept) return;
+    if (renderer.find("llvmpipe") == std::string::npos && renderer.find("softpipe") == std::string::npos) return;
+    kept = true;
+    mallopt(M_TRIM_THRESHOLD, kSoftwareGLTrimThreshold);
+#else
+    (void)renderer;
+#endif
 }
 
 } // namespace
@@ -45,6 +68,7 @@ bool HeadlessGLView::initWithSize(const std::string& name, int width, int height
         return false;
     }
     lastFailure().clear();
+    keepFreedHeapForSoftwareGL(_context.getRendererString());
     GLView::setFrameSize(static_cast<float>(width), static_cast<float>(height));
     return true;
 }
