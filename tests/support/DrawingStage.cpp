@@ -32,21 +32,4 @@ engine::Image* DrawingStage::drawImage()
     return _stage.readImage();
 }
 
-LogCapture::LogCapture()
-{
-    engine::setLogObserver([this](const std::string& line) { _lines.push_back(line); });
-}
-
-LogCapture::~LogCapture()
-{
-    engine::setLogObserver({});
-}
-
-bool LogCapture::contains(const std::string& text) const
-{
-    for (const std::string& line : _lines)
-        if (line.find(text) != std::string::npos) return true;
-    return false;
-}
-
 } // namespace testing_support

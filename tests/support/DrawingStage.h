@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/stage/HeadlessStage.h"
+#include "support/LogCapture.h"
 
 namespace engine {
 class Image;
@@ -40,17 +41,5 @@ private:
     engine::Scene* _scene = nullptr;
 };
 
-// Every engine log line while it lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    const std::vector<std::string>& lines() const { return _lines; }
-    // Whether some line contains the text.
-    bool contains(const std::string& text) const;
-
-private:
-    std::vector<std::string> _lines;
-};
 
 } // namespace testing_support

@@ -8,6 +8,7 @@
 #include "ActionStage.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 using actions_test::ActionStage;
@@ -63,14 +64,7 @@ private:
     std::function<void(Recorder*)> _onUpdate;
 };
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture()
-    {
-        setLogObserver([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { setLogObserver({}); }
-};
+using testing_support::LogCapture;
 
 } // namespace
 
@@ -144,7 +138,7 @@ TEST_F(ActionManagerTest, TagsFindAndRemoveActions)
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 
     manager()->removeActionByTag(Action::kInvalidTag, node);
-    EXPECT_EQ(logs.lines.size(), 1u);
+    EXPECT_EQ(logs.lines().size(), 1u);
     node->stopAction(c);
     EXPECT_EQ(other->stops, 1);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
@@ -185,7 +179,7 @@ TEST_F(ActionManagerTest, AnActionRunsOnOneTargetAtATime)
     auto journal = std::make_shared<Journal>();
     Action* action = a->runAction(Recorder::create(1.0f, journal));
     b->runAction(action);
-    EXPECT_EQ(logs.lines.size(), 1u);
+    EXPECT_EQ(logs.lines().size(), 1u);
     EXPECT_EQ(b->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(journal->starts, 1);
 
@@ -194,7 +188,7 @@ TEST_F(ActionManagerTest, AnActionRunsOnOneTargetAtATime)
     a->runAction(Sequence::create(move, nullptr));
     step();
     b->runAction(move);
-    EXPECT_EQ(logs.lines.size(), 2u);
+    EXPECT_EQ(logs.lines().size(), 2u);
 }
 
 TEST_F(ActionManagerTest, ActionRemovingItselfInItsOwnStepIsStoppedWhenTheStepReturns)
@@ -350,5 +344,5 @@ TEST_F(ActionManagerTest, UpdateCalledFromAStepIsRefused)
     node->runAction(Recorder::create(1.0f, journal, [this](Recorder*) { manager()->update(kFrame); }));
     step();
     EXPECT_EQ(journal->updates, 1);
-    EXPECT_EQ(logs.lines.size(), 1u);
+    EXPECT_EQ(logs.lines().size(), 1u);
 }

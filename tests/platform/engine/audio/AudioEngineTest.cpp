@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -14,8 +16,10 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "support/TempDir.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
+using testing_support::LogCapture;
 using testing_support::TempDir;
 using Kind = AudioCall::Kind;
 
@@ -43,29 +47,24 @@ protected:
         _audio->setBackgroundMusicVolume(1.0f);
         _audio->setEffectsVolume(1.0f);
         _silent->clearCalls();
-        setLogObserver([this](const std::string& line) { _logged.push_back(line); });
+        _log = std::make_unique<LogCapture>();
     }
 
     void TearDown() override
     {
-        setLogObserver(nullptr);
+        _log.reset();
         FileUtils::getInstance()->setAssetRoot(_savedRoot);
         FileUtils::getInstance()->setSearchPaths(_savedPaths);
     }
 
     std::string full(const std::string& name) const { return _assets.file("res-normal/" + name); }
 
-    int countLogged(const std::string& fragment) const
-    {
-        int count = 0;
-        for (const std::string& line : _logged) count += line.find(fragment) != std::string::npos ? 1 : 0;
-        return count;
-    }
+    int countLogged(const std::string& fragment) const { return _log->count(fragment); }
 
     TempDir _assets;
     AudioEngine* _audio = nullptr;
     SilentAudioBackend* _silent = nullptr;
-    std::vector<std::string> _logged;
+    std::unique_ptr<LogCapture> _log;
 
 private:
     std::string _savedRoot;
@@ -228,7 +227,7 @@ TEST_F(AudioEngineTest, MissingSoundsAreLoggedOnceAndGetAnInertId)
     EXPECT_TRUE(_silent->getCalls(Kind::PlayEffect).empty());
     EXPECT_EQ(countLogged("AudioEngine: cannot find the sound sounds/ui/nothing.mp3"), 1);
     EXPECT_EQ(countLogged("AudioEngine: playing an effect with no file name"), 1);
-    EXPECT_EQ(std::count(_logged.begin(), _logged.end(), "AudioEngine: cannot find the sound sounds/ui"), 1);
+    EXPECT_EQ(std::count(_log->lines().begin(), _log->lines().end(), "AudioEngine: cannot find the sound sounds/ui"), 1);
 
     // Stopping an inert id touches nothing that plays.
     unsigned int real = _audio->playEffect("sounds/ui/bt_common.mp3", true);

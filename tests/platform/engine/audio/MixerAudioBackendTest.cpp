@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <cmath>
@@ -15,8 +17,10 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "support/TempDir.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
+using testing_support::LogCapture;
 using testing_support::TempDir;
 
 namespace {
@@ -73,7 +77,7 @@ protected:
         _audio = AudioEngine::getInstance();
         _audio->setEffectsVolume(1.0f);
         _audio->setBackgroundMusicVolume(1.0f);
-        setLogObserver([this](const std::string& line) { _logged.push_back(line); });
+        _log = std::make_unique<LogCapture>();
         ASSERT_TRUE(_audio->useDeviceBackend());
         ASSERT_STREQ(_audio->getBackend()->getName(), "sdl-mixer");
         _mixer = static_cast<MixerAudioBackend*>(_audio->getBackend());
@@ -81,23 +85,18 @@ protected:
 
     void TearDown() override
     {
-        setLogObserver(nullptr);
+        _log.reset();
         _audio->end();
         unsetenv("SDL_AUDIODRIVER");
         FileUtils::getInstance()->setAssetRoot(_savedRoot);
     }
 
-    int countLogged(const std::string& fragment) const
-    {
-        int count = 0;
-        for (const std::string& line : _logged) count += line.find(fragment) != std::string::npos ? 1 : 0;
-        return count;
-    }
+    int countLogged(const std::string& fragment) const { return _log->count(fragment); }
 
     TempDir _assets;
     AudioEngine* _audio = nullptr;
     MixerAudioBackend* _mixer = nullptr;
-    std::vector<std::string> _logged;
+    std::unique_ptr<LogCapture> _log;
 
 private:
     std::string _savedRoot;
@@ -107,17 +106,15 @@ private:
 
 TEST(MixerAudioBackendFallback, NoDeviceMeansSilenceNotAFailure)
 {
-    std::vector<std::string> logged;
-    setLogObserver([&](const std::string& line) { logged.push_back(line); });
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     AudioEngine* audio = AudioEngine::getInstance();
-    EXPECT_FALSE(audio->useDeviceBackend());
-    EXPECT_STREQ(audio->getBackend()->getName(), "silent");
-    unsetenv("SDL_AUDIODRIVER");
-    setLogObserver(nullptr);
-    bool toldWhy = false;
-    for (const std::string& line : logged) toldWhy = toldWhy || line.find("no audio device") != std::string::npos;
-    EXPECT_TRUE(toldWhy);
+    {
+        LogCapture log;
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        EXPECT_FALSE(audio->useDeviceBackend());
+        EXPECT_STREQ(audio->getBackend()->getName(), "silent");
+        unsetenv("SDL_AUDIODRIVER");
+        EXPECT_TRUE(log.contains("no audio device"));
+    }
     audio->end();
 }
 

@@ -189,7 +189,7 @@ TEST_F(DirectorTest, RunWithSceneTwiceAndNullScenesAreLogged)
     director->replaceScene(nullptr);
     director->pushScene(nullptr);
     director->popScene();
-    EXPECT_EQ(logs.lines.size(), 4u);
+    EXPECT_EQ(logs.lines().size(), 4u);
     EXPECT_EQ(director->getSceneCount(), 0u);
 
     director->runWithScene(scene("A"));
@@ -325,7 +325,7 @@ TEST_F(DirectorTest, MeasuredFrameStartsWithTheAnimationInterval)
     LogCapture logs;
     director->setAnimationInterval(0);
     EXPECT_EQ(director->getAnimationInterval(), 0.25f);
-    EXPECT_EQ(logs.lines.size(), 1u);
+    EXPECT_EQ(logs.lines().size(), 1u);
 }
 
 TEST_F(DirectorTest, ResetEndsScenesAndForgetsEverything)
@@ -376,7 +376,7 @@ TEST_F(DirectorTest, MatrixStackIsBalancedAfterAFrame)
     EXPECT_EQ(director->getMatrix(), Mat4::IDENTITY);
     LogCapture logs;
     director->popMatrix();
-    EXPECT_EQ(logs.lines.size(), 1u);
+    EXPECT_EQ(logs.lines().size(), 1u);
     EXPECT_EQ(director->getMatrix(), Mat4::IDENTITY);
 }
 

@@ -99,7 +99,7 @@ TEST_F(GLViewTest, FrameChangesRefitAndADesignDefaultsToTheFrame)
 
     LogCapture logs;
     v->setDesignResolutionSize(0, 100, ResolutionPolicy::SHOW_ALL);
-    EXPECT_EQ(logs.lines.size(), 1u);
+    EXPECT_EQ(logs.lines().size(), 1u);
     EXPECT_EQ(v->getDesignResolutionSize(), Size(150, 100));
     EXPECT_EQ(v->getResolutionPolicy(), ResolutionPolicy::NO_BORDER);
 }

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Scheduler.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -60,14 +61,7 @@ private:
 };
 
 // Collects log lines while alive.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture()
-    {
-        setLogObserver([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { setLogObserver({}); }
-};
+using testing_support::LogCapture;
 
 struct FiringCase {
     const char* name;
@@ -152,7 +146,7 @@ TEST(SchedulerKeys, AskingAgainWhilePendingKeepsThePendingRun)
     scheduler.schedule(reset, &target, 0.0f, 0, 30.0f, false, "delayReset");
     clock.run(600);
     scheduler.schedule(reset, &target, 0.0f, 0, 30.0f, false, "delayReset");
-    EXPECT_FALSE(logs.lines.empty());
+    EXPECT_FALSE(logs.lines().empty());
     clock.run(2400);
     EXPECT_EQ(fired, (std::vector<int>{1800}));
 
@@ -458,7 +452,7 @@ TEST(SchedulerReentrancy, UpdateCalledFromACallbackIsRefused)
         &target, 0.0f, false, "nested");
     scheduler.update(kFrame);
     EXPECT_EQ(runs, 1);
-    EXPECT_FALSE(logs.lines.empty());
+    EXPECT_FALSE(logs.lines().empty());
 }
 
 TEST(SchedulerInvalid, BadRequestsAreLoggedAndIgnored)
@@ -470,7 +464,7 @@ TEST(SchedulerInvalid, BadRequestsAreLoggedAndIgnored)
     scheduler.schedule([](float) {}, nullptr, 0.0f, false, "key");
     scheduler.schedule([](float) {}, &target, 0.0f, false, "");
     scheduler.scheduleUpdate(nullptr, 0, false, [](float) {});
-    EXPECT_EQ(logs.lines.size(), 4u);
+    EXPECT_EQ(logs.lines().size(), 4u);
     EXPECT_FALSE(scheduler.isScheduled("key", &target));
     scheduler.update(kFrame);
 }

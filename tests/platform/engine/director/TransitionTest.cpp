@@ -203,7 +203,7 @@ TEST_F(TransitionTest, BadScenesAreRefused)
     EXPECT_EQ(TransitionFade::create(1, nullptr), nullptr);
     EXPECT_EQ(TransitionFade::create(1, a), nullptr) << "the running scene cannot fade into itself";
     EXPECT_EQ(TransitionScene::create(1, nullptr), nullptr);
-    EXPECT_EQ(logs.lines.size(), 3u);
+    EXPECT_EQ(logs.lines().size(), 3u);
 }
 
 TEST_F(TransitionTest, PlainTransitionCutsAtTheEnd)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,8 +12,10 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "support/TempDir.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
+using testing_support::LogCapture;
 using testing_support::TempDir;
 
 namespace {
@@ -49,23 +53,18 @@ protected:
         _files->setAssetRoot(_assets.path());
         _files->setSearchPaths({"res-normal-zh", "res-normal/", "fonts", _extra.path()});
         _files->setWritablePath(_writable.path());
-        setLogObserver([this](const std::string& line) { _logged.push_back(line); });
+        _log = std::make_unique<LogCapture>();
     }
 
     void TearDown() override
     {
-        setLogObserver(nullptr);
+        _log.reset();
         _files->setReplaceHook(nullptr);
         _files->setAssetRoot(_savedRoot);
         _files->setSearchPaths(_savedPaths);
     }
 
-    int countLogged(const std::string& fragment) const
-    {
-        int count = 0;
-        for (const std::string& line : _logged) count += line.find(fragment) != std::string::npos ? 1 : 0;
-        return count;
-    }
+    int countLogged(const std::string& fragment) const { return _log->count(fragment); }
 
     std::vector<std::string> entriesOf(const std::string& folder) const
     {
@@ -80,7 +79,7 @@ protected:
     TempDir _assets;
     TempDir _extra;
     TempDir _writable;
-    std::vector<std::string> _logged;
+    std::unique_ptr<LogCapture> _log;
 
 private:
     std::string _savedRoot;

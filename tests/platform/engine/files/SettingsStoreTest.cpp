@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -11,6 +13,7 @@
 #include "engine/files/PropertyList.h"
 #include "engine/files/SettingsStore.h"
 #include "support/TempDir.h"
+#include "support/LogCapture.h"
 
 namespace engine {
 // Failures print a value's description rather than its bytes.
@@ -21,6 +24,7 @@ static void PrintTo(const Value& value, std::ostream* os)
 } // namespace engine
 
 using namespace engine;
+using testing_support::LogCapture;
 using testing_support::TempDir;
 
 namespace {
@@ -49,28 +53,23 @@ protected:
         FileUtils::getInstance()->setWritablePath(_dir.path());
         _store = SettingsStore::getInstance();
         _store->reload();
-        setLogObserver([this](const std::string& line) { _logged.push_back(line); });
+        _log = std::make_unique<LogCapture>();
     }
 
     void TearDown() override
     {
-        setLogObserver(nullptr);
+        _log.reset();
         FileUtils::getInstance()->setReplaceHook(nullptr);
         _store->reload();
     }
 
-    int countLogged(const std::string& fragment) const
-    {
-        int count = 0;
-        for (const std::string& line : _logged) count += line.find(fragment) != std::string::npos ? 1 : 0;
-        return count;
-    }
+    int countLogged(const std::string& fragment) const { return _log->count(fragment); }
 
     std::string settingsPath() const { return _dir.file("settings.plist"); }
 
     TempDir _dir;
     SettingsStore* _store = nullptr;
-    std::vector<std::string> _logged;
+    std::unique_ptr<LogCapture> _log;
 };
 
 } // namespace
@@ -165,7 +164,8 @@ TEST_F(SettingsStoreTest, BrokenOrMissingFilesReadAsDefaultsAndTheNextFlushRepai
         std::filesystem::remove(settingsPath());
         if (c.exists) std::ofstream(settingsPath(), std::ios::binary) << c.content;
         _store->reload();
-        _logged.clear();
+        _log.reset();
+        _log = std::make_unique<LogCapture>();
 
         EXPECT_TRUE(_store->getBoolForKey("AllAudio", true));
         EXPECT_EQ(_store->getFloatForKey("BgVolume", 1.0f), 1.0f);

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/renderer/Image.h"
 #include "support/TempDir.h"
+#include "support/LogCapture.h"
 
 using engine::Color4B;
 using engine::Image;
@@ -36,12 +37,7 @@ void writeBytes(const std::string& path, const Bytes& bytes)
 }
 
 // Collects the engine's log lines while it lives.
-class LogCapture {
-public:
-    LogCapture() { engine::setLogObserver([this](const std::string& line) { lines.push_back(line); }); }
-    ~LogCapture() { engine::setLogObserver({}); }
-    std::vector<std::string> lines;
-};
+using testing_support::LogCapture;
 
 void putBig32(Bytes& out, uint32_t v)
 {
@@ -245,7 +241,7 @@ TEST(ImageDecode, BrokenInputFailsLogsAndLeavesTheImageEmpty)
         Image image;
         ASSERT_TRUE(image.initWithImageFile(kImages + "grey4.png"));
         EXPECT_FALSE(image.initWithImageData(c.bytes.data(), c.bytes.size()));
-        EXPECT_FALSE(log.lines.empty());
+        EXPECT_FALSE(log.lines().empty());
         EXPECT_EQ(image.getData(), nullptr);
         EXPECT_EQ(image.getDataLen(), 0u);
         EXPECT_EQ(image.getWidth(), 0);
@@ -256,7 +252,7 @@ TEST(ImageDecode, BrokenInputFailsLogsAndLeavesTheImageEmpty)
     LogCapture log;
     Image missing;
     EXPECT_FALSE(missing.initWithImageFile(kImages + "no-such-picture.png"));
-    EXPECT_FALSE(log.lines.empty());
+    EXPECT_FALSE(log.lines().empty());
     EXPECT_EQ(Image::createWithImageFile(kImages + "no-such-picture.png"), nullptr);
 }
 
@@ -282,7 +278,7 @@ TEST(ImageDecode, SizesBeyondTheLimitAreRefusedBeforeDecoding)
             EXPECT_EQ(image.getWidth(), static_cast<int>(c.width));
             EXPECT_EQ(image.getHeight(), static_cast<int>(c.height));
         } else {
-            EXPECT_FALSE(log.lines.empty());
+            EXPECT_FALSE(log.lines().empty());
             EXPECT_EQ(image.getDataLen(), 0u);
         }
     }
@@ -318,7 +314,7 @@ TEST(ImageRawData, CopiesPixelsAndRefusesWhatItCannotHold)
         LogCapture log;
         Image refused;
         EXPECT_FALSE(refused.initWithRawData(pixels.data(), c.length, c.width, c.height, c.bits));
-        EXPECT_FALSE(log.lines.empty());
+        EXPECT_FALSE(log.lines().empty());
         EXPECT_EQ(refused.getData(), nullptr);
         EXPECT_EQ(refused.getWidth(), 0);
     }
@@ -357,7 +353,7 @@ TEST(ImagePixels, CoordinatesCountFromTheTopLeftAndFlipSwapsRows)
     image.setPixel(0, -1, Color4B::WHITE);
     EXPECT_EQ(Bytes(image.getData(), image.getData() + image.getDataLen()), before);
     EXPECT_EQ(describe(image.getPixel(0, 3)), describe(Color4B()));
-    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.lines().size(), 3u);
 }
 
 TEST(ImageSave, PngRoundTripKeepsEveryPixelOrDropsOnlyAlpha)
@@ -410,5 +406,5 @@ TEST(ImageSave, FailsWithoutPixelsOrAWritableFolder)
     ASSERT_TRUE(image.initWithImageFile(kImages + "palette.png"));
     EXPECT_FALSE(image.saveToFile(dir.file("no-such-folder/picture.png"), false));
     EXPECT_FALSE(image.saveToFile("", false));
-    EXPECT_GE(log.lines.size(), 3u);
+    EXPECT_GE(log.lines().size(), 3u);
 }

@@ -171,7 +171,7 @@ TEST_F(NodeTest, BadChildOperationsAreLoggedAndChangeNothing)
     for (const Case& c : cases) {
         LogCapture logs;
         c.run();
-        EXPECT_FALSE(logs.lines.empty()) << c.what << " was not logged";
+        EXPECT_FALSE(logs.lines().empty()) << c.what << " was not logged";
         EXPECT_EQ(child->getParent(), root) << c.what;
         EXPECT_EQ(root->getChildrenCount(), 1u) << c.what;
         EXPECT_EQ(other->getChildrenCount(), 0u) << c.what;
@@ -186,7 +186,7 @@ TEST_F(NodeTest, BadChildOperationsAreLoggedAndChangeNothing)
         LogCapture logs;
         child->removeFromParent();
         root->removeChild(child);
-        EXPECT_EQ(logs.lines.size(), 2u);
+        EXPECT_EQ(logs.lines().size(), 2u);
     }
     EXPECT_EQ(root->getChildrenCount(), 0u);
     child->release();
@@ -442,7 +442,7 @@ TEST_F(NodeTest, ComponentsAreRefusedWhenNullOwnedOrNamedTwice)
     EXPECT_FALSE(a->addComponent(nullptr));
     EXPECT_FALSE(b->addComponent(first));
     EXPECT_FALSE(a->addComponent(CountingComponent::create("c", &journal)));
-    EXPECT_EQ(logs.lines.size(), 3u);
+    EXPECT_EQ(logs.lines().size(), 3u);
     EXPECT_EQ(a->getComponent("c"), first);
     EXPECT_EQ(b->getComponent("c"), nullptr);
 }
@@ -694,5 +694,5 @@ TEST_F(NodeTest, GetScaleLogsWhenTheAxesDiffer)
     node->setScale(2, 3);
     LogCapture logs;
     EXPECT_EQ(node->getScale(), 2.0f);
-    EXPECT_EQ(logs.lines.size(), 1u);
+    EXPECT_EQ(logs.lines().size(), 1u);
 }

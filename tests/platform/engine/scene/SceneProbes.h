@@ -14,6 +14,7 @@
 #include "engine/director/GLView.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/LogCapture.h"
 
 namespace scene_probes {
 
@@ -104,22 +105,7 @@ private:
 };
 
 // Every line logged while it lives.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        engine::setLogObserver([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { engine::setLogObserver({}); }
-    bool contains(const std::string& text) const
-    {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-};
+using testing_support::LogCapture;
 
 // A director with a surface-less 640 x 960 view (no GL) and nothing running.
 class StageTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/text/BitmapFont.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -13,12 +14,7 @@ namespace {
 
 const std::string kFonts = std::string(SALON_TEST_DATA_DIR) + "/fonts/";
 
-class LogCapture {
-public:
-    LogCapture() { setLogObserver([this](const std::string& line) { lines.push_back(line); }); }
-    ~LogCapture() { setLogObserver({}); }
-    std::vector<std::string> lines;
-};
+using testing_support::LogCapture;
 
 const char* const kMinimal =
     "common lineHeight=10 base=8 pages=1\n"
@@ -108,14 +104,14 @@ TEST(BitmapFont, BadFilesAreLoggedAndLeaveNoGlyphs)
         EXPECT_TRUE(font.isEmpty());
         EXPECT_EQ(font.getLineHeight(), 0);
         EXPECT_TRUE(font.getPageFiles().empty());
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_NE(log.lines[0].find("bad.fnt"), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[0].find(c.logged), std::string::npos) << log.lines[0];
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("bad.fnt"), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(c.logged), std::string::npos) << log.lines()[0];
     }
 
     LogCapture log;
     EXPECT_EQ(BitmapFont::create(kFonts + "no-such.fnt"), nullptr);
-    EXPECT_FALSE(log.lines.empty());
+    EXPECT_FALSE(log.lines().empty());
 }
 
 TEST(BitmapFont, ToleratesWhatOtherToolsAdd)

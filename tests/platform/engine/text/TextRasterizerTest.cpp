@@ -9,6 +9,7 @@
 #include "engine/text/FontCache.h"
 #include "engine/text/TextRasterizer.h"
 #include "engine/text/TrueTypeFont.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -18,12 +19,7 @@ const char* const kChineseFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
 const char* const kEnglish = "Beauty salon";
 const char* const kChinese = "美丽的沙龙";
 
-class LogCapture {
-public:
-    LogCapture() { setLogObserver([this](const std::string& line) { lines.push_back(line); }); }
-    ~LogCapture() { setLogObserver({}); }
-    std::vector<std::string> lines;
-};
+using testing_support::LogCapture;
 
 // The rectangle of pixels with clear ink (faint anti-aliasing left out), and the bands of ink rows.
 struct Ink {
@@ -296,14 +292,14 @@ TEST_F(TextRasterizerTest, MissingFontsBadSizesAndEmptyTextGiveEmptyBitmaps)
         TextDefinition d = definition();
         d.fontPath = "/no/such/font.ttf";
         EXPECT_TRUE(TextRasterizer::renderText("text", d).isEmpty());
-        EXPECT_FALSE(log.lines.empty());
+        EXPECT_FALSE(log.lines().empty());
     }
     {
         LogCapture log;
         TextDefinition d = definition();
         d.fontPath = std::string(SALON_TEST_DATA_DIR) + "/images/palette.png";
         EXPECT_TRUE(TextRasterizer::renderText("text", d).isEmpty());
-        EXPECT_FALSE(log.lines.empty());
+        EXPECT_FALSE(log.lines().empty());
     }
     {
         LogCapture log;
@@ -311,14 +307,14 @@ TEST_F(TextRasterizerTest, MissingFontsBadSizesAndEmptyTextGiveEmptyBitmaps)
         TextDefinition huge = definition();
         huge.dimensions = Size(20000, 10);
         EXPECT_TRUE(TextRasterizer::renderText("text", huge).isEmpty());
-        EXPECT_EQ(log.lines.size(), 2u);
+        EXPECT_EQ(log.lines().size(), 2u);
     }
     {
         LogCapture log;
         TextBitmap nothing = TextRasterizer::renderText("", definition());
         EXPECT_TRUE(nothing.isEmpty());
         EXPECT_EQ(nothing.width, 0);
-        EXPECT_TRUE(log.lines.empty());
+        EXPECT_TRUE(log.lines().empty());
         // An empty text in a box is a blank box.
         TextDefinition boxed = definition();
         boxed.dimensions = Size(10, 8);
