@@ -9,7 +9,15 @@
 #include "engine/base/Geometry.h"
 
 struct TourStep {
-    enum class Kind { Wait, Tap, Down, Move, Up, Back, Enter };
+    enum class Kind {
+        Wait,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Back,
+        Enter
+    };
 
     Kind kind = Kind::Wait;
     // Wait: seconds of game time.

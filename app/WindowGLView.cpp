@@ -148,9 +148,12 @@ bool WindowGLView::handleEvent(const SDL_Event& event)
         id = fingerTouchId(event.tfinger.fingerId);
         x = event.tfinger.x * _frameSize.width;
         y = event.tfinger.y * _frameSize.height;
-        if (event.type == SDL_FINGERDOWN) handleTouchesBegin(1, &id, &x, &y);
-        else if (event.type == SDL_FINGERMOTION) handleTouchesMove(1, &id, &x, &y);
-        else handleTouchesEnd(1, &id, &x, &y);
+        if (event.type == SDL_FINGERDOWN)
+            handleTouchesBegin(1, &id, &x, &y);
+        else if (event.type == SDL_FINGERMOTION)
+            handleTouchesMove(1, &id, &x, &y);
+        else
+            handleTouchesEnd(1, &id, &x, &y);
         return true;
     case SDL_KEYDOWN:
         if (event.key.repeat) return true;

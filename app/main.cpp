@@ -142,8 +142,7 @@ bool parseOptions(int argc, char** argv, Options* options)
         std::fprintf(stderr, "salon: --screenshot needs --headless\n");
         return false;
     }
-    if ((!options->tour.empty() || !options->shots.empty()) &&
-        (options->frames >= 0 || !options->screenshot.empty())) {
+    if ((!options->tour.empty() || !options->shots.empty()) && (options->frames >= 0 || !options->screenshot.empty())) {
         std::fprintf(stderr, "salon: a tour runs to its end and names its own screenshots\n");
         return false;
     }
@@ -254,9 +253,8 @@ int runHeadless(const Options& options)
     int width = options.width > 0 ? options.width : kDefaultWidth;
     int height = options.height > 0 ? options.height : kDefaultHeight;
     std::unique_ptr<engine::HeadlessStage> stage;
-    bool launched = android::startApplication(startJava(), [&] {
-        stage = std::make_unique<engine::HeadlessStage>(width, height);
-    });
+    bool launched =
+        android::startApplication(startJava(), [&] { stage = std::make_unique<engine::HeadlessStage>(width, height); });
     if (!stage || !stage->isReady()) {
         std::fprintf(stderr, "salon: no headless stage: %s\n", stage ? stage->getFailureReason().c_str() : "");
         return 1;
@@ -300,7 +298,8 @@ int runWindow(const Options& options)
     fitToDesktop(&width, &height);
     WindowGLView* view = nullptr;
     android::setAlertHandler([](const std::string& message, const std::string& second) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Beauty Salon", (message + "\n" + second).c_str(), nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Beauty Salon", (message + "\n" + second).c_str(),
+                                 nullptr);
     });
     bool launched = android::startApplication(startJava(), [&] {
         view = WindowGLView::create("Beauty Salon", width, height);
@@ -325,8 +324,10 @@ int runWindow(const Options& options)
         if (options.frames >= 0 && ++frames >= options.frames) break;
         nextFrame += static_cast<Uint64>(director->getAnimationInterval() * ticksPerSecond);
         Uint64 now = SDL_GetPerformanceCounter();
-        if (nextFrame > now) SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000.0 / ticksPerSecond));
-        else nextFrame = now; // late: do not rush to catch up
+        if (nextFrame > now)
+            SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000.0 / ticksPerSecond));
+        else
+            nextFrame = now; // late: do not rush to catch up
     }
     director->reset();
     if (view) {

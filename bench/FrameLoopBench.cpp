@@ -19,8 +19,8 @@ Action* wander(int i)
 {
     const float dx = static_cast<float>(10 + i % 40);
     return RepeatForever::create(Sequence::create(MoveBy::create(1.0f, Vec2(dx, 5)), RotateBy::create(0.5f, 45),
-                                                  MoveBy::create(1.0f, Vec2(-dx, -5)),
-                                                  RotateBy::create(0.5f, -45), nullptr));
+                                                  MoveBy::create(1.0f, Vec2(-dx, -5)), RotateBy::create(0.5f, -45),
+                                                  nullptr));
 }
 
 Scene* animatedScene(int nodes)

@@ -73,8 +73,8 @@ struct StampScene {
         canvas = engine::RenderTexture::create(kCanvas, kCanvas);
         engine::Texture2D* brushTexture = makeTexture(kBrush, true);
         engine::Texture2D* target = makeTexture(kCanvas, false);
-        engine::GLProgram* program = engine::GLProgram::createWithByteArrays(
-            engine::GLProgram::getStandardVertexShader(), kStampFragmentShader);
+        engine::GLProgram* program =
+            engine::GLProgram::createWithByteArrays(engine::GLProgram::getStandardVertexShader(), kStampFragmentShader);
         if (!canvas || !brushTexture || !target || !program) return false;
         canvas->retain();
         brush = engine::Sprite::createWithTexture(brushTexture);

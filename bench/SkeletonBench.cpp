@@ -71,8 +71,7 @@ std::string meshJson(const std::string& slot, const std::string& image, bool wei
     for (int column = 0; column < 3; ++column) {
         int a = column, b = column + 1, c = column + 5, d = column + 4;
         triangles += (triangles.empty() ? "" : ", ") + std::to_string(a) + ", " + std::to_string(b) + ", " +
-                     std::to_string(c) + ", " + std::to_string(c) + ", " + std::to_string(d) + ", " +
-                     std::to_string(a);
+                     std::to_string(c) + ", " + std::to_string(c) + ", " + std::to_string(d) + ", " + std::to_string(a);
     }
     std::string json = "{\"slot\": \"" + slot + "\", \"name\": \"" + slot + "\", \"image\": \"" + image +
                        "\", \"uvs\": [" + uvs + "], \"triangles\": [" + triangles + "], ";
@@ -105,9 +104,10 @@ std::string creatureJson()
                              "\", \"position\": [6, 0], \"size\": [14, 14]}";
             }
             attachments += (attachments.empty() ? "" : ", ") + attachment;
-            timelines += std::string(timelines.empty() ? "" : ", ") + "{\"bone\": \"" + name +
-                         "\", \"rotation\": [{\"time\": 0, \"value\": 0}, {\"time\": 0.5, \"value\": " +
-                         std::to_string(10 + i) + ", \"curve\": [0.25, 0, 0.75, 1]}, {\"time\": 1, \"value\": 0}]}";
+            timelines +=
+                std::string(timelines.empty() ? "" : ", ") + "{\"bone\": \"" + name +
+                "\", \"rotation\": [{\"time\": 0, \"value\": 0}, {\"time\": 0.5, \"value\": " + std::to_string(10 + i) +
+                ", \"curve\": [0.25, 0, 0.75, 1]}, {\"time\": 1, \"value\": 0}]}";
         }
         std::string tinted = "b" + std::to_string(limb) + "_3";
         colours += std::string(colours.empty() ? "" : ", ") + "{\"slot\": \"" + tinted +
@@ -116,8 +116,7 @@ std::string creatureJson()
     }
     return "{\"salonSkeleton\": 1, \"bones\": [" + bones + "], \"slots\": [" + slots +
            "], \"skins\": [{\"name\": \"default\", \"attachments\": [" + attachments +
-           "]}], \"animations\": [{\"name\": \"sway\", \"bones\": [" + timelines + "], \"slots\": [" + colours +
-           "]}]}";
+           "]}], \"animations\": [{\"name\": \"sway\", \"bones\": [" + timelines + "], \"slots\": [" + colours + "]}]}";
 }
 
 // A 64 x 64 page of sixteen soft-edged tiles in different colours.
@@ -192,9 +191,8 @@ void skeletonsPerSecond(benchmark::State& state)
     float before = creatures.front()->findBone("b0_5")->getRotation();
     stage.step(1, kFrame);
     if (creatures.front()->findBone("b0_5")->getRotation() == before) state.SkipWithError("the skeletons did not move");
-    state.counters["skeletons/s"] =
-        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["skeletons/s"] = benchmark::Counter(
+        static_cast<double>(count) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw calls/frame"] =
         static_cast<double>(drawCalls) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
@@ -226,8 +224,14 @@ void skeletonPosesPerSecond(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(skeletonsPerSecond)->ArgNames({"skeletons"})->Arg(1)->Arg(10)->Arg(50)->Arg(200)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(skeletonsPerSecond)
+    ->ArgNames({"skeletons"})
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(skeletonPosesPerSecond)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -174,8 +174,8 @@ void BM_MyPaintStroke(benchmark::State& state)
             mypaint.beginAtomic(surface);
             // libmypaint's y runs down the surface.
             for (const engine::Vec2& p : points)
-                mypaint.drawDab(surface, p.x, kCanvas - p.y, brushWidth / 2.0f, 0.8f, 0.3f, 0.5f, 1.0f, 0.9f,
-                                1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+                mypaint.drawDab(surface, p.x, kCanvas - p.y, brushWidth / 2.0f, 0.8f, 0.3f, 0.5f, 1.0f, 0.9f, 1.0f,
+                                1.0f, 0.0f, 0.0f, 0.0f);
             MyPaintRectangle roi;
             mypaint.endAtomic(surface, &roi);
         }

@@ -82,9 +82,8 @@ void spritesPerSecond(benchmark::State& state)
         glFinish();
     }
     drawCalls = director->getRenderer()->getDrawCallCount() - drawCalls;
-    state.counters["sprites/s"] =
-        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["sprites/s"] = benchmark::Counter(
+        static_cast<double>(count) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw calls/frame"] =
         static_cast<double>(drawCalls) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }

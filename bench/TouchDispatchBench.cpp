@@ -27,7 +27,7 @@ void touchDispatch(benchmark::State& state)
     director->reset();
     Scene* scene = Scene::create();
     director->runWithScene(scene);
-    director->mainLoop(1.0f / 60.0f);  // the scene comes on stage at the next frame
+    director->mainLoop(1.0f / 60.0f); // the scene comes on stage at the next frame
     long asked = 0;
     std::vector<Node*> nodes{scene};
     for (int i = 0; i < nodeCount; ++i) {

@@ -10,8 +10,7 @@ struct LanguageStruct {
     LanguageStruct() = default;
     LanguageStruct(std::string chinese, std::string english)
         : m_sChinese(std::move(chinese)), m_sEnglish(std::move(english))
-    {
-    }
+    {}
 
     std::string m_sChinese;
     std::string m_sEnglish;

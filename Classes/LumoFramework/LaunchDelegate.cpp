@@ -116,8 +116,7 @@ void LaunchDelegate::_initialLumoResolution()
     // SCREEN_SIZE has the frame's aspect ratio, so no-border crops nothing.
     view->setDesignResolutionSize(SCREEN_SIZE.width, SCREEN_SIZE.height, engine::ResolutionPolicy::NO_BORDER);
     DESIGN_OFFSET.width = static_cast<float>(std::fabs(static_cast<double>(SCREEN_SIZE.width) - design.width) * 0.5);
-    DESIGN_OFFSET.height =
-        static_cast<float>(std::fabs(static_cast<double>(SCREEN_SIZE.height) - design.height) * 0.5);
+    DESIGN_OFFSET.height = static_cast<float>(std::fabs(static_cast<double>(SCREEN_SIZE.height) - design.height) * 0.5);
     // Layouts place HD nodes by the halved size; the view keeps the full one.
     if (RESOLUTION_TYPE == 1) SCREEN_SIZE = engine::Size(SCREEN_SIZE.width * 0.5f, SCREEN_SIZE.height * 0.5f);
 }

@@ -57,9 +57,9 @@ void UQCManager::showNativeIconAdWithContainer(engine::Node* container, int x, i
     container->addChild(caption, INT_MAX);
     caption->setPosition(static_cast<float>(x - 12), static_cast<float>(y - height + 10));
 
-    engine::TrueTypeLabel* label = engine::TrueTypeLabel::create(kCaptionText, kCaptionFont, kCaptionFontSize,
-                                                                 engine::Size::ZERO, engine::TextHAlignment::Left,
-                                                                 engine::TextVAlignment::Top);
+    engine::TrueTypeLabel* label =
+        engine::TrueTypeLabel::create(kCaptionText, kCaptionFont, kCaptionFontSize, engine::Size::ZERO,
+                                      engine::TextHAlignment::Left, engine::TextVAlignment::Top);
     if (!label) return;
     label->setAdditionalKerning(kCaptionKerning);
     label->setTextColor(engine::Color4B(255, 255, 255, 255));

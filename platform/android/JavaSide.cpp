@@ -69,12 +69,14 @@ jstring JNICALL nativeAssetRoot(JNIEnv* env, jclass)
     return newJavaString(env, engine::FileUtils::getInstance()->getAssetRoot());
 }
 
-const bool g_registered = addNativeMethods(kJavaSideClass, {
-    {"nativeLog", "(ILjava/lang/String;Ljava/lang/String;)V", reinterpret_cast<void*>(&nativeLog)},
-    {"nativeShowAlert", "(Ljava/lang/String;Ljava/lang/String;)V", reinterpret_cast<void*>(&nativeShowAlert)},
-    {"nativeShowToast", "(Ljava/lang/String;)V", reinterpret_cast<void*>(&nativeShowToast)},
-    {"nativeAssetRoot", "()Ljava/lang/String;", reinterpret_cast<void*>(&nativeAssetRoot)},
-});
+const bool g_registered = addNativeMethods(
+    kJavaSideClass,
+    {
+        {"nativeLog", "(ILjava/lang/String;Ljava/lang/String;)V", reinterpret_cast<void*>(&nativeLog)},
+        {"nativeShowAlert", "(Ljava/lang/String;Ljava/lang/String;)V", reinterpret_cast<void*>(&nativeShowAlert)},
+        {"nativeShowToast", "(Ljava/lang/String;)V", reinterpret_cast<void*>(&nativeShowToast)},
+        {"nativeAssetRoot", "()Ljava/lang/String;", reinterpret_cast<void*>(&nativeAssetRoot)},
+    });
 
 bool isRegularFile(const std::string& path)
 {
@@ -126,7 +128,8 @@ bool callJavaSide(JNIEnv* env, const char* method, const char* signature, jvalue
 
 } // namespace
 
-bool startJavaSide(const std::string& jarPath, const std::string& writablePath, const std::vector<std::string>& vmOptions)
+bool startJavaSide(const std::string& jarPath, const std::string& writablePath,
+                   const std::vector<std::string>& vmOptions)
 {
     if (g_started) {
         __android_log_print(ANDROID_LOG_ERROR, kTag, "the Java side is running already");

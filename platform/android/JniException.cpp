@@ -11,7 +11,8 @@ std::string takePendingException(JNIEnv* env)
     env->ExceptionClear();
     std::string text = "java.lang.Throwable";
     jclass throwableClass = env->FindClass("java/lang/Throwable");
-    jmethodID toString = throwableClass ? env->GetMethodID(throwableClass, "toString", "()Ljava/lang/String;") : nullptr;
+    jmethodID toString =
+        throwableClass ? env->GetMethodID(throwableClass, "toString", "()Ljava/lang/String;") : nullptr;
     if (thrown && toString) {
         auto description = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
         if (env->ExceptionCheck()) {

@@ -10,7 +10,10 @@
 
 namespace engine::skeleton {
 
-AnimationState::AnimationState(AnimationStateData* data) { safeAssign(_data, data); }
+AnimationState::AnimationState(AnimationStateData* data)
+{
+    safeAssign(_data, data);
+}
 
 AnimationState::~AnimationState()
 {
@@ -86,7 +89,7 @@ TrackEntry* AnimationState::addAnimation(int trackIndex, const Animation* animat
     if (!before) {
         if (delay <= 0.0f) {
             makeCurrent(*track, entry, false);
-                    return entry;
+            return entry;
         }
         entry->_delay = delay;
         track->idle = 0.0f;

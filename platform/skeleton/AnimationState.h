@@ -81,7 +81,11 @@ private:
         // Seconds the track has waited with no current entry, for the first queued entry's delay.
         float idle = 0.0f;
     };
-    enum class EventKind { Start, End, Complete };
+    enum class EventKind {
+        Start,
+        End,
+        Complete
+    };
     struct Event {
         EventKind kind;
         TrackEntry* entry;

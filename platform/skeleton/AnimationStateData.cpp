@@ -14,7 +14,10 @@ AnimationStateData* AnimationStateData::create(SkeletonData* data)
     return stateData;
 }
 
-AnimationStateData::~AnimationStateData() { safeRelease(_data); }
+AnimationStateData::~AnimationStateData()
+{
+    safeRelease(_data);
+}
 
 bool AnimationStateData::setMix(const std::string& from, const std::string& to, float seconds)
 {

@@ -63,17 +63,23 @@ bool parsePair(const std::string& text, char separator, int& a, int& b)
 
 bool parseFilter(const std::string& text, AtlasFilter& out)
 {
-    if (text == "linear") out = AtlasFilter::Linear;
-    else if (text == "nearest") out = AtlasFilter::Nearest;
-    else return false;
+    if (text == "linear")
+        out = AtlasFilter::Linear;
+    else if (text == "nearest")
+        out = AtlasFilter::Nearest;
+    else
+        return false;
     return true;
 }
 
 bool parseWrap(const std::string& text, AtlasWrap& out)
 {
-    if (text == "clamp") out = AtlasWrap::Clamp;
-    else if (text == "repeat") out = AtlasWrap::Repeat;
-    else return false;
+    if (text == "clamp")
+        out = AtlasWrap::Clamp;
+    else if (text == "repeat")
+        out = AtlasWrap::Repeat;
+    else
+        return false;
     return true;
 }
 
@@ -90,8 +96,14 @@ bool parseOneOrTwo(const std::string& text, T& first, T& second, Parse parse)
     return parse(text.substr(0, comma), first) && parse(text.substr(comma + 1), second);
 }
 
-unsigned int glFilter(AtlasFilter filter) { return filter == AtlasFilter::Nearest ? GL_NEAREST : GL_LINEAR; }
-unsigned int glWrap(AtlasWrap wrap) { return wrap == AtlasWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE; }
+unsigned int glFilter(AtlasFilter filter)
+{
+    return filter == AtlasFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+}
+unsigned int glWrap(AtlasWrap wrap)
+{
+    return wrap == AtlasWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+}
 
 std::string folderOf(const std::string& path)
 {
@@ -218,15 +230,22 @@ std::unique_ptr<AtlasRegion> readRegion(const std::vector<std::string>& words, s
 
 } // namespace
 
-AtlasPage::~AtlasPage() { safeRelease(_texture); }
+AtlasPage::~AtlasPage()
+{
+    safeRelease(_texture);
+}
 
-void AtlasPage::setTexture(Texture2D* texture) { safeAssign(_texture, texture); }
+void AtlasPage::setTexture(Texture2D* texture)
+{
+    safeAssign(_texture, texture);
+}
 
 Atlas::~Atlas() = default;
 
 Atlas* Atlas::createWithFile(const std::string& path)
 {
-    return createWithFile(path, [](const std::string& picture) { return TextureCache::getInstance()->addImage(picture); });
+    return createWithFile(path,
+                          [](const std::string& picture) { return TextureCache::getInstance()->addImage(picture); });
 }
 
 Atlas* Atlas::createWithFile(const std::string& path, const TextureLoader& loader)
@@ -336,9 +355,15 @@ bool Atlas::parse(const std::string& text, const std::string& folder, const Text
     return true;
 }
 
-AtlasPage* Atlas::getPage(size_t index) const { return index < _pages.size() ? _pages[index].get() : nullptr; }
+AtlasPage* Atlas::getPage(size_t index) const
+{
+    return index < _pages.size() ? _pages[index].get() : nullptr;
+}
 
-AtlasRegion* Atlas::getRegion(size_t index) const { return index < _regions.size() ? _regions[index].get() : nullptr; }
+AtlasRegion* Atlas::getRegion(size_t index) const
+{
+    return index < _regions.size() ? _regions[index].get() : nullptr;
+}
 
 AtlasRegion* Atlas::findRegion(const std::string& name) const
 {

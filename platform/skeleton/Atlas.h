@@ -20,8 +20,14 @@ class Texture2D;
 
 namespace engine::skeleton {
 
-enum class AtlasFilter { Nearest, Linear };
-enum class AtlasWrap { Clamp, Repeat };
+enum class AtlasFilter {
+    Nearest,
+    Linear
+};
+enum class AtlasWrap {
+    Clamp,
+    Repeat
+};
 
 // One picture of an atlas.
 struct AtlasPage {

@@ -11,7 +11,12 @@ namespace engine::skeleton {
 class Skin;
 
 // The kinds, numbered as the game's helpers distinguish them.
-enum class AttachmentType { Region = 0, BoundingBox = 1, Mesh = 2, WeightedMesh = 3 };
+enum class AttachmentType {
+    Region = 0,
+    BoundingBox = 1,
+    Mesh = 2,
+    WeightedMesh = 3
+};
 
 class Attachment {
 public:

@@ -8,7 +8,10 @@ namespace {
 constexpr float kRadians = static_cast<float>(M_PI) / 180.0f;
 }
 
-Bone::Bone(const BoneData& data, Bone* parent) : _data(data), _parent(parent) { setToSetupPose(); }
+Bone::Bone(const BoneData& data, Bone* parent) : _data(data), _parent(parent)
+{
+    setToSetupPose();
+}
 
 void Bone::setToSetupPose()
 {
@@ -62,11 +65,20 @@ void Bone::updateWorldTransform()
     _d = pc * lb + pd * ld;
 }
 
-float Bone::getWorldRotation() const { return -std::atan2(_c, _a) / kRadians; }
+float Bone::getWorldRotation() const
+{
+    return -std::atan2(_c, _a) / kRadians;
+}
 
-float Bone::getWorldScaleX() const { return std::sqrt(_a * _a + _c * _c); }
+float Bone::getWorldScaleX() const
+{
+    return std::sqrt(_a * _a + _c * _c);
+}
 
-float Bone::getWorldScaleY() const { return std::sqrt(_b * _b + _d * _d); }
+float Bone::getWorldScaleY() const
+{
+    return std::sqrt(_b * _b + _d * _d);
+}
 
 Vec2 Bone::localToWorld(const Vec2& local) const
 {

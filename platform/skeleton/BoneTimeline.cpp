@@ -62,8 +62,10 @@ void BoneTimeline::apply(Skeleton& skeleton, float time, float alpha) const
     switch (_property) {
     case Property::Rotation: {
         float target = setup.rotation + x;
-        if (alpha >= 1.0f) bone.setRotation(target);
-        else bone.setRotation(bone.getRotation() + shortestTurn(target - bone.getRotation()) * alpha);
+        if (alpha >= 1.0f)
+            bone.setRotation(target);
+        else
+            bone.setRotation(bone.getRotation() + shortestTurn(target - bone.getRotation()) * alpha);
         break;
     }
     case Property::Position: {

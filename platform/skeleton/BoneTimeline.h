@@ -9,7 +9,11 @@ namespace engine::skeleton {
 
 class BoneTimeline : public Timeline {
 public:
-    enum class Property { Rotation, Position, Scale };
+    enum class Property {
+        Rotation,
+        Position,
+        Scale
+    };
 
     BoneTimeline(Property property, int boneIndex);
 

@@ -5,9 +5,7 @@
 
 namespace engine::skeleton {
 
-BoundingBoxAttachment::BoundingBoxAttachment(const std::string& name) : Attachment(name, AttachmentType::BoundingBox)
-{
-}
+BoundingBoxAttachment::BoundingBoxAttachment(const std::string& name) : Attachment(name, AttachmentType::BoundingBox) {}
 
 void BoundingBoxAttachment::computeWorldVertices(const Slot& slot, float* out) const
 {
@@ -30,8 +28,7 @@ bool BoundingBoxAttachment::containsPoint(const Slot& slot, const Vec2& point) c
         float xi = world[i * 2], yi = world[i * 2 + 1];
         float xj = world[j * 2], yj = world[j * 2 + 1];
         // Counts the edges a ray to the right of the point crosses.
-        if ((yi > point.y) != (yj > point.y) && point.x < (xj - xi) * (point.y - yi) / (yj - yi) + xi)
-            inside = !inside;
+        if ((yi > point.y) != (yj > point.y) && point.x < (xj - xi) * (point.y - yi) / (yj - yi) + xi) inside = !inside;
     }
     return inside;
 }

@@ -143,7 +143,10 @@ Attachment* Skeleton::adoptAttachment(Attachment* attachment)
     return own;
 }
 
-bool Skeleton::ownsAttachment(const Attachment* attachment) const { return _owned.count(attachment) != 0; }
+bool Skeleton::ownsAttachment(const Attachment* attachment) const
+{
+    return _owned.count(attachment) != 0;
+}
 
 void Skeleton::updateWorldTransform()
 {

@@ -43,7 +43,10 @@ BlendFunc blendFor(SlotBlend blend, const BlendFunc& normal, bool premultiplied)
     return normal;
 }
 
-uint8_t toByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t toByte(float value)
+{
+    return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 } // namespace
 
@@ -113,7 +116,10 @@ bool SkeletonAnimation::initWithData(SkeletonData* data)
     return true;
 }
 
-SkeletonData* SkeletonAnimation::getSkeletonData() const { return _skeleton ? _skeleton->getData() : nullptr; }
+SkeletonData* SkeletonAnimation::getSkeletonData() const
+{
+    return _skeleton ? _skeleton->getData() : nullptr;
+}
 
 Atlas* SkeletonAnimation::getAtlas() const
 {
@@ -121,7 +127,10 @@ Atlas* SkeletonAnimation::getAtlas() const
     return data ? data->getAtlas() : nullptr;
 }
 
-bool SkeletonAnimation::setSkin(const std::string& name) { return _skeleton && _skeleton->setSkin(name); }
+bool SkeletonAnimation::setSkin(const std::string& name)
+{
+    return _skeleton && _skeleton->setSkin(name);
+}
 
 Bone* SkeletonAnimation::findBone(const std::string& name) const
 {
@@ -173,7 +182,10 @@ TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, 
     return _state ? _state->addAnimation(track, name, loop, delay) : nullptr;
 }
 
-TrackEntry* SkeletonAnimation::getCurrent(int track) const { return _state ? _state->getCurrent(track) : nullptr; }
+TrackEntry* SkeletonAnimation::getCurrent(int track) const
+{
+    return _state ? _state->getCurrent(track) : nullptr;
+}
 
 void SkeletonAnimation::clearTracks()
 {

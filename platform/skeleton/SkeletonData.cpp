@@ -61,7 +61,10 @@ Animation* SkeletonData::findAnimation(const std::string& name) const
     return nullptr;
 }
 
-void SkeletonData::setAtlas(Atlas* atlas) { safeAssign(_atlas, atlas); }
+void SkeletonData::setAtlas(Atlas* atlas)
+{
+    safeAssign(_atlas, atlas);
+}
 
 bool SkeletonData::addBone(BoneData bone)
 {

@@ -37,7 +37,12 @@ struct BoneData {
 };
 
 // How a slot's pictures are blended onto what is below them.
-enum class SlotBlend { Normal, Additive, Multiply, Screen };
+enum class SlotBlend {
+    Normal,
+    Additive,
+    Multiply,
+    Screen
+};
 
 // A slot's set-up state: the bone it hangs on, its colour (0-1) and the skin key it shows.
 struct SlotData {
@@ -72,7 +77,10 @@ public:
     bool holdsAttachment(const Attachment* attachment) const { return _attachments.count(attachment) != 0; }
 
     size_t getAnimationCount() const { return _animations.size(); }
-    Animation* getAnimation(size_t index) const { return index < _animations.size() ? _animations[index].get() : nullptr; }
+    Animation* getAnimation(size_t index) const
+    {
+        return index < _animations.size() ? _animations[index].get() : nullptr;
+    }
     Animation* findAnimation(const std::string& name) const;
 
     // The atlas the attachments were placed on (retained), or null.

@@ -275,9 +275,12 @@ bool Reading::readSlots(const Json& root, SkeletonData& data)
             log("SkeletonReader: %s: slot %s: colour is not RRGGBBAA", _source.c_str(), slot.name.c_str());
         text(item, "attachment", slot.attachmentName);
         std::string blend = textOr(item, "blend", "normal");
-        if (blend == "additive") slot.blend = SlotBlend::Additive;
-        else if (blend == "multiply") slot.blend = SlotBlend::Multiply;
-        else if (blend == "screen") slot.blend = SlotBlend::Screen;
+        if (blend == "additive")
+            slot.blend = SlotBlend::Additive;
+        else if (blend == "multiply")
+            slot.blend = SlotBlend::Multiply;
+        else if (blend == "screen")
+            slot.blend = SlotBlend::Screen;
         else if (blend != "normal")
             log("SkeletonReader: %s: slot %s: unknown blend %s", _source.c_str(), slot.name.c_str(), blend.c_str());
         std::string name = slot.name;
@@ -444,8 +447,10 @@ std::unique_ptr<Attachment> Reading::readAttachment(const Json& item, const Skel
     if (type == "mesh" || type == "weightedMesh") {
         bool weighted = type == "weightedMesh";
         std::unique_ptr<MeshAttachment> mesh;
-        if (weighted) mesh = std::make_unique<WeightedMeshAttachment>(name);
-        else mesh = std::make_unique<MeshAttachment>(name);
+        if (weighted)
+            mesh = std::make_unique<WeightedMeshAttachment>(name);
+        else
+            mesh = std::make_unique<MeshAttachment>(name);
         if (!floats(field(item, "uvs"), 1.0f, mesh->getRegionUVs()) || mesh->getRegionUVs().size() % 2 != 0 ||
             mesh->getRegionUVs().empty() || mesh->getRegionUVs().size() / 2 > kMaxMeshVertices) {
             log("SkeletonReader: %s: mesh %s needs 1 to %zu pairs of uvs; left out", _source.c_str(), name.c_str(),
@@ -538,7 +543,8 @@ std::unique_ptr<Timeline> Reading::readBoneTimeline(const Json& keys, BoneTimeli
         float x = 0.0f;
         float y = 0.0f;
         const Json* value = field(key, "value");
-        bool valueOk = value && (property == BoneTimeline::Property::Rotation ? toFloat(*value, x) : pair(*value, x, y));
+        bool valueOk =
+            value && (property == BoneTimeline::Property::Rotation ? toFloat(*value, x) : pair(*value, x, y));
         if (!keyTime(key, previous, time) || !valueOk) {
             log("SkeletonReader: %s: %s: a key has no time in order or no value; the timeline is left out",
                 _source.c_str(), where.c_str());
@@ -636,9 +642,15 @@ std::unique_ptr<Timeline> Reading::readDrawOrderTimeline(const Json& keys, const
 
 } // namespace
 
-SkeletonReader::SkeletonReader(Atlas* atlas) { safeAssign(_atlas, atlas); }
+SkeletonReader::SkeletonReader(Atlas* atlas)
+{
+    safeAssign(_atlas, atlas);
+}
 
-SkeletonReader::~SkeletonReader() { safeRelease(_atlas); }
+SkeletonReader::~SkeletonReader()
+{
+    safeRelease(_atlas);
+}
 
 SkeletonData* SkeletonReader::readFile(const std::string& path)
 {

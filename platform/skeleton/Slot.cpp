@@ -6,10 +6,12 @@ namespace engine::skeleton {
 
 Slot::Slot(const SlotData& data, Skeleton& skeleton, Bone& bone)
     : _data(data), _skeleton(skeleton), _bone(bone), _color(data.color)
-{
-}
+{}
 
-void Slot::setAttachment(Attachment* attachment) { _attachment = _skeleton.adoptAttachment(attachment); }
+void Slot::setAttachment(Attachment* attachment)
+{
+    _attachment = _skeleton.adoptAttachment(attachment);
+}
 
 void Slot::setToSetupPose()
 {

@@ -7,16 +7,31 @@ namespace engine::skeleton {
 
 TexturedAttachment::TexturedAttachment(const std::string& name, AttachmentType type) : Attachment(name, type) {}
 
-TexturedAttachment::~TexturedAttachment() { safeRelease(_texture); }
+TexturedAttachment::~TexturedAttachment()
+{
+    safeRelease(_texture);
+}
 
-void TexturedAttachment::setTexture(Texture2D* texture) { safeAssign(_texture, texture); }
+void TexturedAttachment::setTexture(Texture2D* texture)
+{
+    safeAssign(_texture, texture);
+}
 
 void TexturedAttachment::setRegion(const AtlasRegion& region)
 {
     _page = region.page;
     setTexture(region.page ? region.page->getTexture() : nullptr);
-    _area = RegionArea{region.u, region.v, region.u2, region.v2, region.rotated, region.width, region.height,
-                       region.originalWidth, region.originalHeight, region.offsetX, region.offsetY};
+    _area = RegionArea{region.u,
+                       region.v,
+                       region.u2,
+                       region.v2,
+                       region.rotated,
+                       region.width,
+                       region.height,
+                       region.originalWidth,
+                       region.originalHeight,
+                       region.offsetX,
+                       region.offsetY};
     regionChanged();
 }
 

@@ -63,8 +63,7 @@ private:
     friend class AnimationState;
     TrackEntry(int trackIndex, const Animation* animation, bool loop)
         : _trackIndex(trackIndex), _animation(animation), _loop(loop)
-    {
-    }
+    {}
 
     int _trackIndex;
     const Animation* _animation;

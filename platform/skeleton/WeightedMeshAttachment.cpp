@@ -8,8 +8,7 @@ namespace engine::skeleton {
 
 WeightedMeshAttachment::WeightedMeshAttachment(const std::string& name)
     : MeshAttachment(name, AttachmentType::WeightedMesh)
-{
-}
+{}
 
 void WeightedMeshAttachment::computeWorldVertices(const Slot& slot, float* out) const
 {

@@ -288,7 +288,8 @@ TEST_F(GameLaunch, StartupHookMakesTheGameAndLaunchesIt)
     testing_support::LogCapture log;
     android::resetStartup();
     android::setApplicationFactory([](JNIEnv* env) { engineStartup(env); });
-    bool launched = android::startApplication(nullptr, [&] { stage = std::make_unique<engine::HeadlessStage>(320, 480); });
+    bool launched =
+        android::startApplication(nullptr, [&] { stage = std::make_unique<engine::HeadlessStage>(320, 480); });
     ASSERT_TRUE(stage);
     if (!stage->isReady()) GTEST_SKIP() << stage->getFailureReason();
     EXPECT_TRUE(launched);

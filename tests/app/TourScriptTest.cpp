@@ -15,8 +15,9 @@ TEST(TourScript, ReadsEveryKindOfStepWithCommentsAndBlankLines)
 {
     std::vector<TourStep> steps;
     std::string error;
-    ASSERT_TRUE(parseTour("# a tour\n\nwait 0.5   # the fade\n  tap 320 480\ndown 1 2\nmove -3 4.5\nup 5 6\nback\r\nenter MapScene\n",
-                          &steps, &error))
+    ASSERT_TRUE(parseTour(
+        "# a tour\n\nwait 0.5   # the fade\n  tap 320 480\ndown 1 2\nmove -3 4.5\nup 5 6\nback\r\nenter MapScene\n",
+        &steps, &error))
         << error;
     ASSERT_EQ(steps.size(), 7u);
     EXPECT_EQ(steps[0].kind, Kind::Wait);
@@ -41,18 +42,12 @@ TEST(TourScript, RefusesWhatIsNotAStepNamingTheLine)
         const char* text;
         const char* error;
     } cases[] = {
-        {"jump 1 2", "line 1: unknown step \"jump\""},
-        {"wait", "line 1: wait takes seconds"},
-        {"wait soon", "line 1: wait takes seconds"},
-        {"wait -1", "line 1: wait out of range"},
-        {"wait nan", "line 1: wait takes seconds"},
-        {"wait 1e9", "line 1: wait out of range"},
-        {"\ntap 3", "line 2: tap takes a point: x y"},
-        {"tap 1 2 3", "line 1: tap takes a point: x y"},
-        {"move 1e30 0", "line 1: move point out of range"},
-        {"back now", "line 1: back takes nothing"},
-        {"enter", "line 1: enter takes a scene name"},
-        {"enter MapScene now", "line 1: enter takes a scene name"},
+        {"jump 1 2", "line 1: unknown step \"jump\""},      {"wait", "line 1: wait takes seconds"},
+        {"wait soon", "line 1: wait takes seconds"},        {"wait -1", "line 1: wait out of range"},
+        {"wait nan", "line 1: wait takes seconds"},         {"wait 1e9", "line 1: wait out of range"},
+        {"\ntap 3", "line 2: tap takes a point: x y"},      {"tap 1 2 3", "line 1: tap takes a point: x y"},
+        {"move 1e30 0", "line 1: move point out of range"}, {"back now", "line 1: back takes nothing"},
+        {"enter", "line 1: enter takes a scene name"},      {"enter MapScene now", "line 1: enter takes a scene name"},
     };
     for (const auto& c : cases) {
         std::vector<TourStep> steps;

@@ -263,8 +263,8 @@ TEST_F(AssetPackTest, PicturesDecodeAtTheirSizeAndShowSomething)
 double mp3Seconds(const std::vector<uint8_t>& data)
 {
     static const int kBitrates[2][16] = {
-        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, -1},   // MPEG-1 layer III
-        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, -1}};      // MPEG-2 and 2.5
+        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, -1}, // MPEG-1 layer III
+        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, -1}}; // MPEG-2 and 2.5
     static const int kRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
     size_t at = 0;
     if (data.size() >= 10 && data[0] == 'I' && data[1] == 'D' && data[2] == '3') {

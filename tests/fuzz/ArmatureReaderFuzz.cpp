@@ -30,7 +30,8 @@ void exercise(engine::armature::ArmatureData* data)
         check(armature->getBone(bone->getName()) == bone);
         // Parents come from the same armature and never lead round in a circle.
         int depth = 0;
-        for (Bone* up = bone->getParentBone(); up; up = up->getParentBone()) check(++depth <= ArmatureReader::kMaxBones);
+        for (Bone* up = bone->getParentBone(); up; up = up->getParentBone())
+            check(++depth <= ArmatureReader::kMaxBones);
         int count = static_cast<int>(bone->getDisplayManager()->getDisplayCount());
         for (int i = -1; i < count; ++i) check(bone->changeDisplayWithIndex(i));
         check(!bone->changeDisplayWithIndex(count));

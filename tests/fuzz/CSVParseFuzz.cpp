@@ -1,11 +1,11 @@
 // Table bytes from anywhere (a damaged install, a half-written file) must split into rows and
 // cells without crashing, and every lookup must answer a cell or "" whatever the row and column.
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "LumoFramework/ZembraLibrary/utils/CSVData.h"
 #include "LumoFramework/ZembraLibrary/utils/CSVParse.h"

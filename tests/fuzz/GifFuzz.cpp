@@ -1,12 +1,12 @@
 // Bytes from anywhere (a damaged download, a half-written asset) go through the GIF decoder and the
 // frame composition: any input must give a clean refusal or frames of the screen's size composed
 // without reading outside giflib's records, in any order and through the clock alike.
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "Component/extend/gif/GIFMovie.h"
 

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         root->setContentSize(engine::Size(480, 800));
         engine::ui::Helper::doLayout(root);
 
-        if (engine::editor::Timeline* timeline = engine::editor::LayoutReader::createTimelineFromString(text, "fuzz.csb")) {
+        if (engine::editor::Timeline* timeline =
+                engine::editor::LayoutReader::createTimelineFromString(text, "fuzz.csb")) {
             timeline->startWithTarget(root);
             for (const auto& info : timeline->getAnimationInfos()) {
                 timeline->play(info.name, true);

@@ -22,11 +22,15 @@ namespace {
 
 using namespace engine::skeleton;
 
-const char* const kBuiltInAtlas = "salon-atlas 1\npage p.png size=64x64\n"
-                                  "region body at=0,0 size=24x32\nregion head at=24,0 size=20x16 turned\n"
-                                  "region r at=0,32 size=16x10 trim=2,0,20x12\n";
+const char* const kBuiltInAtlas =
+    "salon-atlas 1\npage p.png size=64x64\n"
+    "region body at=0,0 size=24x32\nregion head at=24,0 size=20x16 turned\n"
+    "region r at=0,32 size=16x10 trim=2,0,20x12\n";
 
-engine::Texture2D* noPicture(const std::string&) { return nullptr; }
+engine::Texture2D* noPicture(const std::string&)
+{
+    return nullptr;
+}
 
 void exercise(SkeletonData* data)
 {

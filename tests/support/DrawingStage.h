@@ -15,7 +15,7 @@
 namespace engine {
 class Image;
 class Scene;
-}
+} // namespace engine
 
 namespace testing_support {
 
@@ -40,6 +40,5 @@ private:
     engine::HeadlessStage _stage;
     engine::Scene* _scene = nullptr;
 };
-
 
 } // namespace testing_support

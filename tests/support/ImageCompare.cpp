@@ -40,8 +40,8 @@ ImageDifference compareImages(const engine::Image& actual, const engine::Image& 
 bool writeDifferenceImage(const engine::Image& actual, const engine::Image& expected, int maxChannelDelta,
                           const std::string& path)
 {
-    if (actual.getWidth() != expected.getWidth() || actual.getHeight() != expected.getHeight() ||
-        !actual.getData() || !expected.getData())
+    if (actual.getWidth() != expected.getWidth() || actual.getHeight() != expected.getHeight() || !actual.getData() ||
+        !expected.getData())
         return false;
     const int w = actual.getWidth(), h = actual.getHeight();
     std::vector<unsigned char> out(static_cast<size_t>(w) * h * 4);
@@ -68,8 +68,8 @@ bool writeDifferenceImage(const engine::Image& actual, const engine::Image& expe
 std::string imageOutputFolder()
 {
     const char* env = std::getenv("SALON_TEST_OUTPUT_DIR");
-    std::filesystem::path folder = env && *env ? std::filesystem::path(env)
-                                               : std::filesystem::current_path() / "image-output";
+    std::filesystem::path folder =
+        env && *env ? std::filesystem::path(env) : std::filesystem::current_path() / "image-output";
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     std::string text = folder.string();
@@ -99,10 +99,10 @@ std::string imageOutputFolder()
     ImageDifference d = compareImages(*actual, expected, tolerance.maxChannelDelta);
     if (!d.sameSize) {
         actual->saveToFile(actualPath, false);
-        return ::testing::AssertionFailure() << name << ": size " << actual->getWidth() << "x" << actual->getHeight()
-                                             << " but the reference is " << expected.getWidth() << "x"
-                                             << expected.getHeight() << "; actual written to " << actualPath
-                                             << " (renderer: " << rendererString << ")";
+        return ::testing::AssertionFailure()
+               << name << ": size " << actual->getWidth() << "x" << actual->getHeight() << " but the reference is "
+               << expected.getWidth() << "x" << expected.getHeight() << "; actual written to " << actualPath
+               << " (renderer: " << rendererString << ")";
     }
     const double pixels = static_cast<double>(d.width) * d.height;
     const int allowed = static_cast<int>(pixels * tolerance.maxOutlierFraction);
@@ -112,9 +112,9 @@ std::string imageOutputFolder()
     writeDifferenceImage(*actual, expected, tolerance.maxChannelDelta, diffPath);
     return ::testing::AssertionFailure() << name << ": " << d.outliers << " pixels differ by more than "
                                          << tolerance.maxChannelDelta << " (allowed " << allowed
-                                         << "), largest difference " << d.largestDelta << "; renderer: "
-                                         << rendererString << "; actual: " << actualPath << ", difference: "
-                                         << diffPath;
+                                         << "), largest difference " << d.largestDelta
+                                         << "; renderer: " << rendererString << "; actual: " << actualPath
+                                         << ", difference: " << diffPath;
 }
 
 } // namespace testing_support

@@ -49,8 +49,8 @@ bool LoadingLayer::initWithName(int)
     engine::Director* director = engine::Director::getInstance();
     engine::Size visible = director->getVisibleSize();
     engine::Vec2 origin = director->getVisibleOrigin();
-    engine::LayerColor* backdrop = engine::LayerColor::create(engine::Color4B(255, 208, 234, 0), visible.width,
-                                                              visible.height);
+    engine::LayerColor* backdrop =
+        engine::LayerColor::create(engine::Color4B(255, 208, 234, 0), visible.width, visible.height);
     backdrop->setIgnoreAnchorPointForPosition(false);
     backdrop->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     backdrop->setPosition(origin.x + visible.width * 0.5f, origin.y + visible.height * 0.5f);

@@ -34,7 +34,7 @@ SceneEnter::SceneCreator fadeTo()
 SceneEnter::SceneEnter()
 {
     m_classNames = {
-        {"HomeScene", HomeScene}, {"MapScene", MapScene},         {"NailScene", NailScene},
+        {"HomeScene", HomeScene},     {"MapScene", MapScene},         {"NailScene", NailScene},
         {"MakeUpScene", MakeUpScene}, {"DressUpScene", DressUpScene}, {"CakeScene", CakeScene},
     };
     m_sceneCollector = {
@@ -118,14 +118,16 @@ void SceneEnter::enterScene(const std::string& className, AdsType adsType)
 
 void SceneEnter::dialogEnterScene(SceneType type, engine::Node* node, AdsType adsType)
 {
-    PopDialog::showInNode(engine::Director::getInstance()->getRunningScene(), kDialogAnimation,
-                          [this, type, adsType] { enterScene(type, adsType); }, node, nullptr, "");
+    PopDialog::showInNode(
+        engine::Director::getInstance()->getRunningScene(), kDialogAnimation,
+        [this, type, adsType] { enterScene(type, adsType); }, node, nullptr, "");
 }
 
 void SceneEnter::dialogExit(engine::Node* node)
 {
-    PopDialog::showInNode(engine::Director::getInstance()->getRunningScene(), kDialogAnimation,
-                          [] { engine::Director::getInstance()->end(); }, node, nullptr, "");
+    PopDialog::showInNode(
+        engine::Director::getInstance()->getRunningScene(), kDialogAnimation,
+        [] { engine::Director::getInstance()->end(); }, node, nullptr, "");
 }
 
 SceneEnter::SceneCreator SceneEnter::getSceneByType(SceneType type)

@@ -326,7 +326,9 @@ engine::Sequence* LmHelper::widgetMoveBy(engine::ui::Widget* widget, float durat
     margin.right -= delta.x;
     margin.top -= delta.y;
     margin.bottom += delta.y;
-    auto keepMargin = [widget, margin] { widgetMarginTo(widget, margin.left, margin.top, margin.right, margin.bottom); };
+    auto keepMargin = [widget, margin] {
+        widgetMarginTo(widget, margin.left, margin.top, margin.right, margin.bottom);
+    };
     if (duration == 0.0f) {
         keepMargin();
         setPositionBy(widget, delta.x, delta.y);
@@ -599,8 +601,7 @@ void LmHelper::showBone(engine::armature::Armature* armature, const std::string&
     if (engine::Node* display = bone->getDisplayRenderNode()) display->setOpacity(255);
 }
 
-void LmHelper::changeBoneSkin(engine::armature::Armature* armature, const std::string& boneName,
-                              engine::Sprite* sprite)
+void LmHelper::changeBoneSkin(engine::armature::Armature* armature, const std::string& boneName, engine::Sprite* sprite)
 {
     if (!armature) {
         ENGINE_ASSERT(false, "The Armature is nullptr");
@@ -627,7 +628,8 @@ void LmHelper::changeBoneSkin(engine::armature::Armature* armature, const std::s
 void LmHelper::setBonesBlendFuncAlpha(engine::armature::Armature* armature)
 {
     if (!armature) return;
-    for (engine::armature::Bone* bone : armature->getBones()) bone->setBlendFunc(engine::BlendFunc::ALPHA_PREMULTIPLIED);
+    for (engine::armature::Bone* bone : armature->getBones())
+        bone->setBlendFunc(engine::BlendFunc::ALPHA_PREMULTIPLIED);
 }
 
 void LmHelper::changeSkinWithScale(engine::armature::Armature* armature, const std::string& boneName,
@@ -653,15 +655,16 @@ void LmHelper::addBoneEvent(engine::Node* parent, engine::armature::Armature* ar
     engine::Node* display = bone->getDisplayRenderNode();
     if (!display || !parent) {
         // Without a display there is nothing to touch.
-        engine::log("LmHelper::addBoneEvent: %s has %s", boneName.c_str(), display ? "no parent to go in" : "no display");
+        engine::log("LmHelper::addBoneEvent: %s has %s", boneName.c_str(),
+                    display ? "no parent to go in" : "no display");
         return;
     }
     const engine::Size& size = display->getContentSize();
     engine::Node* area = engine::Node::create();
     area->setName(boneName);
     area->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    area->setPosition(bone->getDisplayNodeToWorldTransform().transformPoint(
-        engine::Vec2(size.width * 0.5f, size.height * 0.5f)));
+    area->setPosition(
+        bone->getDisplayNodeToWorldTransform().transformPoint(engine::Vec2(size.width * 0.5f, size.height * 0.5f)));
     area->setContentSize(size);
     const engine::armature::BoneTransform& setup = bone->getBoneData()->getSetup();
     area->setScale(setup.scaleX, setup.scaleY);
@@ -687,7 +690,8 @@ engine::Node* LmHelper::loadCSB(const std::string& path, const std::string& chil
     if (!root) return nullptr;
     engine::ui::Helper::doLayout(root);
     if (!childName.empty()) {
-        if (engine::Node* child = findViewByName<engine::Node>(root, childName)) root->setContentSize(child->getContentSize());
+        if (engine::Node* child = findViewByName<engine::Node>(root, childName))
+            root->setContentSize(child->getContentSize());
     }
     return root;
 }
@@ -731,23 +735,22 @@ void LmHelper::playSequence(engine::armature::Armature* armature, const std::vec
     }
     sequence.current = sequence.pending.front();
     sequence.pending.erase(sequence.pending.begin());
-    armature->getAnimation()->setMovementEventCallFunc([](engine::armature::Armature* owner,
-                                                          engine::armature::MovementEventType type,
-                                                          const std::string& movement) {
-        AnimationSequence& running = animationSequence();
-        engine::log("%s = %s, t = %d, size = %d", movement.c_str(), running.current.c_str(), static_cast<int>(type),
-                    static_cast<int>(running.pending.size()));
-        if (movement == running.current && type == engine::armature::MovementEventType::Complete &&
-            !running.pending.empty()) {
-            running.current = running.pending.front();
-            running.pending.erase(running.pending.begin());
-            owner->getAnimation()->play(running.current, kFileDuration, kFileLoop);
-        } else if (running.pending.empty()) {
-            owner->getAnimation()->setMovementEventCallFunc(nullptr);
-            running.pending.clear();
-            running.current.clear();
-        }
-    });
+    armature->getAnimation()->setMovementEventCallFunc(
+        [](engine::armature::Armature* owner, engine::armature::MovementEventType type, const std::string& movement) {
+            AnimationSequence& running = animationSequence();
+            engine::log("%s = %s, t = %d, size = %d", movement.c_str(), running.current.c_str(), static_cast<int>(type),
+                        static_cast<int>(running.pending.size()));
+            if (movement == running.current && type == engine::armature::MovementEventType::Complete &&
+                !running.pending.empty()) {
+                running.current = running.pending.front();
+                running.pending.erase(running.pending.begin());
+                owner->getAnimation()->play(running.current, kFileDuration, kFileLoop);
+            } else if (running.pending.empty()) {
+                owner->getAnimation()->setMovementEventCallFunc(nullptr);
+                running.pending.clear();
+                running.current.clear();
+            }
+        });
     armature->getAnimation()->play(sequence.current, kFileDuration, kFileLoop);
 }
 

@@ -18,7 +18,7 @@ namespace engine {
 namespace armature {
 class Bone;
 }
-}
+} // namespace engine
 
 class SmearBone : public SmearNode {
 public:

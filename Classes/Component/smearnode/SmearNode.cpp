@@ -89,8 +89,8 @@ bool SmearNode::init(Sprite* target, Sprite* brush)
         return false;
     }
     const Size size = target->getContentSize();
-    if (!initWithWidthAndHeight(static_cast<int>(size.width), static_cast<int>(size.height),
-                                PixelFormat::RGBA8888, kDepthStencilNone))
+    if (!initWithWidthAndHeight(static_cast<int>(size.width), static_cast<int>(size.height), PixelFormat::RGBA8888,
+                                kDepthStencilNone))
         return false;
     setCanvaSize(size);
     initShader();

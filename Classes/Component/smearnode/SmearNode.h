@@ -24,7 +24,7 @@ class GLProgram;
 class Node;
 class Sprite;
 class Texture2D;
-}
+} // namespace engine
 
 class SmearNode : public engine::RenderTexture {
 public:

@@ -65,8 +65,8 @@ bool DefaultScene::initWithDelegate(std::function<void()> done)
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     engine::Vec2 centre(visible.width * 0.5f, visible.height * 0.5f);
 
-    engine::LayerColor* white = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), visible.width,
-                                                           visible.height);
+    engine::LayerColor* white =
+        engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), visible.width, visible.height);
     white->setIgnoreAnchorPointForPosition(false);
     white->setPosition(centre);
     addChild(white);
@@ -81,8 +81,7 @@ bool DefaultScene::initWithDelegate(std::function<void()> done)
     logo->setPosition(centre);
     addChild(logo);
     logo->runAction(engine::Sequence::create(engine::FadeIn::create(kFadeSeconds),
-                                             engine::DelayTime::create(kHoldSeconds),
-                                             engine::CallFunc::create([this] {
+                                             engine::DelayTime::create(kHoldSeconds), engine::CallFunc::create([this] {
                                                  if (m_delegate) m_delegate();
                                              })));
 
@@ -122,8 +121,7 @@ void DefaultScene::gifLastFrameCallBack(GifBase* gif)
     logo->runAction(engine::Sequence::create(
         engine::DelayTime::create(1.0f),
         engine::CallFunc::create([] { RVAudioUtil::getInstance()->playEffect(kJingle, false); }),
-        engine::FadeIn::create(2.0f), engine::DelayTime::create(2.0f),
-        engine::CallFunc::create([this, held] {
+        engine::FadeIn::create(2.0f), engine::DelayTime::create(2.0f), engine::CallFunc::create([this, held] {
             if (m_delegate) m_delegate();
             if (held) held->removeFromParent();
         })));

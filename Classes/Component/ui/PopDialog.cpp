@@ -119,8 +119,8 @@ void PopDialog::dialogShow(const std::string& animation)
 
 void PopDialog::dialogClose(bool yes)
 {
-    engine::Vec2 target = m_pPanel->getParent() ? m_pPanel->getParent()->convertToNodeSpace(m_originPoint)
-                                                : m_originPoint;
+    engine::Vec2 target =
+        m_pPanel->getParent() ? m_pPanel->getParent()->convertToNodeSpace(m_originPoint) : m_originPoint;
     auto* flyBack = engine::Spawn::create(engine::EaseBackIn::create(engine::MoveTo::create(kCloseTime, target)),
                                           engine::EaseBackIn::create(engine::ScaleTo::create(kCloseTime, 0.0f)));
     auto* answer = engine::CallFunc::create([this, yes] {

@@ -20,7 +20,8 @@ void PopLayerBase::onEnter()
 {
     StudioLayer::onEnter();
     ++_iPopLayerCount;
-    if (GameData::getInstance()->getCurSceneShowNativeIcon()) UQCManager::getInstance()->hideNativeIconAdWithContainer();
+    if (GameData::getInstance()->getCurSceneShowNativeIcon())
+        UQCManager::getInstance()->hideNativeIconAdWithContainer();
 }
 
 void PopLayerBase::onExit()
@@ -31,9 +32,8 @@ void PopLayerBase::onExit()
         engine::Vec2 position = data->getCurSceneShowNativeIconPos();
         engine::Node* parent = data->getShowNativeIconParent();
         if (parent) {
-            UQCManager::getInstance()->showNativeIconAdWithContainer(parent, static_cast<int>(position.x),
-                                                                     static_cast<int>(position.y), kNativeIconSize,
-                                                                     kNativeIconSize);
+            UQCManager::getInstance()->showNativeIconAdWithContainer(
+                parent, static_cast<int>(position.x), static_cast<int>(position.y), kNativeIconSize, kNativeIconSize);
         }
     }
     StudioLayer::onExit();

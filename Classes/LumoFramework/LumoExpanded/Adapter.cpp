@@ -61,9 +61,15 @@ void Adapter::refresh()
     for (size_t i = 0; i < m_vItems.size(); ++i) itemRefresh(m_vItems.at(i), static_cast<long>(i) + 1);
 }
 
-int Adapter::getCount() { return static_cast<int>(m_vItems.size()); }
+int Adapter::getCount()
+{
+    return static_cast<int>(m_vItems.size());
+}
 
-bool Adapter::isEmpty() { return getCount() == 0; }
+bool Adapter::isEmpty()
+{
+    return getCount() == 0;
+}
 
 void Adapter::itemDown(engine::Node* node)
 {

@@ -304,7 +304,10 @@ void GridView::handleMoveLogic(engine::Touch* touch)
     moveContainer(isHorizontal() ? delta.x : delta.y);
 }
 
-void GridView::handleReleaseLogic(engine::Touch* touch) { springBack(); }
+void GridView::handleReleaseLogic(engine::Touch* touch)
+{
+    springBack();
+}
 
 // Scrolling
 
@@ -429,8 +432,7 @@ void GridView::layoutItems()
             if (index >= count) continue;
             const engine::Size& size = m_vItems.at(static_cast<size_t>(index))->getContentSize();
             rowHeights[static_cast<size_t>(row)] = std::max(rowHeights[static_cast<size_t>(row)], size.height);
-            columnWidths[static_cast<size_t>(column)] =
-                std::max(columnWidths[static_cast<size_t>(column)], size.width);
+            columnWidths[static_cast<size_t>(column)] = std::max(columnWidths[static_cast<size_t>(column)], size.width);
         }
     }
     float totalHeight = 0.0f;

@@ -35,7 +35,10 @@ void IAPAdapter::defaultChoose(long unused)
     showChooseMark(it->second);
 }
 
-std::string IAPAdapter::getType() { return m_sDataType; }
+std::string IAPAdapter::getType()
+{
+    return m_sDataType;
+}
 
 void IAPAdapter::showChooseMark(long n)
 {
@@ -45,11 +48,20 @@ void IAPAdapter::showChooseMark(long n)
     }
 }
 
-void IAPAdapter::itemDown(engine::Node* node) { Adapter::itemDown(node); }
+void IAPAdapter::itemDown(engine::Node* node)
+{
+    Adapter::itemDown(node);
+}
 
-void IAPAdapter::itemUp(engine::Node* node) { Adapter::itemUp(node); }
+void IAPAdapter::itemUp(engine::Node* node)
+{
+    Adapter::itemUp(node);
+}
 
-void IAPAdapter::itemCancel(engine::Node* node) { Adapter::itemCancel(node); }
+void IAPAdapter::itemCancel(engine::Node* node)
+{
+    Adapter::itemCancel(node);
+}
 
 void IAPAdapter::itemView(engine::Node* node, long index)
 {
@@ -68,4 +80,7 @@ void IAPAdapter::itemView(engine::Node* node, long index)
 
 void IAPAdapter::itemRefresh(engine::Node* node, long index) {}
 
-void IAPAdapter::itemLongClick(engine::Node* node) { engine::log("==============itemLongClick============="); }
+void IAPAdapter::itemLongClick(engine::Node* node)
+{
+    engine::log("==============itemLongClick=============");
+}

@@ -87,4 +87,7 @@ long UQCAdapter::getChooseIndex()
     return it == m_mChooseIndex.end() ? -1 : it->second;
 }
 
-engine::Vector<engine::Node*> UQCAdapter::getItems() { return m_vItems; }
+engine::Vector<engine::Node*> UQCAdapter::getItems()
+{
+    return m_vItems;
+}

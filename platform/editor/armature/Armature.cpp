@@ -58,7 +58,8 @@ bool Armature::initWithArmatureData(ArmatureData* data)
         std::vector<Bone*> later;
         for (Bone* bone : pending) {
             Bone* parent = bone->getParentBone();
-            bool parentPlaced = !parent || std::find(_updateOrder.begin(), _updateOrder.end(), parent) != _updateOrder.end();
+            bool parentPlaced =
+                !parent || std::find(_updateOrder.begin(), _updateOrder.end(), parent) != _updateOrder.end();
             (parentPlaced ? _updateOrder : later).push_back(bone);
         }
         if (_updateOrder.size() == placed) {

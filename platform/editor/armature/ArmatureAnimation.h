@@ -22,7 +22,11 @@ namespace armature {
 class Armature;
 class MovementData;
 
-enum class MovementEventType { Start = 0, Complete = 1, LoopComplete = 2 };
+enum class MovementEventType {
+    Start = 0,
+    Complete = 1,
+    LoopComplete = 2
+};
 
 class ArmatureAnimation : public Ref {
 public:

@@ -137,7 +137,8 @@ bool readColor(const Json& object, Color4B* out, const Where& where)
     uint8_t channels[4] = {255, 255, 255, 255};
     for (size_t i = 0; ok && i < value->size(); ++i) {
         const Json& c = (*value)[i];
-        ok = isFinite(c) && c.get<double>() >= 0 && c.get<double>() <= 255 && c.get<double>() == std::floor(c.get<double>());
+        ok = isFinite(c) && c.get<double>() >= 0 && c.get<double>() <= 255 &&
+             c.get<double>() == std::floor(c.get<double>());
         if (ok) channels[i] = static_cast<uint8_t>(c.get<double>());
     }
     if (!ok) {
@@ -275,8 +276,8 @@ bool readTrack(const Json& object, const ArmatureData* armature, BoneTrack* out,
                 continue;
             }
             if (!out->keys.empty() && key.frame <= out->keys.back().frame) {
-                log("ArmatureReader: %s: key at frame %d is not after frame %d; left out", here.text.c_str(),
-                    key.frame, out->keys.back().frame);
+                log("ArmatureReader: %s: key at frame %d is not after frame %d; left out", here.text.c_str(), key.frame,
+                    out->keys.back().frame);
                 continue;
             }
             readPose(entry, &key.pose, here);
@@ -351,8 +352,7 @@ ArmatureData* readArmature(const Json& object, const std::string& source, const 
             }
             BoneData* bone = readBone(entry, here);
             if (bone && !armature->addBoneData(bone)) {
-                log("ArmatureReader: %s: a second bone named %s; left out", here.text.c_str(),
-                    bone->getName().c_str());
+                log("ArmatureReader: %s: a second bone named %s; left out", here.text.c_str(), bone->getName().c_str());
             }
         }
     }

@@ -29,13 +29,20 @@ BoneTransform BoneTrack::sample(float frame) const
 float applyEasing(TweenEasing easing, float t)
 {
     switch (easing) {
-    case TweenEasing::Linear: return easing::linear(t);
-    case TweenEasing::QuadIn: return easing::quadraticIn(t);
-    case TweenEasing::QuadOut: return easing::quadraticOut(t);
-    case TweenEasing::QuadInOut: return easing::quadraticInOut(t);
-    case TweenEasing::SineIn: return easing::sineIn(t);
-    case TweenEasing::SineOut: return easing::sineOut(t);
-    case TweenEasing::SineInOut: return easing::sineInOut(t);
+    case TweenEasing::Linear:
+        return easing::linear(t);
+    case TweenEasing::QuadIn:
+        return easing::quadraticIn(t);
+    case TweenEasing::QuadOut:
+        return easing::quadraticOut(t);
+    case TweenEasing::QuadInOut:
+        return easing::quadraticInOut(t);
+    case TweenEasing::SineIn:
+        return easing::sineIn(t);
+    case TweenEasing::SineOut:
+        return easing::sineOut(t);
+    case TweenEasing::SineInOut:
+        return easing::sineInOut(t);
     }
     return t;
 }

@@ -10,7 +10,15 @@ namespace engine {
 namespace armature {
 
 // How a pose travels from one key to the next.
-enum class TweenEasing { Linear, QuadIn, QuadOut, QuadInOut, SineIn, SineOut, SineInOut };
+enum class TweenEasing {
+    Linear,
+    QuadIn,
+    QuadOut,
+    QuadInOut,
+    SineIn,
+    SineOut,
+    SineInOut
+};
 
 struct KeyFrame {
     // Leaves the bone's display as it is.

@@ -27,7 +27,11 @@ class Bone;
 struct DisplayData;
 
 // What a display is: none, one of the armature's own skins, or another node.
-enum class DisplayKind { None, Skin, Node };
+enum class DisplayKind {
+    None,
+    Skin,
+    Node
+};
 
 class DisplayManager : public Ref {
 public:

@@ -41,16 +41,34 @@ bool readOptional(const ReadContext& context, const char* key, T* out, Reader re
     return false;
 }
 
-bool readBool(const ReadContext& c, const char* key, bool* out) { return readOptional(c, key, out, lj::readBool); }
-bool readInt(const ReadContext& c, const char* key, int* out) { return readOptional(c, key, out, lj::readInt); }
-bool readFloat(const ReadContext& c, const char* key, float* out) { return readOptional(c, key, out, lj::readFloat); }
+bool readBool(const ReadContext& c, const char* key, bool* out)
+{
+    return readOptional(c, key, out, lj::readBool);
+}
+bool readInt(const ReadContext& c, const char* key, int* out)
+{
+    return readOptional(c, key, out, lj::readInt);
+}
+bool readFloat(const ReadContext& c, const char* key, float* out)
+{
+    return readOptional(c, key, out, lj::readFloat);
+}
 bool readString(const ReadContext& c, const char* key, std::string* out)
 {
     return readOptional(c, key, out, lj::readString);
 }
-bool readVec2(const ReadContext& c, const char* key, Vec2* out) { return readOptional(c, key, out, lj::readVec2); }
-bool readSize(const ReadContext& c, const char* key, Size* out) { return readOptional(c, key, out, lj::readSize); }
-bool readColor(const ReadContext& c, const char* key, Color3B* out) { return readOptional(c, key, out, lj::readColor); }
+bool readVec2(const ReadContext& c, const char* key, Vec2* out)
+{
+    return readOptional(c, key, out, lj::readVec2);
+}
+bool readSize(const ReadContext& c, const char* key, Size* out)
+{
+    return readOptional(c, key, out, lj::readSize);
+}
+bool readColor(const ReadContext& c, const char* key, Color3B* out)
+{
+    return readOptional(c, key, out, lj::readColor);
+}
 bool readOpacity(const ReadContext& c, const char* key, uint8_t* out)
 {
     return readOptional(c, key, out, lj::readOpacity);
@@ -405,21 +423,11 @@ Node* readPlainNode(const ReadContext&)
 }
 
 const Kind kKinds[] = {
-    {"Node", readPlainNode, false},
-    {"Sprite", readSprite, false},
-    {"Particle", readParticle, false},
-    {"Button", readButton, true},
-    {"CheckBox", readCheckBox, true},
-    {"Slider", readSlider, true},
-    {"Text", readText, false},
-    {"TextField", readTextField, true},
-    {"TextAtlas", readTextAtlas, false},
-    {"ImageView", readImageView, false},
-    {"LoadingBar", readLoadingBar, false},
-    {"Panel", readPanel, false},
-    {"Layout", readPanel, false},
-    {"ScrollView", readScrollView, true},
-    {"PageView", readPageView, true},
+    {"Node", readPlainNode, false},      {"Sprite", readSprite, false},         {"Particle", readParticle, false},
+    {"Button", readButton, true},        {"CheckBox", readCheckBox, true},      {"Slider", readSlider, true},
+    {"Text", readText, false},           {"TextField", readTextField, true},    {"TextAtlas", readTextAtlas, false},
+    {"ImageView", readImageView, false}, {"LoadingBar", readLoadingBar, false}, {"Panel", readPanel, false},
+    {"Layout", readPanel, false},        {"ScrollView", readScrollView, true},  {"PageView", readPageView, true},
 };
 
 const Kind* findKind(const std::string& name)
@@ -579,8 +587,8 @@ Node* LayoutReader::readNode(const Json& object, const std::string& source, int 
     readString(context, "kind", &kindName);
     const Kind* kind = findKind(kindName);
     if (!kind) {
-        log("Layout: \"%s\": node \"%s\" has unknown kind \"%s\", read as a plain node", source.c_str(),
-            name.c_str(), kindName.c_str());
+        log("Layout: \"%s\": node \"%s\" has unknown kind \"%s\", read as a plain node", source.c_str(), name.c_str(),
+            kindName.c_str());
         kind = &kKinds[0];
     }
 

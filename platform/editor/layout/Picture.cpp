@@ -51,7 +51,7 @@ bool Picture::applyTo(Node* node) const
     if (auto* button = dynamic_cast<ui::Button*>(node)) {
         if (!loadForWidget()) return false;
         button->loadTextureNormal(isFrame() ? frame : file,
-            isFrame() ? ui::TextureResType::PLIST : ui::TextureResType::LOCAL);
+                                  isFrame() ? ui::TextureResType::PLIST : ui::TextureResType::LOCAL);
         return true;
     }
     log("Layout: node \"%s\" shows no picture, %s ignored", node->getName().c_str(), describe().c_str());

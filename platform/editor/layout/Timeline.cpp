@@ -70,14 +70,14 @@ bool Timeline::addAnimationInfo(const AnimationInfo& info)
 void Timeline::removeAnimationInfo(const std::string& name)
 {
     _animations.erase(std::remove_if(_animations.begin(), _animations.end(),
-                          [&name](const AnimationInfo& info) { return info.name == name; }),
-        _animations.end());
+                                     [&name](const AnimationInfo& info) { return info.name == name; }),
+                      _animations.end());
 }
 
 bool Timeline::isAnimationInfoExists(const std::string& name) const
 {
     return std::any_of(_animations.begin(), _animations.end(),
-        [&name](const AnimationInfo& info) { return info.name == name; });
+                       [&name](const AnimationInfo& info) { return info.name == name; });
 }
 
 AnimationInfo Timeline::getAnimationInfo(const std::string& name) const
@@ -115,8 +115,8 @@ bool Timeline::gotoFrameAndPlay(int startIndex, int endIndex, bool loop)
 bool Timeline::gotoFrameAndPlay(int startIndex, int endIndex, int currentIndex, bool loop)
 {
     if (!isRangeValid(startIndex, endIndex) || currentIndex < startIndex || currentIndex > endIndex) {
-        log("Timeline: cannot play frames %d..%d from %d (the timeline has 0..%d)", startIndex, endIndex,
-            currentIndex, getDuration());
+        log("Timeline: cannot play frames %d..%d from %d (the timeline has 0..%d)", startIndex, endIndex, currentIndex,
+            getDuration());
         return false;
     }
     ++_generation;

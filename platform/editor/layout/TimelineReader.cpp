@@ -108,8 +108,7 @@ void TimelineReader::readTrack(Timeline* timeline, const Json& track, const std:
 {
     std::string propertyName;
     TrackProperty property;
-    if (!layout_json::readString(track, "property", &propertyName) ||
-        !trackPropertyFromName(propertyName, &property)) {
+    if (!layout_json::readString(track, "property", &propertyName) || !trackPropertyFromName(propertyName, &property)) {
         log("Layout: \"%s\": track with unknown property \"%s\" skipped", source.c_str(), propertyName.c_str());
         return;
     }
@@ -136,8 +135,7 @@ void TimelineReader::readTrack(Timeline* timeline, const Json& track, const std:
     for (const Json& entry : *frames) {
         int index = -1;
         if (!layout_json::readInt(entry, "frame", &index) || index < 0 || index > Timeline::kMaxFrameIndex) {
-            log("Layout: \"%s\": %s frame without a valid frame number skipped", source.c_str(),
-                propertyName.c_str());
+            log("Layout: \"%s\": %s frame without a valid frame number skipped", source.c_str(), propertyName.c_str());
             continue;
         }
         Frame frame(index);

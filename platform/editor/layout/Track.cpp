@@ -18,14 +18,9 @@ struct PropertyEntry {
 };
 
 const PropertyEntry kProperties[] = {
-    {TrackProperty::Position, "position"},
-    {TrackProperty::Scale, "scale"},
-    {TrackProperty::Rotation, "rotation"},
-    {TrackProperty::Opacity, "opacity"},
-    {TrackProperty::Visible, "visible"},
-    {TrackProperty::Color, "color"},
-    {TrackProperty::Picture, "picture"},
-    {TrackProperty::Event, "event"},
+    {TrackProperty::Position, "position"}, {TrackProperty::Scale, "scale"},     {TrackProperty::Rotation, "rotation"},
+    {TrackProperty::Opacity, "opacity"},   {TrackProperty::Visible, "visible"}, {TrackProperty::Color, "color"},
+    {TrackProperty::Picture, "picture"},   {TrackProperty::Event, "event"},
 };
 
 float lerp(float from, float to, float t)
@@ -63,8 +58,7 @@ const char* trackPropertyName(TrackProperty property)
 
 Track::Track(TrackProperty property, const std::string& nodeName, int actionTag)
     : _property(property), _nodeName(nodeName), _actionTag(actionTag)
-{
-}
+{}
 
 Track::~Track()
 {
@@ -75,7 +69,7 @@ void Track::addFrame(const Frame& frame)
 {
     _shownPicture = nullptr;
     auto at = std::lower_bound(_frames.begin(), _frames.end(), frame.getFrameIndex(),
-        [](const Frame& key, int index) { return key.getFrameIndex() < index; });
+                               [](const Frame& key, int index) { return key.getFrameIndex() < index; });
     if (at != _frames.end() && at->getFrameIndex() == frame.getFrameIndex()) {
         *at = frame;
     } else {
@@ -89,7 +83,7 @@ void Track::addFrame(const Frame& frame)
 const Frame* Track::getFrameAt(int index) const
 {
     auto at = std::lower_bound(_frames.begin(), _frames.end(), index,
-        [](const Frame& key, int i) { return key.getFrameIndex() < i; });
+                               [](const Frame& key, int i) { return key.getFrameIndex() < i; });
     return at != _frames.end() && at->getFrameIndex() == index ? &*at : nullptr;
 }
 
@@ -128,7 +122,7 @@ void Track::unbind()
 size_t Track::keyIndexAt(int index) const
 {
     auto after = std::upper_bound(_frames.begin(), _frames.end(), index,
-        [](int i, const Frame& key) { return i < key.getFrameIndex(); });
+                                  [](int i, const Frame& key) { return i < key.getFrameIndex(); });
     if (after == _frames.begin()) return 0;
     return static_cast<size_t>(after - _frames.begin()) - 1;
 }

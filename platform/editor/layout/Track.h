@@ -18,7 +18,16 @@ class Node;
 
 namespace editor {
 
-enum class TrackProperty { Position, Scale, Rotation, Opacity, Visible, Color, Picture, Event };
+enum class TrackProperty {
+    Position,
+    Scale,
+    Rotation,
+    Opacity,
+    Visible,
+    Color,
+    Picture,
+    Event
+};
 
 // The property of a file's name ("position", "scale", ...); false for a name it does not know.
 bool trackPropertyFromName(const std::string& name, TrackProperty* property);

@@ -49,8 +49,8 @@ void BezierBy::update(float t)
         _target->setPosition(_start + _config.endPosition);
         return;
     }
-    _target->setPosition(
-        _start + pointAt(Vec2(), _config.controlPoint1, _config.controlPoint2, _config.endPosition, t));
+    _target->setPosition(_start +
+                         pointAt(Vec2(), _config.controlPoint1, _config.controlPoint2, _config.endPosition, t));
 }
 
 Vec2 BezierBy::pointAt(const Vec2& p0, const Vec2& c1, const Vec2& c2, const Vec2& p3, float t)

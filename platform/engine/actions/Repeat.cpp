@@ -69,8 +69,8 @@ void Repeat::update(float t)
         }
         // The last run ends only with the repeat (t exactly 1), so an ease may overshoot through it.
         const bool last = _completed + 1 == _times;
-        const bool reached = last ? t == 1.0f
-                                  : (t >= 1.0f || runs + kTimeEpsilon >= static_cast<float>(_completed + 1));
+        const bool reached =
+            last ? t == 1.0f : (t >= 1.0f || runs + kTimeEpsilon >= static_cast<float>(_completed + 1));
         if (!reached) {
             if (_inner->getDuration() > 0.0f) _inner->update(runs - static_cast<float>(_completed));
             return;

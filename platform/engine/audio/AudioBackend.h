@@ -28,7 +28,7 @@ public:
     virtual void unloadEffect(const std::string& path) = 0;
     // Starts an effect under the engine's id; false when the file cannot be played.
     virtual bool playEffect(unsigned int id, const std::string& path, bool loop, float pitch, float pan,
-        float gain) = 0;
+                            float gain) = 0;
     // Calls with an id that is not playing (finished, never started) do nothing.
     virtual void stopEffect(unsigned int id) = 0;
     virtual void stopAllEffects() = 0;

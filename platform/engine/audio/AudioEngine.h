@@ -42,7 +42,7 @@ public:
 
     // pitch is recorded only (no resampling); pan -1 (left) .. 1 (right); gain 0..1.
     unsigned int playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
-        float gain = 1.0f);
+                            float gain = 1.0f);
     void stopEffect(unsigned int soundId);
     void stopAllEffects();
     void pauseEffect(unsigned int soundId);

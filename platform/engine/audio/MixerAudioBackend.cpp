@@ -41,10 +41,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open()
     return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
 }
 
-MixerAudioBackend::MixerAudioBackend()
-    : _channelIds(kChannelCount, 0), _channelGains(kChannelCount, 1.0f)
-{
-}
+MixerAudioBackend::MixerAudioBackend() : _channelIds(kChannelCount, 0), _channelGains(kChannelCount, 1.0f) {}
 
 MixerAudioBackend::~MixerAudioBackend()
 {
@@ -161,7 +158,7 @@ void MixerAudioBackend::unloadEffect(const std::string& path)
 }
 
 bool MixerAudioBackend::playEffect(unsigned int id, const std::string& path, bool loop, float pitch, float pan,
-    float gain)
+                                   float gain)
 {
     Mix_Chunk* chunk = loadChunk(path);
     if (!chunk) return false;

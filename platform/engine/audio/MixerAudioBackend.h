@@ -33,8 +33,7 @@ public:
 
     bool preloadEffect(const std::string& path) override;
     void unloadEffect(const std::string& path) override;
-    bool playEffect(unsigned int id, const std::string& path, bool loop, float pitch, float pan,
-        float gain) override;
+    bool playEffect(unsigned int id, const std::string& path, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(unsigned int id) override;
     void stopAllEffects() override;
     void pauseEffect(unsigned int id) override;

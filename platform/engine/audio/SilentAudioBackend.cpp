@@ -86,7 +86,7 @@ void SilentAudioBackend::unloadEffect(const std::string& path)
 }
 
 bool SilentAudioBackend::playEffect(unsigned int id, const std::string& path, bool loop, float pitch, float pan,
-    float gain)
+                                    float gain)
 {
     AudioCall& call = record(AudioCall::Kind::PlayEffect);
     call.id = id;

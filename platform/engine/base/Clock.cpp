@@ -1,9 +1,9 @@
 #include "engine/base/Clock.h"
 
+#include <sys/time.h>
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
-#include <sys/time.h>
 
 namespace engine {
 
@@ -27,11 +27,26 @@ int64_t currentTimeSeconds()
     return static_cast<int64_t>(std::time(nullptr));
 }
 
-void setTimeOverrideMillis(int64_t millis) { g_timeOverride.store(millis < 0 ? -1 : millis); }
+void setTimeOverrideMillis(int64_t millis)
+{
+    g_timeOverride.store(millis < 0 ? -1 : millis);
+}
 
-void seedRandom48(long seed) { srand48(seed); }
-long random48() { return lrand48(); }
-void seedRandom(unsigned int seed) { std::srand(seed); }
-int randomInt() { return std::rand(); }
+void seedRandom48(long seed)
+{
+    srand48(seed);
+}
+long random48()
+{
+    return lrand48();
+}
+void seedRandom(unsigned int seed)
+{
+    std::srand(seed);
+}
+int randomInt()
+{
+    return std::rand();
+}
 
 } // namespace engine

@@ -16,9 +16,24 @@ struct Vec2 {
     Vec2 operator-() const { return {-x, -y}; }
     Vec2 operator*(float s) const { return {x * s, y * s}; }
     Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -48,7 +63,10 @@ struct Vec2 {
     static const Vec2 ANCHOR_MIDDLE_BOTTOM;
 };
 
-inline Vec2 operator*(float s, const Vec2& v) { return v * s; }
+inline Vec2 operator*(float s, const Vec2& v)
+{
+    return v * s;
+}
 
 struct Size {
     float width = 0.0f;
@@ -138,7 +156,13 @@ struct Mat4 {
     static const Mat4 IDENTITY;
 };
 
-constexpr float degreesToRadians(float degrees) { return degrees * 0.01745329252f; }
-constexpr float radiansToDegrees(float radians) { return radians * 57.29577951f; }
+constexpr float degreesToRadians(float degrees)
+{
+    return degrees * 0.01745329252f;
+}
+constexpr float radiansToDegrees(float radians)
+{
+    return radians * 57.29577951f;
+}
 
 } // namespace engine

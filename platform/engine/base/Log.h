@@ -21,7 +21,7 @@ void reportAssert(const char* message, const char* file, const char* function, i
 
 } // namespace engine
 
-#define ENGINE_ASSERT(cond, msg)                                                  \
-    do {                                                                          \
+#define ENGINE_ASSERT(cond, msg)                                                      \
+    do {                                                                              \
         if (!(cond)) ::engine::reportAssert((msg), __FILE__, __FUNCTION__, __LINE__); \
     } while (0)

@@ -1,8 +1,8 @@
 #include "engine/base/Value.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -65,8 +65,8 @@ bool parseWhole(const std::string& text, long long& out, double& real, bool& isR
     std::string_view view = numberText(text);
     isReal = false;
     auto result = std::from_chars(view.data(), view.data() + view.size(), out);
-    bool moreDigits = result.ptr < view.data() + view.size() &&
-        (*result.ptr == '.' || *result.ptr == 'e' || *result.ptr == 'E');
+    bool moreDigits =
+        result.ptr < view.data() + view.size() && (*result.ptr == '.' || *result.ptr == 'e' || *result.ptr == 'E');
     if (result.ec == std::errc() && !moreDigits) return true;
     if (parseReal(text, real)) {
         isReal = true;
@@ -152,8 +152,7 @@ Value::Value(int v) : _data(v) {}
 // Beyond the int range a double still holds every unsigned value exactly.
 Value::Value(unsigned int v)
     : _data(v <= static_cast<unsigned int>(INT_MAX) ? Data(static_cast<int>(v)) : Data(static_cast<double>(v)))
-{
-}
+{}
 Value::Value(float v) : _data(v) {}
 Value::Value(double v) : _data(v) {}
 Value::Value(bool v) : _data(v) {}
@@ -198,37 +197,56 @@ Value::~Value() = default;
 Value::Data Value::copyData(const Data& data)
 {
     switch (data.index()) {
-    case 6: return std::make_unique<ValueVector>(*std::get<6>(data));
-    case 7: return std::make_unique<ValueMap>(*std::get<7>(data));
-    case 8: return std::make_unique<ValueMapIntKey>(*std::get<8>(data));
-    case 1: return std::get<1>(data);
-    case 2: return std::get<2>(data);
-    case 3: return std::get<3>(data);
-    case 4: return std::get<4>(data);
-    case 5: return std::get<5>(data);
-    default: return std::monostate();
+    case 6:
+        return std::make_unique<ValueVector>(*std::get<6>(data));
+    case 7:
+        return std::make_unique<ValueMap>(*std::get<7>(data));
+    case 8:
+        return std::make_unique<ValueMapIntKey>(*std::get<8>(data));
+    case 1:
+        return std::get<1>(data);
+    case 2:
+        return std::get<2>(data);
+    case 3:
+        return std::get<3>(data);
+    case 4:
+        return std::get<4>(data);
+    case 5:
+        return std::get<5>(data);
+    default:
+        return std::monostate();
     }
 }
 
 std::string Value::asString() const
 {
     switch (getType()) {
-    case Type::Integer: return std::to_string(std::get<int>(_data));
-    case Type::Float: return shortestText(std::get<float>(_data));
-    case Type::Double: return shortestText(std::get<double>(_data));
-    case Type::Boolean: return std::get<bool>(_data) ? "true" : "false";
-    case Type::String: return std::get<std::string>(_data);
-    default: return std::string();
+    case Type::Integer:
+        return std::to_string(std::get<int>(_data));
+    case Type::Float:
+        return shortestText(std::get<float>(_data));
+    case Type::Double:
+        return shortestText(std::get<double>(_data));
+    case Type::Boolean:
+        return std::get<bool>(_data) ? "true" : "false";
+    case Type::String:
+        return std::get<std::string>(_data);
+    default:
+        return std::string();
     }
 }
 
 int Value::asInt() const
 {
     switch (getType()) {
-    case Type::Integer: return std::get<int>(_data);
-    case Type::Float: return clampToInt(static_cast<double>(std::get<float>(_data)));
-    case Type::Double: return clampToInt(std::get<double>(_data));
-    case Type::Boolean: return std::get<bool>(_data) ? 1 : 0;
+    case Type::Integer:
+        return std::get<int>(_data);
+    case Type::Float:
+        return clampToInt(static_cast<double>(std::get<float>(_data)));
+    case Type::Double:
+        return clampToInt(std::get<double>(_data));
+    case Type::Boolean:
+        return std::get<bool>(_data) ? 1 : 0;
     case Type::String: {
         long long whole = 0;
         double real = 0.0;
@@ -236,17 +254,22 @@ int Value::asInt() const
         if (!parseWhole(std::get<std::string>(_data), whole, real, isReal)) return 0;
         return isReal ? clampToInt(real) : clampToInt(whole);
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
 unsigned int Value::asUnsignedInt() const
 {
     switch (getType()) {
-    case Type::Integer: return clampToUnsigned(static_cast<double>(std::get<int>(_data)));
-    case Type::Float: return clampToUnsigned(static_cast<double>(std::get<float>(_data)));
-    case Type::Double: return clampToUnsigned(std::get<double>(_data));
-    case Type::Boolean: return std::get<bool>(_data) ? 1u : 0u;
+    case Type::Integer:
+        return clampToUnsigned(static_cast<double>(std::get<int>(_data)));
+    case Type::Float:
+        return clampToUnsigned(static_cast<double>(std::get<float>(_data)));
+    case Type::Double:
+        return clampToUnsigned(std::get<double>(_data));
+    case Type::Boolean:
+        return std::get<bool>(_data) ? 1u : 0u;
     case Type::String: {
         long long whole = 0;
         double real = 0.0;
@@ -254,22 +277,28 @@ unsigned int Value::asUnsignedInt() const
         if (!parseWhole(std::get<std::string>(_data), whole, real, isReal)) return 0;
         return clampToUnsigned(isReal ? real : static_cast<double>(whole));
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
 double Value::asDouble() const
 {
     switch (getType()) {
-    case Type::Integer: return std::get<int>(_data);
-    case Type::Float: return std::get<float>(_data);
-    case Type::Double: return std::get<double>(_data);
-    case Type::Boolean: return std::get<bool>(_data) ? 1.0 : 0.0;
+    case Type::Integer:
+        return std::get<int>(_data);
+    case Type::Float:
+        return std::get<float>(_data);
+    case Type::Double:
+        return std::get<double>(_data);
+    case Type::Boolean:
+        return std::get<bool>(_data) ? 1.0 : 0.0;
     case Type::String: {
         double real = 0.0;
         return parseReal(std::get<std::string>(_data), real) ? real : 0.0;
     }
-    default: return 0.0;
+    default:
+        return 0.0;
     }
 }
 
@@ -282,10 +311,14 @@ float Value::asFloat() const
 bool Value::asBool() const
 {
     switch (getType()) {
-    case Type::Integer: return std::get<int>(_data) != 0;
-    case Type::Float: return std::get<float>(_data) != 0.0f && !std::isnan(std::get<float>(_data));
-    case Type::Double: return std::get<double>(_data) != 0.0 && !std::isnan(std::get<double>(_data));
-    case Type::Boolean: return std::get<bool>(_data);
+    case Type::Integer:
+        return std::get<int>(_data) != 0;
+    case Type::Float:
+        return std::get<float>(_data) != 0.0f && !std::isnan(std::get<float>(_data));
+    case Type::Double:
+        return std::get<double>(_data) != 0.0 && !std::isnan(std::get<double>(_data));
+    case Type::Boolean:
+        return std::get<bool>(_data);
     case Type::String: {
         const std::string& text = std::get<std::string>(_data);
         std::string_view view = numberText(text);
@@ -293,7 +326,8 @@ bool Value::asBool() const
         double real = 0.0;
         return parseReal(text, real) && real != 0.0 && !std::isnan(real);
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -339,14 +373,22 @@ bool Value::operator==(const Value& other) const
     }
     if (a != b) return false;
     switch (a) {
-    case Type::None: return true;
-    case Type::Integer: return std::get<int>(_data) == std::get<int>(other._data);
-    case Type::Boolean: return std::get<bool>(_data) == std::get<bool>(other._data);
-    case Type::String: return std::get<std::string>(_data) == std::get<std::string>(other._data);
-    case Type::Vector: return *std::get<6>(_data) == *std::get<6>(other._data);
-    case Type::Map: return *std::get<7>(_data) == *std::get<7>(other._data);
-    case Type::IntKeyMap: return *std::get<8>(_data) == *std::get<8>(other._data);
-    default: return false;
+    case Type::None:
+        return true;
+    case Type::Integer:
+        return std::get<int>(_data) == std::get<int>(other._data);
+    case Type::Boolean:
+        return std::get<bool>(_data) == std::get<bool>(other._data);
+    case Type::String:
+        return std::get<std::string>(_data) == std::get<std::string>(other._data);
+    case Type::Vector:
+        return *std::get<6>(_data) == *std::get<6>(other._data);
+    case Type::Map:
+        return *std::get<7>(_data) == *std::get<7>(other._data);
+    case Type::IntKeyMap:
+        return *std::get<8>(_data) == *std::get<8>(other._data);
+    default:
+        return false;
     }
 }
 
@@ -354,8 +396,11 @@ std::string Value::getDescription() const
 {
     std::string out;
     switch (getType()) {
-    case Type::None: return "null";
-    case Type::String: appendQuoted(out, std::get<std::string>(_data)); return out;
+    case Type::None:
+        return "null";
+    case Type::String:
+        appendQuoted(out, std::get<std::string>(_data));
+        return out;
     case Type::Vector: {
         out = "[";
         const char* separator = "";
@@ -387,7 +432,8 @@ std::string Value::getDescription() const
         }
         return out + "}";
     }
-    default: return asString();
+    default:
+        return asString();
     }
 }
 

@@ -17,7 +17,17 @@ using ValueMapIntKey = std::unordered_map<int, Value>;
 
 class Value {
 public:
-    enum class Type { None, Integer, Float, Double, Boolean, String, Vector, Map, IntKeyMap };
+    enum class Type {
+        None,
+        Integer,
+        Float,
+        Double,
+        Boolean,
+        String,
+        Vector,
+        Map,
+        IntKeyMap
+    };
 
     // The shared empty value, handed out by lookups that find nothing.
     static const Value Null;
@@ -78,8 +88,8 @@ public:
 
 private:
     // Containers sit behind pointers because Value is incomplete where the variant is declared.
-    using Data = std::variant<std::monostate, int, float, double, bool, std::string,
-        std::unique_ptr<ValueVector>, std::unique_ptr<ValueMap>, std::unique_ptr<ValueMapIntKey>>;
+    using Data = std::variant<std::monostate, int, float, double, bool, std::string, std::unique_ptr<ValueVector>,
+                              std::unique_ptr<ValueMap>, std::unique_ptr<ValueMapIntKey>>;
 
     static Data copyData(const Data& data);
 

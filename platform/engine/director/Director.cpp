@@ -41,8 +41,7 @@ Director::Director()
       _eventDispatcher(new EventDispatcher()),
       _renderer(new Renderer()),
       _modelViewStack(1, Mat4::IDENTITY)
-{
-}
+{}
 
 Director::~Director()
 {

@@ -126,12 +126,14 @@ Vec2 GLView::convertDesignToScreen(const Vec2& designPoint) const
 void GLView::applyViewport()
 {
     if (!Renderer::isContextCurrent()) return;
-    glViewport(static_cast<GLint>(std::lround(_viewPortRect.origin.x)), static_cast<GLint>(std::lround(_viewPortRect.origin.y)),
+    glViewport(static_cast<GLint>(std::lround(_viewPortRect.origin.x)),
+               static_cast<GLint>(std::lround(_viewPortRect.origin.y)),
                static_cast<GLsizei>(std::lround(_viewPortRect.size.width)),
                static_cast<GLsizei>(std::lround(_viewPortRect.size.height)));
 }
 
-void GLView::handleTouches(EventTouch::EventCode code, int num, const intptr_t ids[], const float xs[], const float ys[])
+void GLView::handleTouches(EventTouch::EventCode code, int num, const intptr_t ids[], const float xs[],
+                           const float ys[])
 {
     if (num <= 0) return;
     if (!ids || !xs || !ys) {

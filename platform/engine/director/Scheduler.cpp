@@ -136,16 +136,15 @@ void Scheduler::insertUpdate(UpdateEntry* update)
         _needsSweep = true;
         return;
     }
-    auto later = std::upper_bound(_updates.begin(), _updates.end(), update,
-                                  [](const UpdateEntry* a, const UpdateEntry* b) {
-                                      return a->priority != b->priority ? a->priority < b->priority
-                                                                        : a->order < b->order;
-                                  });
+    auto later =
+        std::upper_bound(_updates.begin(), _updates.end(), update, [](const UpdateEntry* a, const UpdateEntry* b) {
+            return a->priority != b->priority ? a->priority < b->priority : a->order < b->order;
+        });
     _updates.insert(later, update);
 }
 
-void Scheduler::schedule(const SchedulerFunc& callback, void* target, float interval, unsigned int repeat,
-                         float delay, bool paused, const std::string& key)
+void Scheduler::schedule(const SchedulerFunc& callback, void* target, float interval, unsigned int repeat, float delay,
+                         bool paused, const std::string& key)
 {
     if (!callback || !target || key.empty()) {
         log("Scheduler: schedule needs a callback, a target and a key (key '%s')", key.c_str());
@@ -153,8 +152,7 @@ void Scheduler::schedule(const SchedulerFunc& callback, void* target, float inte
     }
     if (Timer* pending = findTimer(findEntry(target), key, nullptr)) {
         // The pending run keeps its time and delay: asking again must not push it later.
-        log("Scheduler: '%s' is already scheduled; interval %.4f -> %.4f", key.c_str(), pending->interval,
-            interval);
+        log("Scheduler: '%s' is already scheduled; interval %.4f -> %.4f", key.c_str(), pending->interval, interval);
         pending->interval = std::max(0.0f, interval);
         return;
     }

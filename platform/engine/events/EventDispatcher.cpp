@@ -43,7 +43,8 @@ void rankSubtree(Node* node, int tree, size_t& counter, DrawRanks& ranks)
     node->sortAllChildren();
     const auto& children = node->getChildren().data();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) rankSubtree(children[i], tree, counter, ranks);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        rankSubtree(children[i], tree, counter, ranks);
     ranks[node] = DrawRank{tree, node->getGlobalZOrder(), counter++};
     for (; i < children.size(); ++i) rankSubtree(children[i], tree, counter, ranks);
 }
@@ -193,7 +194,7 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
 }
 
 Vector<EventListener*> EventDispatcher::collectListeners(EventListener::Type type, const std::string& key,
-                                                        const std::function<bool(const EventListener*)>& filter) const
+                                                         const std::function<bool(const EventListener*)>& filter) const
 {
     std::vector<EventListener*> below;
     std::vector<EventListener*> sceneGraph;
@@ -201,11 +202,16 @@ Vector<EventListener*> EventDispatcher::collectListeners(EventListener::Type typ
     for (EventListener* l : _listeners) {
         if (l->_type != type || (type == EventListener::Type::CUSTOM && l->_listenerKey != key)) continue;
         if (!isHearing(l) || (filter && !filter(l))) continue;
-        if (l->_node) sceneGraph.push_back(l);
-        else if (l->_fixedPriority < 0) below.push_back(l);
-        else above.push_back(l);
+        if (l->_node)
+            sceneGraph.push_back(l);
+        else if (l->_fixedPriority < 0)
+            below.push_back(l);
+        else
+            above.push_back(l);
     }
-    auto byPriority = [](const EventListener* a, const EventListener* b) { return a->_fixedPriority < b->_fixedPriority; };
+    auto byPriority = [](const EventListener* a, const EventListener* b) {
+        return a->_fixedPriority < b->_fixedPriority;
+    };
     std::stable_sort(below.begin(), below.end(), byPriority);
     std::stable_sort(above.begin(), above.end(), byPriority);
 
@@ -223,9 +229,10 @@ Vector<EventListener*> EventDispatcher::collectListeners(EventListener::Type typ
             if (ranks.count(l->_node)) continue;
             rankSubtree(rootOf(l->_node), --otherTree, counter, ranks);
         }
-        std::stable_sort(sceneGraph.begin(), sceneGraph.end(), [&ranks](const EventListener* a, const EventListener* b) {
-            return ranks.at(a->_node) > ranks.at(b->_node);
-        });
+        std::stable_sort(sceneGraph.begin(), sceneGraph.end(),
+                         [&ranks](const EventListener* a, const EventListener* b) {
+                             return ranks.at(a->_node) > ranks.at(b->_node);
+                         });
     }
 
     Vector<EventListener*> ordered;

@@ -6,8 +6,7 @@ namespace engine {
 
 EventListenerCustom::EventListenerCustom(const std::string& eventName, const Callback& callback)
     : EventListener(Type::CUSTOM, eventName), onEvent(callback)
-{
-}
+{}
 
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName, const Callback& callback)
 {

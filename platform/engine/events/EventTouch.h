@@ -19,8 +19,8 @@ public:
     };
 
     EventTouch() : Event(Type::TOUCH) {}
-    EventTouch(EventCode code, const std::vector<Touch*>& touches)
-        : Event(Type::TOUCH), _code(code), _touches(touches) {}
+    EventTouch(EventCode code, const std::vector<Touch*>& touches) : Event(Type::TOUCH), _code(code), _touches(touches)
+    {}
 
     EventCode getEventCode() const { return _code; }
     void setEventCode(EventCode code) { _code = code; }

@@ -19,8 +19,7 @@ NotificationCenter* NotificationCenter::getInstance()
     return instance;
 }
 
-bool NotificationCenter::addObserver(const void* target, const Callback& callback, const std::string& name,
-                                     Ref* sender)
+bool NotificationCenter::addObserver(const void* target, const Callback& callback, const std::string& name, Ref* sender)
 {
     if (hasObserver(target, name)) return false;
     _observers.push_back(std::make_shared<Observer>(Observer{target, callback, name, sender}));
@@ -54,9 +53,8 @@ int NotificationCenter::removeAllObservers(const void* target)
 
 bool NotificationCenter::hasObserver(const void* target, const std::string& name) const
 {
-    return std::any_of(_observers.begin(), _observers.end(), [&](const std::shared_ptr<Observer>& o) {
-        return o->target == target && o->name == name;
-    });
+    return std::any_of(_observers.begin(), _observers.end(),
+                       [&](const std::shared_ptr<Observer>& o) { return o->target == target && o->name == name; });
 }
 
 void NotificationCenter::postNotification(const std::string& name)

@@ -48,6 +48,9 @@ inline void dispatchTouches(EventTouch::EventCode code, int num, const intptr_t 
 {
     TouchInput::getInstance().dispatchTouches(code, num, ids, points);
 }
-inline void dispatchBackKey() { TouchInput::getInstance().dispatchBackKey(); }
+inline void dispatchBackKey()
+{
+    TouchInput::getInstance().dispatchBackKey();
+}
 
 } // namespace engine

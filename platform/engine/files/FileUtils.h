@@ -87,7 +87,11 @@ public:
 private:
     FileUtils();
 
-    enum class Kind { Any, File, Directory };
+    enum class Kind {
+        Any,
+        File,
+        Directory
+    };
     // The full path of the first match, or ""; report logs a miss once per name.
     std::string resolve(const std::string& name, Kind kind, bool report);
     // The file to read for a name; a folder or a miss is logged and gives "".

@@ -128,14 +128,25 @@ void appendEscaped(std::string& out, const std::string& text)
     for (char c : text) {
         unsigned char u = static_cast<unsigned char>(c);
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
         // A literal carriage return would come back as a line feed (XML joins line ends).
-        case '\r': out += "&#13;"; break;
+        case '\r':
+            out += "&#13;";
+            break;
         case '\t':
-        case '\n': out += c; break;
-        case '\0': break;
+        case '\n':
+            out += c;
+            break;
+        case '\0':
+            break;
         default:
             if (u < 0x20) {
                 out += "&#" + std::to_string(u) + ";";
@@ -209,26 +220,35 @@ void appendMap(std::string& out, const ValueMap& map, int depth)
 void appendValue(std::string& out, const Value& value, int depth)
 {
     switch (value.getType()) {
-    case Value::Type::Integer: appendElement(out, depth, "integer", value.asString()); break;
+    case Value::Type::Integer:
+        appendElement(out, depth, "integer", value.asString());
+        break;
     case Value::Type::Float:
-    case Value::Type::Double: appendElement(out, depth, "real", value.asString()); break;
+    case Value::Type::Double:
+        appendElement(out, depth, "real", value.asString());
+        break;
     case Value::Type::Boolean:
         appendIndent(out, depth);
         out += value.asBool() ? "<true/>\n" : "<false/>\n";
         break;
-    case Value::Type::Vector: appendArray(out, value.asValueVector(), depth); break;
-    case Value::Type::Map: appendMap(out, value.asValueMap(), depth); break;
+    case Value::Type::Vector:
+        appendArray(out, value.asValueVector(), depth);
+        break;
+    case Value::Type::Map:
+        appendMap(out, value.asValueMap(), depth);
+        break;
     case Value::Type::IntKeyMap: {
         std::vector<std::pair<int, const Value*>> numbered;
         for (const auto& entry : value.asIntKeyMap()) numbered.emplace_back(entry.first, &entry.second);
-        std::sort(numbered.begin(), numbered.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<std::pair<std::string, const Value*>> entries;
         for (const auto& entry : numbered) entries.emplace_back(std::to_string(entry.first), entry.second);
         appendDict(out, entries, depth);
         break;
     }
-    default: appendElement(out, depth, "string", value.asString()); break;
+    default:
+        appendElement(out, depth, "string", value.asString());
+        break;
     }
 }
 

@@ -18,8 +18,8 @@ BitmapFontLabel::~BitmapFontLabel()
     safeRelease(_font);
 }
 
-BitmapFontLabel* BitmapFontLabel::create(const std::string& text, const std::string& fntFile,
-                                         TextHAlignment hAlignment, float maxLineWidth)
+BitmapFontLabel* BitmapFontLabel::create(const std::string& text, const std::string& fntFile, TextHAlignment hAlignment,
+                                         float maxLineWidth)
 {
     auto* label = new BitmapFontLabel();
     if (label->initWithFont(text, fntFile, hAlignment, maxLineWidth)) {

@@ -144,8 +144,8 @@ void TrueTypeLabel::uploadTexture()
     safeRelease(_texture);
     if (_bitmap.isEmpty()) return;
     // The rasteriser gives straight alpha; the texture premultiplies it on upload.
-    Texture2D* texture = Texture2D::createWithData(_bitmap.pixels.data(), _bitmap.pixels.size(), _bitmap.width,
-                                                   _bitmap.height, false);
+    Texture2D* texture =
+        Texture2D::createWithData(_bitmap.pixels.data(), _bitmap.pixels.size(), _bitmap.width, _bitmap.height, false);
     if (!texture) {
         log("TrueTypeLabel: no texture for \"%s\" (%d x %d)", _text.c_str(), _bitmap.width, _bitmap.height);
         return;

@@ -28,8 +28,7 @@ public:
     // An autoreleased label, or null (logged) when the font file cannot be loaded. Sizes in points;
     // a zero dimension fits the text on that side (a zero width never wraps).
     static TrueTypeLabel* create(const std::string& text, const std::string& fontFile, float fontSize,
-                                 const Size& dimensions = Size::ZERO,
-                                 TextHAlignment hAlignment = TextHAlignment::Left,
+                                 const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::Left,
                                  TextVAlignment vAlignment = TextVAlignment::Top);
     bool initWithFont(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
                       TextHAlignment hAlignment, TextVAlignment vAlignment);

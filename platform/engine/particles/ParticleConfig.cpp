@@ -19,10 +19,9 @@ std::string readString(const ValueMap& map, const char* key)
 // Colours come as four keys: prefix + "Red", "Green", "Blue", "Alpha".
 Color4F readColor(const ValueMap& map, const std::string& prefix, const Color4F& fallback)
 {
-    return Color4F(readFloat(map, (prefix + "Red").c_str(), fallback.r),
-                   readFloat(map, (prefix + "Green").c_str(), fallback.g),
-                   readFloat(map, (prefix + "Blue").c_str(), fallback.b),
-                   readFloat(map, (prefix + "Alpha").c_str(), fallback.a));
+    return Color4F(
+        readFloat(map, (prefix + "Red").c_str(), fallback.r), readFloat(map, (prefix + "Green").c_str(), fallback.g),
+        readFloat(map, (prefix + "Blue").c_str(), fallback.b), readFloat(map, (prefix + "Alpha").c_str(), fallback.a));
 }
 
 bool fail(std::string* error, const std::string& reason)

@@ -16,10 +16,17 @@
 namespace engine {
 
 struct ParticleConfig {
-    enum class EmitterMode { Gravity = 0, Radial = 1 };
+    enum class EmitterMode {
+        Gravity = 0,
+        Radial = 1
+    };
     // Where live particles stay when the system moves: Free in the world (trails), Relative in the
     // system's parent, Grouped with the system itself.
-    enum class PositionType { Free = 0, Relative = 1, Grouped = 2 };
+    enum class PositionType {
+        Free = 0,
+        Relative = 1,
+        Grouped = 2
+    };
 
     // The duration meaning "emit until stopped".
     static constexpr float kDurationInfinity = -1.0f;

@@ -148,7 +148,8 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, const std::str
                           std::to_string(std::hash<std::string>()(config.textureImageData));
         } else {
             delete image;
-            log("ParticleSystem: the embedded picture cannot be read: %s", error.empty() ? "not a picture" : error.c_str());
+            log("ParticleSystem: the embedded picture cannot be read: %s",
+                error.empty() ? "not a picture" : error.c_str());
         }
     }
     if (_texturePath.empty() && !_textureImage) {

@@ -8,7 +8,7 @@
 namespace engine {
 
 struct BlendFunc {
-    unsigned int src = 1;      // GL_ONE
+    unsigned int src = 1; // GL_ONE
     unsigned int dst = 0x0303; // GL_ONE_MINUS_SRC_ALPHA
 
     bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }

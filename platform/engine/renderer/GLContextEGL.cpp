@@ -86,9 +86,9 @@ bool GLContextEGL::init(int width, int height, const GLContextAttrs& attrs)
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail(eglErrorText("eglBindAPI"));
 
     const EGLint configAttribs[] = {
-        EGL_RED_SIZE, attrs.red, EGL_GREEN_SIZE, attrs.green, EGL_BLUE_SIZE, attrs.blue,
-        EGL_ALPHA_SIZE, attrs.alpha, EGL_DEPTH_SIZE, attrs.depth, EGL_STENCIL_SIZE, attrs.stencil,
-        EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE,
+        EGL_RED_SIZE,     attrs.red,      EGL_GREEN_SIZE,      attrs.green,        EGL_BLUE_SIZE,
+        attrs.blue,       EGL_ALPHA_SIZE, attrs.alpha,         EGL_DEPTH_SIZE,     attrs.depth,
+        EGL_STENCIL_SIZE, attrs.stencil,  EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE,
     };
     EGLConfig config = EGL_NO_CONFIG_KHR;
     EGLint count = 0;

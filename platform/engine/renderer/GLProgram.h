@@ -19,7 +19,11 @@ class ProgramState;
 
 class GLProgram : public Ref {
 public:
-    enum VertexAttrib { kVertexAttribPosition = 0, kVertexAttribColor = 1, kVertexAttribTexCoord = 2 };
+    enum VertexAttrib {
+        kVertexAttribPosition = 0,
+        kVertexAttribColor = 1,
+        kVertexAttribTexCoord = 2
+    };
 
     static constexpr const char* kAttributeNamePosition = "a_position";
     static constexpr const char* kAttributeNameColor = "a_color";

@@ -18,7 +18,12 @@ namespace engine {
 
 class Image : public Ref {
 public:
-    enum class Format { None, Png, Jpeg, RawData };
+    enum class Format {
+        None,
+        Png,
+        Jpeg,
+        RawData
+    };
 
     // Larger images are refused: no texture of this game needs more, and it bounds hostile headers.
     static constexpr int kMaxDimension = 16384;

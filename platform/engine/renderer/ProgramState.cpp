@@ -174,9 +174,15 @@ void ProgramState::apply()
             else
                 glUniform1i(loc, static_cast<int>(v.f[0]));
             break;
-        case Kind::Vec2: glUniform2f(loc, v.f[0], v.f[1]); break;
-        case Kind::Vec4: glUniform4f(loc, v.f[0], v.f[1], v.f[2], v.f[3]); break;
-        case Kind::Mat4: glUniformMatrix4fv(loc, 1, GL_FALSE, v.f); break;
+        case Kind::Vec2:
+            glUniform2f(loc, v.f[0], v.f[1]);
+            break;
+        case Kind::Vec4:
+            glUniform4f(loc, v.f[0], v.f[1], v.f[2], v.f[3]);
+            break;
+        case Kind::Mat4:
+            glUniformMatrix4fv(loc, 1, GL_FALSE, v.f);
+            break;
         case Kind::Texture:
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(v.unit));
             glBindTexture(GL_TEXTURE_2D, v.texture ? v.texture->getName() : 0);

@@ -38,7 +38,10 @@ public:
     void setUniformVec2(const std::string& name, const Vec2& value);
     void setUniformVec2(const std::string& name, float x, float y) { setUniformVec2(name, Vec2(x, y)); }
     void setUniformVec4(const std::string& name, float x, float y, float z, float w);
-    void setUniformVec4(const std::string& name, const Color4F& color) { setUniformVec4(name, color.r, color.g, color.b, color.a); }
+    void setUniformVec4(const std::string& name, const Color4F& color)
+    {
+        setUniformVec4(name, color.r, color.g, color.b, color.a);
+    }
     void setUniformMat4(const std::string& name, const Mat4& value);
     // The texture is retained while set; null clears the name's unit (samples read 0).
     void setUniformTexture(const std::string& name, Texture2D* texture);
@@ -63,7 +66,14 @@ private:
     explicit ProgramState(GLProgram* program);
     void detachProgram() { _program = nullptr; }
 
-    enum class Kind { Int, Float, Vec2, Vec4, Mat4, Texture };
+    enum class Kind {
+        Int,
+        Float,
+        Vec2,
+        Vec4,
+        Mat4,
+        Texture
+    };
     struct Value {
         Kind kind = Kind::Float;
         float f[16] = {};

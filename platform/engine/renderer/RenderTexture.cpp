@@ -239,8 +239,8 @@ void RenderTexture::queueBegin(bool clear, const Color4F& color, float depth, in
     // Drawn as if without a parent: Node::visit() starts from the director's matrix.
     director->pushMatrix();
     director->loadMatrix(Mat4::IDENTITY);
-    renderer->pushProjection(Mat4::orthographic(0, static_cast<float>(_pixelsWide), 0,
-                                                static_cast<float>(_pixelsHigh), -1024, 1024));
+    renderer->pushProjection(
+        Mat4::orthographic(0, static_cast<float>(_pixelsWide), 0, static_cast<float>(_pixelsHigh), -1024, 1024));
     auto keep = keepUntilRun(this);
     renderer->addCommand([this, keep, clear, color, depth, stencil] { bindAndClear(clear, color, depth, stencil); },
                          _globalZOrder);

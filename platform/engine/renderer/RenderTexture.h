@@ -32,7 +32,9 @@ class Texture2D;
 
 class RenderTexture : public Node {
 public:
-    enum class PixelFormat { RGBA8888 };
+    enum class PixelFormat {
+        RGBA8888
+    };
     // Depth-stencil formats (GL enum values): none, or 24-bit depth with 8-bit stencil.
     static constexpr unsigned int kDepthStencilNone = 0;
     static constexpr unsigned int kDepth24Stencil8 = 0x88F0; // GL_DEPTH24_STENCIL8_OES

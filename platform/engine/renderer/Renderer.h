@@ -47,9 +47,8 @@ public:
     void drawQuads(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const TexturedQuad* quads,
                    size_t quadCount, float globalZ = 0.0f);
     // The same for indexed triangles (three indices each, into vertices).
-    void drawTriangles(Texture2D* texture, ProgramState* state, const BlendFunc& blend,
-                       const TexturedVertex* vertices, size_t vertexCount, const uint16_t* indices,
-                       size_t indexCount, float globalZ = 0.0f);
+    void drawTriangles(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const TexturedVertex* vertices,
+                       size_t vertexCount, const uint16_t* indices, size_t indexCount, float globalZ = 0.0f);
 
     // The projection queued draws are given: the top of the renderer's stack, or the director's projection
     // when the stack is empty. Render textures push their own while they are drawn into.

@@ -97,8 +97,7 @@ bool Texture2D::initWithData(const void* data, size_t length, int pixelsWide, in
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (pixelsWide > maxSize || pixelsHigh > maxSize) {
-        log("Texture2D::initWithData: %d x %d is larger than GL_MAX_TEXTURE_SIZE %d", pixelsWide, pixelsHigh,
-            maxSize);
+        log("Texture2D::initWithData: %d x %d is larger than GL_MAX_TEXTURE_SIZE %d", pixelsWide, pixelsHigh, maxSize);
         return false;
     }
 

@@ -152,8 +152,7 @@ void TextureCache::workerLoop()
             request->image = image;
         else
             image->release();
-        Director::getInstance()->getScheduler()->performFunctionInGLThread(
-            [this, request]() { finishAsync(request); });
+        Director::getInstance()->getScheduler()->performFunctionInGLThread([this, request]() { finishAsync(request); });
     }
 }
 
@@ -165,7 +164,8 @@ void TextureCache::finishAsync(const std::shared_ptr<AsyncRequest>& request)
         texture = nullptr;
     }
     if (!texture && request->image) texture = addImage(request->image, request->key);
-    if (!texture && !request->image) log("TextureCache::addImageAsync: \"%s\" cannot be decoded", request->path.c_str());
+    if (!texture && !request->image)
+        log("TextureCache::addImageAsync: \"%s\" cannot be decoded", request->path.c_str());
     if (request->callback && !request->unbound) {
         // Kept alive through the callback even if the callback removes it from the cache.
         if (texture) texture->retain();

@@ -49,7 +49,10 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <class T>
-    T getChildByName(const std::string& name) const { return dynamic_cast<T>(getChildByName(name)); }
+    T getChildByName(const std::string& name) const
+    {
+        return dynamic_cast<T>(getChildByName(name));
+    }
     Node* getParent() const { return _parent; }
     // Only sets the pointer (addChild and removeChild call it); the node's transform counts as changed.
     virtual void setParent(Node* parent);

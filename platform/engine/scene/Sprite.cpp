@@ -252,7 +252,9 @@ void Sprite::updateQuad()
     _quad.bl.z = _quad.br.z = _quad.tl.z = _quad.tr.z = 0.0f;
 
     // Texture coordinates of the picture's upright corners (v from the top of the texture).
-    struct UV { float u, v; } tl{0, 0}, tr{1, 0}, bl{0, 1}, br{1, 1};
+    struct UV {
+        float u, v;
+    } tl{0, 0}, tr{1, 0}, bl{0, 1}, br{1, 1};
     if (_texture && _texture->getPixelsWide() > 0 && _texture->getPixelsHigh() > 0) {
         const float w = static_cast<float>(_texture->getPixelsWide());
         const float h = static_cast<float>(_texture->getPixelsHigh());

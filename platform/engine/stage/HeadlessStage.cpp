@@ -24,8 +24,7 @@ HeadlessStage::HeadlessStage(int width, int height) : _width(width), _height(hei
     }
     _view = view;
     _view->retain();
-    _view->setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height),
-                                   ResolutionPolicy::NO_BORDER);
+    _view->setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height), ResolutionPolicy::NO_BORDER);
     Director::getInstance()->setOpenGLView(_view);
 }
 
@@ -64,10 +63,18 @@ void HeadlessStage::sendTouches(TouchPhase phase, const std::vector<Finger>& fin
     }
     int n = static_cast<int>(fingers.size());
     switch (phase) {
-    case TouchPhase::Down: _view->handleTouchesBegin(n, ids.data(), xs.data(), ys.data()); break;
-    case TouchPhase::Move: _view->handleTouchesMove(n, ids.data(), xs.data(), ys.data()); break;
-    case TouchPhase::Up: _view->handleTouchesEnd(n, ids.data(), xs.data(), ys.data()); break;
-    case TouchPhase::Cancel: _view->handleTouchesCancel(n, ids.data(), xs.data(), ys.data()); break;
+    case TouchPhase::Down:
+        _view->handleTouchesBegin(n, ids.data(), xs.data(), ys.data());
+        break;
+    case TouchPhase::Move:
+        _view->handleTouchesMove(n, ids.data(), xs.data(), ys.data());
+        break;
+    case TouchPhase::Up:
+        _view->handleTouchesEnd(n, ids.data(), xs.data(), ys.data());
+        break;
+    case TouchPhase::Cancel:
+        _view->handleTouchesCancel(n, ids.data(), xs.data(), ys.data());
+        break;
     }
 }
 

@@ -87,7 +87,12 @@ public:
     std::string getRendererString();
 
 private:
-    enum class TouchPhase { Down, Move, Up, Cancel };
+    enum class TouchPhase {
+        Down,
+        Move,
+        Up,
+        Cancel
+    };
     void sendTouches(TouchPhase phase, const std::vector<Finger>& fingers);
 
     HeadlessGLView* _view = nullptr;

@@ -170,8 +170,10 @@ bool BitmapFont::initWithString(const std::string& contents, const std::string& 
                           {{"scaleW", &_scaleWidth}, {"scaleH", &_scaleHeight}, {"pages", &pages}}, error)) {
                 break;
             }
-            if (_lineHeight <= 0) error = "common lineHeight must be positive";
-            else if (pages == 0 || pages > 256) error = "common pages must be 1 to 256";
+            if (_lineHeight <= 0)
+                error = "common lineHeight must be positive";
+            else if (pages == 0 || pages > 256)
+                error = "common pages must be 1 to 256";
             pageCount = pages;
             sawCommon = true;
         } else if (line.tag == "page") {
@@ -197,8 +199,12 @@ bool BitmapFont::initWithString(const std::string& contents, const std::string& 
             BitmapGlyph glyph;
             int id = 0;
             if (!readInts(line,
-                          {{"id", &id}, {"x", &glyph.x}, {"y", &glyph.y}, {"width", &glyph.width},
-                           {"height", &glyph.height}, {"xadvance", &glyph.xAdvance}},
+                          {{"id", &id},
+                           {"x", &glyph.x},
+                           {"y", &glyph.y},
+                           {"width", &glyph.width},
+                           {"height", &glyph.height},
+                           {"xadvance", &glyph.xAdvance}},
                           {{"xoffset", &glyph.xOffset}, {"yoffset", &glyph.yOffset}, {"page", &glyph.page}}, error)) {
                 break;
             }
@@ -225,10 +231,14 @@ bool BitmapFont::initWithString(const std::string& contents, const std::string& 
     }
     if (error.empty()) {
         lineNumber = 0;
-        if (!sawCommon) error = "there is no common line";
-        else if (_pageFiles.empty()) error = "there is no page";
-        else if (_glyphs.empty()) error = "there is no char";
-        else if (pageCount > 0 && static_cast<int>(_pageFiles.size()) > pageCount) error = "more pages than announced";
+        if (!sawCommon)
+            error = "there is no common line";
+        else if (_pageFiles.empty())
+            error = "there is no page";
+        else if (_glyphs.empty())
+            error = "there is no char";
+        else if (pageCount > 0 && static_cast<int>(_pageFiles.size()) > pageCount)
+            error = "more pages than announced";
         for (size_t id = 0; error.empty() && id < pageSeen.size(); ++id) {
             if (!pageSeen[id]) error = "page " + std::to_string(id) + " is missing";
         }
@@ -243,8 +253,10 @@ bool BitmapFont::initWithString(const std::string& contents, const std::string& 
         }
     }
     if (!error.empty()) {
-        if (lineNumber > 0) log("BitmapFont: %s line %d: %s", _name.c_str(), lineNumber, error.c_str());
-        else log("BitmapFont: %s: %s", _name.c_str(), error.c_str());
+        if (lineNumber > 0)
+            log("BitmapFont: %s line %d: %s", _name.c_str(), lineNumber, error.c_str());
+        else
+            log("BitmapFont: %s: %s", _name.c_str(), error.c_str());
         std::string keepName = _name;
         clear();
         _name = keepName;

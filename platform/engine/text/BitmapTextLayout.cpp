@@ -54,8 +54,8 @@ BitmapTextLayout BitmapTextLayout::layout(const BitmapFont& font, const std::str
             placed.source = Rect(glyph->x, glyph->y, glyph->width, glyph->height);
             // The file measures down from the line's top; the label measures up from the box's bottom.
             float top = lineTop + glyph->yOffset;
-            placed.quad = Rect(lineX + penX[i] + glyph->xOffset, boxHeight - top - glyph->height, glyph->width,
-                               glyph->height);
+            placed.quad =
+                Rect(lineX + penX[i] + glyph->xOffset, boxHeight - top - glyph->height, glyph->width, glyph->height);
             result.glyphs.push_back(placed);
         }
     }

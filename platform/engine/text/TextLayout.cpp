@@ -23,10 +23,33 @@ bool isCjk(char32_t c)
 bool isClosing(char32_t c)
 {
     switch (c) {
-    case U',': case U'.': case U'!': case U'?': case U';': case U':': case U')': case U']': case U'}':
-    case 0x3001: case 0x3002: case 0x3009: case 0x300B: case 0x300D: case 0x300F: case 0x3011:
-    case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B: case 0xFF1F:
-    case 0x2026: case 0xFF5E: case 0x201D: case 0x2019:
+    case U',':
+    case U'.':
+    case U'!':
+    case U'?':
+    case U';':
+    case U':':
+    case U')':
+    case U']':
+    case U'}':
+    case 0x3001:
+    case 0x3002:
+    case 0x3009:
+    case 0x300B:
+    case 0x300D:
+    case 0x300F:
+    case 0x3011:
+    case 0xFF01:
+    case 0xFF09:
+    case 0xFF0C:
+    case 0xFF0E:
+    case 0xFF1A:
+    case 0xFF1B:
+    case 0xFF1F:
+    case 0x2026:
+    case 0xFF5E:
+    case 0x201D:
+    case 0x2019:
         return true;
     default:
         return false;
@@ -37,8 +60,17 @@ bool isClosing(char32_t c)
 bool isOpening(char32_t c)
 {
     switch (c) {
-    case U'(': case U'[': case U'{':
-    case 0x3008: case 0x300A: case 0x300C: case 0x300E: case 0x3010: case 0xFF08: case 0x201C: case 0x2018:
+    case U'(':
+    case U'[':
+    case U'{':
+    case 0x3008:
+    case 0x300A:
+    case 0x300C:
+    case 0x300E:
+    case 0x3010:
+    case 0xFF08:
+    case 0x201C:
+    case 0x2018:
         return true;
     default:
         return false;

@@ -9,8 +9,16 @@
 
 namespace engine {
 
-enum class TextHAlignment { Left, Center, Right };
-enum class TextVAlignment { Top, Center, Bottom };
+enum class TextHAlignment {
+    Left,
+    Center,
+    Right
+};
+enum class TextVAlignment {
+    Top,
+    Center,
+    Bottom
+};
 
 // The characters [begin, end) drawn on one line, spaces at the break left out, and their width
 // (from the first pen position to the end of the last non-space advance).

@@ -84,8 +84,8 @@ bool TrueTypeFont::initWithFile(const std::string& path, int faceIndex)
         return false;
     }
     FT_Face face = nullptr;
-    FT_Error error = FT_New_Memory_Face(library(), _fileData.data(), static_cast<FT_Long>(_fileData.size()),
-                                        faceIndex, &face);
+    FT_Error error =
+        FT_New_Memory_Face(library(), _fileData.data(), static_cast<FT_Long>(_fileData.size()), faceIndex, &face);
     if (error != 0 || !face) {
         log("TrueTypeFont: \"%s\" is not a font FreeType reads (error %d)", path.c_str(), error);
         _fileData.clear();

@@ -50,7 +50,10 @@ Button* Button::create(const std::string& normal, const std::string& pressed, co
     return nullptr;
 }
 
-bool Button::init() { return init("", "", "", TextureResType::LOCAL); }
+bool Button::init()
+{
+    return init("", "", "", TextureResType::LOCAL);
+}
 
 bool Button::init(const std::string& normal, const std::string& pressed, const std::string& disabled,
                   TextureResType type)
@@ -125,7 +128,10 @@ Size Button::getVirtualRendererSize() const
     return _customSize;
 }
 
-Node* Button::getVirtualRenderer() { return getShownPicture(); }
+Node* Button::getVirtualRenderer()
+{
+    return getShownPicture();
+}
 
 void Button::ignoreContentAdaptWithSize(bool ignore)
 {
@@ -235,7 +241,10 @@ void Button::setTitleFontName(const std::string& fontFile)
     updateTitle();
 }
 
-Node* Button::getTitleRenderer() const { return _titleRenderer; }
+Node* Button::getTitleRenderer() const
+{
+    return _titleRenderer;
+}
 
 void Button::updateTitle()
 {

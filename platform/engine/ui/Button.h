@@ -19,8 +19,8 @@ class Button : public Widget {
 public:
     static Button* create();
     // Pictures by name; empty names leave that picture out.
-    static Button* create(const std::string& normal, const std::string& pressed = "",
-                          const std::string& disabled = "", TextureResType type = TextureResType::LOCAL);
+    static Button* create(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "",
+                          TextureResType type = TextureResType::LOCAL);
     bool init() override;
     virtual bool init(const std::string& normal, const std::string& pressed, const std::string& disabled,
                       TextureResType type);

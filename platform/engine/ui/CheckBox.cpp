@@ -129,7 +129,10 @@ Size CheckBox::getVirtualRendererSize() const
     return _customSize;
 }
 
-Node* CheckBox::getVirtualRenderer() { return _background; }
+Node* CheckBox::getVirtualRenderer()
+{
+    return _background;
+}
 
 void CheckBox::onSizeChanged()
 {
@@ -163,11 +166,20 @@ void CheckBox::refreshLook()
     _crossDisabled->setVisible(_selected && disabled && _hasCrossDisabled);
 }
 
-void CheckBox::onPressStateChangedToNormal() { refreshLook(); }
+void CheckBox::onPressStateChangedToNormal()
+{
+    refreshLook();
+}
 
-void CheckBox::onPressStateChangedToPressed() { refreshLook(); }
+void CheckBox::onPressStateChangedToPressed()
+{
+    refreshLook();
+}
 
-void CheckBox::onPressStateChangedToDisabled() { refreshLook(); }
+void CheckBox::onPressStateChangedToDisabled()
+{
+    refreshLook();
+}
 
 void CheckBox::releaseUpEvent()
 {

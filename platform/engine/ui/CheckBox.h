@@ -32,9 +32,9 @@ public:
     bool init() override;
 
     // A missing picture is logged; the box still works.
-    void loadTextures(const std::string& background, const std::string& backgroundSelected,
-                      const std::string& cross, const std::string& backgroundDisabled,
-                      const std::string& crossDisabled, TextureResType type = TextureResType::LOCAL);
+    void loadTextures(const std::string& background, const std::string& backgroundSelected, const std::string& cross,
+                      const std::string& backgroundDisabled, const std::string& crossDisabled,
+                      TextureResType type = TextureResType::LOCAL);
     void loadTextureBackGround(const std::string& name, TextureResType type = TextureResType::LOCAL);
     void loadTextureBackGroundSelected(const std::string& name, TextureResType type = TextureResType::LOCAL);
     void loadTextureFrontCross(const std::string& name, TextureResType type = TextureResType::LOCAL);

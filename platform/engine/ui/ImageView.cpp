@@ -7,7 +7,10 @@ namespace ui {
 
 ImageView::ImageView() = default;
 
-ImageView::~ImageView() { safeRelease(_picture); }
+ImageView::~ImageView()
+{
+    safeRelease(_picture);
+}
 
 ImageView* ImageView::create()
 {
@@ -56,9 +59,15 @@ void ImageView::setTextureRect(const Rect& rect)
     fitRenderer(_picture, _pictureSize);
 }
 
-Size ImageView::getVirtualRendererSize() const { return _hasPicture ? _pictureSize : _customSize; }
+Size ImageView::getVirtualRendererSize() const
+{
+    return _hasPicture ? _pictureSize : _customSize;
+}
 
-Node* ImageView::getVirtualRenderer() { return _picture; }
+Node* ImageView::getVirtualRenderer()
+{
+    return _picture;
+}
 
 void ImageView::ignoreContentAdaptWithSize(bool ignore)
 {

@@ -18,7 +18,10 @@ namespace {
 constexpr int kBackgroundColorZ = -2;
 constexpr int kBackgroundImageZ = -1;
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255.0f)); }
+uint8_t toByte(float v)
+{
+    return static_cast<uint8_t>(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255.0f));
+}
 
 } // namespace
 
@@ -218,7 +221,10 @@ void Layout::updateBackgroundImage()
     }
 }
 
-Size Layout::getVirtualRendererSize() const { return getBackGroundImageTextureSize(); }
+Size Layout::getVirtualRendererSize() const
+{
+    return getBackGroundImageTextureSize();
+}
 
 void Layout::onSizeChanged()
 {
@@ -230,7 +236,10 @@ void Layout::onSizeChanged()
 
 // Clipping
 
-void Layout::setClippingEnabled(bool enabled) { _clippingEnabled = enabled; }
+void Layout::setClippingEnabled(bool enabled)
+{
+    _clippingEnabled = enabled;
+}
 
 Rect Layout::getClippingRect() const
 {
@@ -240,14 +249,18 @@ Rect Layout::getClippingRect() const
         auto* layout = dynamic_cast<Layout*>(node);
         if (!layout || !layout->isClippingEnabled()) continue;
         const Size& size = layout->getContentSize();
-        rect = rect.intersection(layout->getNodeToWorldAffineTransform().apply(Rect(0.0f, 0.0f, size.width, size.height)));
+        rect =
+            rect.intersection(layout->getNodeToWorldAffineTransform().apply(Rect(0.0f, 0.0f, size.width, size.height)));
     }
     return rect;
 }
 
 // Children
 
-void Layout::addChild(Node* child) { addChild(child, child ? child->getLocalZOrder() : 0); }
+void Layout::addChild(Node* child)
+{
+    addChild(child, child ? child->getLocalZOrder() : 0);
+}
 
 void Layout::addChild(Node* child, int localZOrder)
 {

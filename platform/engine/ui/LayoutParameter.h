@@ -27,8 +27,18 @@ struct Margin {
 
 // Which parent edges the layout pass keeps the margins to. NONE leaves that axis to the widget's own
 // (absolute or percent) position; BOTH keeps both margins and so stretches the widget.
-enum class HorizontalPin { NONE, LEFT, RIGHT, BOTH };
-enum class VerticalPin { NONE, TOP, BOTTOM, BOTH };
+enum class HorizontalPin {
+    NONE,
+    LEFT,
+    RIGHT,
+    BOTH
+};
+enum class VerticalPin {
+    NONE,
+    TOP,
+    BOTTOM,
+    BOTH
+};
 
 class LayoutParameter : public Ref {
 public:

@@ -9,7 +9,10 @@ namespace ui {
 
 LoadingBar::LoadingBar() = default;
 
-LoadingBar::~LoadingBar() { safeRelease(_bar); }
+LoadingBar::~LoadingBar()
+{
+    safeRelease(_bar);
+}
 
 LoadingBar* LoadingBar::create()
 {
@@ -70,9 +73,15 @@ void LoadingBar::setPercent(float percent)
     updateBar();
 }
 
-Size LoadingBar::getVirtualRendererSize() const { return _hasPicture ? _pictureSize : _customSize; }
+Size LoadingBar::getVirtualRendererSize() const
+{
+    return _hasPicture ? _pictureSize : _customSize;
+}
 
-Node* LoadingBar::getVirtualRenderer() { return _bar; }
+Node* LoadingBar::getVirtualRenderer()
+{
+    return _bar;
+}
 
 void LoadingBar::onSizeChanged()
 {

@@ -42,7 +42,10 @@ bool PageView::init()
 
 // Pages
 
-void PageView::addPage(Layout* page) { insertPage(page, static_cast<int>(_pages.size())); }
+void PageView::addPage(Layout* page)
+{
+    insertPage(page, static_cast<int>(_pages.size()));
+}
 
 void PageView::insertPage(Layout* page, int index)
 {
@@ -68,7 +71,10 @@ void PageView::removePage(Layout* page)
     _layoutDirty = true;
 }
 
-void PageView::removePageAtIndex(ssize_t index) { removePage(getPage(index)); }
+void PageView::removePageAtIndex(ssize_t index)
+{
+    removePage(getPage(index));
+}
 
 void PageView::removeAllPages()
 {
@@ -254,7 +260,10 @@ void PageView::pageTurningEvent()
     release();
 }
 
-void PageView::update(float dt) { processAutoScroll(dt); }
+void PageView::update(float dt)
+{
+    processAutoScroll(dt);
+}
 
 // Finger
 

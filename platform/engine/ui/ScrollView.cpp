@@ -42,13 +42,19 @@ float rubberBand(float position, float delta, float low, float high)
     return target;
 }
 
-float clampf(float value, float low, float high) { return std::max(low, std::min(value, high)); }
+float clampf(float value, float low, float high)
+{
+    return std::max(low, std::min(value, high));
+}
 
 } // namespace
 
 ScrollView::ScrollView() = default;
 
-ScrollView::~ScrollView() { safeRelease(_innerContainer); }
+ScrollView::~ScrollView()
+{
+    safeRelease(_innerContainer);
+}
 
 ScrollView* ScrollView::create()
 {
@@ -76,7 +82,10 @@ bool ScrollView::init()
     return true;
 }
 
-void ScrollView::setDirection(Direction direction) { _direction = direction; }
+void ScrollView::setDirection(Direction direction)
+{
+    _direction = direction;
+}
 
 // Inner container
 
@@ -94,7 +103,10 @@ void ScrollView::setInnerContainerSize(const Size& size)
     _innerContainer->setPosition(position);
 }
 
-const Size& ScrollView::getInnerContainerSize() const { return _innerContainer->getContentSize(); }
+const Size& ScrollView::getInnerContainerSize() const
+{
+    return _innerContainer->getContentSize();
+}
 
 void ScrollView::setInnerContainerPosition(const Vec2& position)
 {
@@ -105,7 +117,10 @@ void ScrollView::setInnerContainerPosition(const Vec2& position)
     dispatchEdgeEvents(previous);
 }
 
-const Vec2& ScrollView::getInnerContainerPosition() const { return _innerContainer->getPosition(); }
+const Vec2& ScrollView::getInnerContainerPosition() const
+{
+    return _innerContainer->getPosition();
+}
 
 void ScrollView::onSizeChanged()
 {
@@ -118,22 +133,32 @@ float ScrollView::getMinContainerX() const
     return std::min(0.0f, _contentSize.width - _innerContainer->getContentSize().width);
 }
 
-float ScrollView::getMaxContainerX() const { return 0.0f; }
+float ScrollView::getMaxContainerX() const
+{
+    return 0.0f;
+}
 
 float ScrollView::getMinContainerY() const
 {
     return std::min(0.0f, _contentSize.height - _innerContainer->getContentSize().height);
 }
 
-float ScrollView::getMaxContainerY() const { return 0.0f; }
+float ScrollView::getMaxContainerY() const
+{
+    return 0.0f;
+}
 
 Vec2 ScrollView::flattenVectorByDirection(const Vec2& vector) const
 {
     switch (_direction) {
-    case Direction::VERTICAL: return Vec2(0.0f, vector.y);
-    case Direction::HORIZONTAL: return Vec2(vector.x, 0.0f);
-    case Direction::BOTH: return vector;
-    case Direction::NONE: break;
+    case Direction::VERTICAL:
+        return Vec2(0.0f, vector.y);
+    case Direction::HORIZONTAL:
+        return Vec2(vector.x, 0.0f);
+    case Direction::BOTH:
+        return vector;
+    case Direction::NONE:
+        break;
     }
     return Vec2::ZERO;
 }
@@ -264,7 +289,10 @@ void ScrollView::handlePressLogic(Touch* /*touch*/)
     _touchMovePreviousTimestamp = touchClockSeconds();
 }
 
-double ScrollView::touchClockSeconds() { return static_cast<double>(currentTimeMillis()) / 1000.0; }
+double ScrollView::touchClockSeconds()
+{
+    return static_cast<double>(currentTimeMillis()) / 1000.0;
+}
 
 void ScrollView::handleMoveLogic(Touch* touch)
 {
@@ -481,34 +509,71 @@ void ScrollView::scrollToBottomRight(float time, bool attenuated)
 
 void ScrollView::scrollToPercentVertical(float percent, float time, bool attenuated)
 {
-    const float y = getMinContainerY() + (getMaxContainerY() - getMinContainerY()) * clampf(percent, 0.0f, 100.0f) / 100.0f;
+    const float y =
+        getMinContainerY() + (getMaxContainerY() - getMinContainerY()) * clampf(percent, 0.0f, 100.0f) / 100.0f;
     startAutoScrollToDestination(Vec2(getInnerContainerPosition().x, y), time, attenuated);
 }
 
 void ScrollView::scrollToPercentHorizontal(float percent, float time, bool attenuated)
 {
-    const float x = getMaxContainerX() + (getMinContainerX() - getMaxContainerX()) * clampf(percent, 0.0f, 100.0f) / 100.0f;
+    const float x =
+        getMaxContainerX() + (getMinContainerX() - getMaxContainerX()) * clampf(percent, 0.0f, 100.0f) / 100.0f;
     startAutoScrollToDestination(Vec2(x, getInnerContainerPosition().y), time, attenuated);
 }
 
 void ScrollView::scrollToPercentBothDirection(const Vec2& percent, float time, bool attenuated)
 {
-    const float x = getMaxContainerX() + (getMinContainerX() - getMaxContainerX()) * clampf(percent.x, 0.0f, 100.0f) / 100.0f;
-    const float y = getMinContainerY() + (getMaxContainerY() - getMinContainerY()) * clampf(percent.y, 0.0f, 100.0f) / 100.0f;
+    const float x =
+        getMaxContainerX() + (getMinContainerX() - getMaxContainerX()) * clampf(percent.x, 0.0f, 100.0f) / 100.0f;
+    const float y =
+        getMinContainerY() + (getMaxContainerY() - getMinContainerY()) * clampf(percent.y, 0.0f, 100.0f) / 100.0f;
     startAutoScrollToDestination(Vec2(x, y), time, attenuated);
 }
 
-void ScrollView::jumpToTop() { scrollToTop(0.0f, false); }
-void ScrollView::jumpToBottom() { scrollToBottom(0.0f, false); }
-void ScrollView::jumpToLeft() { scrollToLeft(0.0f, false); }
-void ScrollView::jumpToRight() { scrollToRight(0.0f, false); }
-void ScrollView::jumpToTopLeft() { scrollToTopLeft(0.0f, false); }
-void ScrollView::jumpToTopRight() { scrollToTopRight(0.0f, false); }
-void ScrollView::jumpToBottomLeft() { scrollToBottomLeft(0.0f, false); }
-void ScrollView::jumpToBottomRight() { scrollToBottomRight(0.0f, false); }
-void ScrollView::jumpToPercentVertical(float percent) { scrollToPercentVertical(percent, 0.0f, false); }
-void ScrollView::jumpToPercentHorizontal(float percent) { scrollToPercentHorizontal(percent, 0.0f, false); }
-void ScrollView::jumpToPercentBothDirection(const Vec2& percent) { scrollToPercentBothDirection(percent, 0.0f, false); }
+void ScrollView::jumpToTop()
+{
+    scrollToTop(0.0f, false);
+}
+void ScrollView::jumpToBottom()
+{
+    scrollToBottom(0.0f, false);
+}
+void ScrollView::jumpToLeft()
+{
+    scrollToLeft(0.0f, false);
+}
+void ScrollView::jumpToRight()
+{
+    scrollToRight(0.0f, false);
+}
+void ScrollView::jumpToTopLeft()
+{
+    scrollToTopLeft(0.0f, false);
+}
+void ScrollView::jumpToTopRight()
+{
+    scrollToTopRight(0.0f, false);
+}
+void ScrollView::jumpToBottomLeft()
+{
+    scrollToBottomLeft(0.0f, false);
+}
+void ScrollView::jumpToBottomRight()
+{
+    scrollToBottomRight(0.0f, false);
+}
+void ScrollView::jumpToPercentVertical(float percent)
+{
+    scrollToPercentVertical(percent, 0.0f, false);
+}
+void ScrollView::jumpToPercentHorizontal(float percent)
+{
+    scrollToPercentHorizontal(percent, 0.0f, false);
+}
+void ScrollView::jumpToPercentBothDirection(const Vec2& percent)
+{
+    scrollToPercentBothDirection(percent, 0.0f, false);
+}
 
 float ScrollView::getScrolledPercentVertical() const
 {
@@ -526,11 +591,20 @@ float ScrollView::getScrolledPercentHorizontal() const
 
 // Children
 
-void ScrollView::addChild(Node* child) { _innerContainer->addChild(child); }
+void ScrollView::addChild(Node* child)
+{
+    _innerContainer->addChild(child);
+}
 
-void ScrollView::addChild(Node* child, int localZOrder) { _innerContainer->addChild(child, localZOrder); }
+void ScrollView::addChild(Node* child, int localZOrder)
+{
+    _innerContainer->addChild(child, localZOrder);
+}
 
-void ScrollView::addChild(Node* child, int localZOrder, int tag) { _innerContainer->addChild(child, localZOrder, tag); }
+void ScrollView::addChild(Node* child, int localZOrder, int tag)
+{
+    _innerContainer->addChild(child, localZOrder, tag);
+}
 
 void ScrollView::addChild(Node* child, int localZOrder, const std::string& name)
 {
@@ -543,19 +617,40 @@ void ScrollView::removeChild(Node* child, bool cleanup)
     _innerContainer->removeChild(child, cleanup);
 }
 
-void ScrollView::removeAllChildren() { _innerContainer->removeAllChildren(); }
+void ScrollView::removeAllChildren()
+{
+    _innerContainer->removeAllChildren();
+}
 
-void ScrollView::removeAllChildrenWithCleanup(bool cleanup) { _innerContainer->removeAllChildrenWithCleanup(cleanup); }
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup)
+{
+    _innerContainer->removeAllChildrenWithCleanup(cleanup);
+}
 
-const Vector<Node*>& ScrollView::getChildren() const { return _innerContainer->getChildren(); }
+const Vector<Node*>& ScrollView::getChildren() const
+{
+    return _innerContainer->getChildren();
+}
 
-Vector<Node*>& ScrollView::getChildren() { return _innerContainer->getChildren(); }
+Vector<Node*>& ScrollView::getChildren()
+{
+    return _innerContainer->getChildren();
+}
 
-size_t ScrollView::getChildrenCount() const { return _innerContainer->getChildrenCount(); }
+size_t ScrollView::getChildrenCount() const
+{
+    return _innerContainer->getChildrenCount();
+}
 
-Node* ScrollView::getChildByTag(int tag) const { return _innerContainer->getChildByTag(tag); }
+Node* ScrollView::getChildByTag(int tag) const
+{
+    return _innerContainer->getChildByTag(tag);
+}
 
-Node* ScrollView::getChildByName(const std::string& name) const { return _innerContainer->getChildByName(name); }
+Node* ScrollView::getChildByName(const std::string& name) const
+{
+    return _innerContainer->getChildByName(name);
+}
 
 } // namespace ui
 } // namespace engine

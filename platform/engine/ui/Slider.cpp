@@ -123,9 +123,15 @@ void Slider::setMaxPercent(int maximum)
     setPercent(_percent);
 }
 
-Size Slider::getVirtualRendererSize() const { return _hasBar ? _barSize : _customSize; }
+Size Slider::getVirtualRendererSize() const
+{
+    return _hasBar ? _barSize : _customSize;
+}
 
-Node* Slider::getVirtualRenderer() { return _bar; }
+Node* Slider::getVirtualRenderer()
+{
+    return _bar;
+}
 
 void Slider::onSizeChanged()
 {
@@ -163,11 +169,20 @@ void Slider::updateVisuals()
     _ballNormal->setVisible(!_ballDisabled->isVisible() && !_ballPressed->isVisible());
 }
 
-void Slider::onPressStateChangedToNormal() { updateVisuals(); }
+void Slider::onPressStateChangedToNormal()
+{
+    updateVisuals();
+}
 
-void Slider::onPressStateChangedToPressed() { updateVisuals(); }
+void Slider::onPressStateChangedToPressed()
+{
+    updateVisuals();
+}
 
-void Slider::onPressStateChangedToDisabled() { updateVisuals(); }
+void Slider::onPressStateChangedToDisabled()
+{
+    updateVisuals();
+}
 
 bool Slider::hitTest(const Vec2& worldPoint) const
 {

@@ -25,8 +25,7 @@ public:
     using EventCallback = std::function<void(Ref*, EventType)>;
 
     static Slider* create();
-    static Slider* create(const std::string& bar, const std::string& ball,
-                          TextureResType type = TextureResType::LOCAL);
+    static Slider* create(const std::string& bar, const std::string& ball, TextureResType type = TextureResType::LOCAL);
     bool init() override;
 
     // A missing picture is logged; the slider still works over its custom size.

@@ -8,7 +8,10 @@ namespace ui {
 
 Text::Text() = default;
 
-Text::~Text() { safeRelease(_textRenderer); }
+Text::~Text()
+{
+    safeRelease(_textRenderer);
+}
 
 Text* Text::create()
 {
@@ -32,7 +35,10 @@ Text* Text::create(const std::string& text, const std::string& fontFile, float f
     return nullptr;
 }
 
-bool Text::init() { return init("", "", 12.0f); }
+bool Text::init()
+{
+    return init("", "", 12.0f);
+}
 
 bool Text::init(const std::string& text, const std::string& fontFile, float fontSize)
 {
@@ -52,7 +58,10 @@ void Text::setString(const std::string& text)
     refreshText();
 }
 
-size_t Text::getStringLength() const { return utf8ToUtf32(_text).size(); }
+size_t Text::getStringLength() const
+{
+    return utf8ToUtf32(_text).size();
+}
 
 void Text::setFontName(const std::string& fontFile)
 {
@@ -103,7 +112,10 @@ void Text::enableOutline(const Color4B& color, float size)
     refreshText();
 }
 
-void Text::disableEffect() { enableOutline(_outlineColor, 0.0f); }
+void Text::disableEffect()
+{
+    enableOutline(_outlineColor, 0.0f);
+}
 
 Size Text::getAutoRenderSize() const
 {
@@ -111,9 +123,15 @@ Size Text::getAutoRenderSize() const
     return label ? label->getBitmap().textSize : Size::ZERO;
 }
 
-Size Text::getVirtualRendererSize() const { return _renderedSize; }
+Size Text::getVirtualRendererSize() const
+{
+    return _renderedSize;
+}
 
-Node* Text::getVirtualRenderer() { return _textRenderer; }
+Node* Text::getVirtualRenderer()
+{
+    return _textRenderer;
+}
 
 void Text::ignoreContentAdaptWithSize(bool ignore)
 {

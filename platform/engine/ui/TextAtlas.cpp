@@ -27,8 +27,8 @@ TextAtlas* TextAtlas::create()
     return nullptr;
 }
 
-TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
-                             int itemHeight, const std::string& startCharacter)
+TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                             const std::string& startCharacter)
 {
     TextAtlas* atlas = create();
     if (atlas) atlas->setProperty(text, charMapFile, itemWidth, itemHeight, startCharacter);
@@ -78,7 +78,10 @@ Size TextAtlas::getVirtualRendererSize() const
     return Size(static_cast<float>(_itemWidth) * static_cast<float>(_text.size()), static_cast<float>(_itemHeight));
 }
 
-Node* TextAtlas::getVirtualRenderer() { return _glyphs; }
+Node* TextAtlas::getVirtualRenderer()
+{
+    return _glyphs;
+}
 
 void TextAtlas::onSizeChanged()
 {

@@ -16,8 +16,8 @@ namespace ui {
 class TextAtlas : public Widget {
 public:
     static TextAtlas* create();
-    static TextAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth,
-                             int itemHeight, const std::string& startCharacter);
+    static TextAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                             const std::string& startCharacter);
     bool init() override;
 
     // A picture that cannot be loaded is logged; the string is kept and nothing is drawn.

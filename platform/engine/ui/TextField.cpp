@@ -11,7 +11,10 @@ namespace ui {
 
 namespace {
 
-bool isLeadByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+bool isLeadByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
 
 size_t countCharacters(const std::string& text)
 {
@@ -104,7 +107,10 @@ void TextField::setFontName(const std::string& fontFile)
     refreshShownText();
 }
 
-const std::string& TextField::getFontName() const { return _renderer->getFontName(); }
+const std::string& TextField::getFontName() const
+{
+    return _renderer->getFontName();
+}
 
 void TextField::setFontSize(float size)
 {
@@ -112,11 +118,20 @@ void TextField::setFontSize(float size)
     refreshShownText();
 }
 
-float TextField::getFontSize() const { return _renderer->getFontSize(); }
+float TextField::getFontSize() const
+{
+    return _renderer->getFontSize();
+}
 
-void TextField::setTextHorizontalAlignment(TextHAlignment alignment) { _renderer->setTextHorizontalAlignment(alignment); }
+void TextField::setTextHorizontalAlignment(TextHAlignment alignment)
+{
+    _renderer->setTextHorizontalAlignment(alignment);
+}
 
-void TextField::setTextVerticalAlignment(TextVAlignment alignment) { _renderer->setTextVerticalAlignment(alignment); }
+void TextField::setTextVerticalAlignment(TextVAlignment alignment)
+{
+    _renderer->setTextVerticalAlignment(alignment);
+}
 
 void TextField::setTextAreaSize(const Size& size)
 {
@@ -135,7 +150,10 @@ void TextField::setString(const std::string& text)
     refreshShownText();
 }
 
-size_t TextField::getStringLength() const { return countCharacters(_text); }
+size_t TextField::getStringLength() const
+{
+    return countCharacters(_text);
+}
 
 void TextField::setMaxLengthEnabled(bool enabled)
 {
@@ -224,9 +242,15 @@ void TextField::deleteBackward()
     dispatchEvent(EventType::DELETE_BACKWARD);
 }
 
-Size TextField::getVirtualRendererSize() const { return _renderer ? _renderer->getContentSize() : Size::ZERO; }
+Size TextField::getVirtualRendererSize() const
+{
+    return _renderer ? _renderer->getContentSize() : Size::ZERO;
+}
 
-Node* TextField::getVirtualRenderer() { return _renderer; }
+Node* TextField::getVirtualRenderer()
+{
+    return _renderer;
+}
 
 void TextField::onExit()
 {

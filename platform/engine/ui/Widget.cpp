@@ -31,7 +31,10 @@ private:
     Ref* _ref;
 };
 
-float fraction(float value, float whole) { return whole != 0.0f ? value / whole : 0.0f; }
+float fraction(float value, float whole)
+{
+    return whole != 0.0f ? value / whole : 0.0f;
+}
 
 } // namespace
 
@@ -188,7 +191,10 @@ bool Widget::isAncestorsEnabled() const
     return true;
 }
 
-Vec2 Widget::getWorldPosition() const { return convertToWorldSpace(_anchorPointInPoints); }
+Vec2 Widget::getWorldPosition() const
+{
+    return convertToWorldSpace(_anchorPointInPoints);
+}
 
 Widget* Widget::getWidgetParent() const
 {
@@ -330,9 +336,15 @@ void Widget::ignoreContentAdaptWithSize(bool ignore)
     refreshContentSize();
 }
 
-Size Widget::getVirtualRendererSize() const { return Size::ZERO; }
+Size Widget::getVirtualRendererSize() const
+{
+    return Size::ZERO;
+}
 
-Node* Widget::getVirtualRenderer() { return nullptr; }
+Node* Widget::getVirtualRenderer()
+{
+    return nullptr;
+}
 
 void Widget::refreshContentSize()
 {
@@ -340,7 +352,10 @@ void Widget::refreshContentSize()
     setContentSize(_customSize);
 }
 
-void Widget::setLayoutParameter(LayoutParameter* parameter) { safeAssign(_layoutParameter, parameter); }
+void Widget::setLayoutParameter(LayoutParameter* parameter)
+{
+    safeAssign(_layoutParameter, parameter);
+}
 
 void Widget::updateSizeAndPosition()
 {
@@ -372,20 +387,29 @@ void Widget::updateSizeAndPosition(const Size& parentSize)
     const float height = _contentSize.height * _scaleY;
     switch (hPin) {
     case HorizontalPin::LEFT:
-    case HorizontalPin::BOTH: position.x = margin.left + anchor.x * width; break;
-    case HorizontalPin::RIGHT: position.x = parentSize.width - margin.right - (1.0f - anchor.x) * width; break;
-    case HorizontalPin::NONE: break;
+    case HorizontalPin::BOTH:
+        position.x = margin.left + anchor.x * width;
+        break;
+    case HorizontalPin::RIGHT:
+        position.x = parentSize.width - margin.right - (1.0f - anchor.x) * width;
+        break;
+    case HorizontalPin::NONE:
+        break;
     }
     switch (vPin) {
     case VerticalPin::TOP:
-    case VerticalPin::BOTH: position.y = parentSize.height - margin.top - (1.0f - anchor.y) * height; break;
-    case VerticalPin::BOTTOM: position.y = margin.bottom + anchor.y * height; break;
-    case VerticalPin::NONE: break;
+    case VerticalPin::BOTH:
+        position.y = parentSize.height - margin.top - (1.0f - anchor.y) * height;
+        break;
+    case VerticalPin::BOTTOM:
+        position.y = margin.bottom + anchor.y * height;
+        break;
+    case VerticalPin::NONE:
+        break;
     }
     Node::setPosition(position);
     if (_positionType == PositionType::ABSOLUTE) {
-        _positionPercent =
-            Vec2(fraction(position.x, parentSize.width), fraction(position.y, parentSize.height));
+        _positionPercent = Vec2(fraction(position.x, parentSize.width), fraction(position.y, parentSize.height));
     }
 }
 
@@ -396,8 +420,8 @@ void Widget::setContentSize(const Size& size)
     Node::setContentSize(_ignoreSize ? getVirtualRendererSize() : size);
     if (_parent && _sizeType == SizeType::ABSOLUTE) {
         const Size& parentSize = _parent->getContentSize();
-        _sizePercent = Vec2(fraction(_customSize.width, parentSize.width),
-                            fraction(_customSize.height, parentSize.height));
+        _sizePercent =
+            Vec2(fraction(_customSize.width, parentSize.width), fraction(_customSize.height, parentSize.height));
     }
     onSizeChanged();
     if (before != _contentSize) {
@@ -412,8 +436,7 @@ void Widget::setPosition(const Vec2& position)
     Node::setPosition(position);
     if (_parent && _positionType == PositionType::ABSOLUTE) {
         const Size& parentSize = _parent->getContentSize();
-        _positionPercent =
-            Vec2(fraction(position.x, parentSize.width), fraction(position.y, parentSize.height));
+        _positionPercent = Vec2(fraction(position.x, parentSize.width), fraction(position.y, parentSize.height));
     }
 }
 
@@ -507,7 +530,8 @@ void Widget::cleanup()
 void Widget::updateDisplayedOpacity(uint8_t parentOpacity)
 {
     Node::updateDisplayedOpacity(parentOpacity);
-    for (Node* renderer : _renderers) renderer->updateDisplayedOpacity(_cascadeOpacityEnabled ? _displayedOpacity : 255);
+    for (Node* renderer : _renderers)
+        renderer->updateDisplayedOpacity(_cascadeOpacityEnabled ? _displayedOpacity : 255);
 }
 
 void Widget::updateDisplayedColor(const Color3B& parentColor)

@@ -97,21 +97,23 @@ TEST_P(LocalizationLanguage, ChoosesOnceAndPutsTheLanguageFolderFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Launches, LocalizationLanguage,
-    ::testing::Values(LanguageCase{"FrenchSystemGetsEnglish", "fr", "", "en"},
-        LanguageCase{"ChineseSystem", "zh", "", "zh"},
-        LanguageCase{"ChineseRegionalSystem", "zh_CN", "", "zh"},
-        LanguageCase{"StoredEnglishOutlivesTheSystem", "zh", "en", "en"},
-        LanguageCase{"StoredChineseOutlivesTheSystem", "en", "zh", "zh"}),
-    [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(LanguageCase{"FrenchSystemGetsEnglish", "fr", "", "en"},
+                                           LanguageCase{"ChineseSystem", "zh", "", "zh"},
+                                           LanguageCase{"ChineseRegionalSystem", "zh_CN", "", "zh"},
+                                           LanguageCase{"StoredEnglishOutlivesTheSystem", "zh", "en", "en"},
+                                           LanguageCase{"StoredChineseOutlivesTheSystem", "en", "zh", "zh"}),
+                         [](const ::testing::TestParamInfo<LanguageCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(LocalizationTest, SubDirectoriesFollowEachBasePathInOrder)
 {
     rebuild("zh");
     Localization::getInstance()->setSearchPaths({"/csbFile", "/content", "/miniGame"});
     EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(),
-        (Paths{"res-normal-zh", "res-normal", "fonts", "res-normal-zh/csbFile", "res-normal-zh/content",
-            "res-normal-zh/miniGame", "res-normal/csbFile", "res-normal/content", "res-normal/miniGame",
-            "fonts/csbFile", "fonts/content", "fonts/miniGame"}));
+              (Paths{"res-normal-zh", "res-normal", "fonts", "res-normal-zh/csbFile", "res-normal-zh/content",
+                     "res-normal-zh/miniGame", "res-normal/csbFile", "res-normal/content", "res-normal/miniGame",
+                     "fonts/csbFile", "fonts/content", "fonts/miniGame"}));
     EXPECT_TRUE(logged("Localization::_initSearchPath() paths = res-normal-zh/csbFile"));
 }
 
@@ -125,8 +127,8 @@ TEST_F(LocalizationTest, ClearingStartsAgainFromResWithoutPilingUpSuffixes)
     Localization::getInstance()->clearSearchPath();
     Localization::getInstance()->setSearchPaths({"/csbFile"});
     EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(),
-        (Paths{"res-normal-zh", "res-normal", "fonts", "res-normal-zh/csbFile", "res-normal/csbFile",
-            "fonts/csbFile"}));
+              (Paths{"res-normal-zh", "res-normal", "fonts", "res-normal-zh/csbFile", "res-normal/csbFile",
+                     "fonts/csbFile"}));
     EXPECT_TRUE(logged("Localization::_initSearchPath() searchPath =  res-normal-zh"));
 }
 
@@ -149,7 +151,8 @@ TEST_P(LocalizationQuality, HDNeedsALargeFrameAndTheHDResolutionType)
     EXPECT_EQ(rebuild("en"), c.paths);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, LocalizationQuality,
+INSTANTIATE_TEST_SUITE_P(
+    Frames, LocalizationQuality,
     ::testing::Values(
         QualityCase{"LargeHD", 1536, 2048, 1, {"res-hd-en", "res-hd", "res-normal-en", "res-normal", "fonts"}},
         QualityCase{"LargeNotHD", 2048, 1536, 0, {"res-normal-en", "res-normal", "fonts"}},
@@ -187,14 +190,14 @@ TEST_P(LocalizationStrings, TakesTheTextOfTheCurrentLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LocalizationStrings,
-    ::testing::Values(StringCase{"Plain", 1, "你好", "Hello"},
-        StringCase{"FirstOfTwoRowsWins", 12, "第一", "first"},
-        StringCase{"ShortRowHasEmptyTexts", 7, "", ""},
-        // "abc" and "" both read as id 0; the first of them wins.
-        StringCase{"UnparseableIdIsZero", 0, "零", "zero"},
-        StringCase{"QuotedComma", 5, "逗号,中", "comma"},
-        StringCase{"HugeIdHeldAtTheEnd", INT_MAX, "大", "big"}),
-    [](const ::testing::TestParamInfo<StringCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(StringCase{"Plain", 1, "你好", "Hello"},
+                                           StringCase{"FirstOfTwoRowsWins", 12, "第一", "first"},
+                                           StringCase{"ShortRowHasEmptyTexts", 7, "", ""},
+                                           // "abc" and "" both read as id 0; the first of them wins.
+                                           StringCase{"UnparseableIdIsZero", 0, "零", "zero"},
+                                           StringCase{"QuotedComma", 5, "逗号,中", "comma"},
+                                           StringCase{"HugeIdHeldAtTheEnd", INT_MAX, "大", "big"}),
+                         [](const ::testing::TestParamInfo<StringCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LocalizationTest, EveryLookupHandsTheLanguageFontToGameData)
 {

@@ -83,8 +83,8 @@ const FrameCase kFrames[] = {
     {"tall_phone", 1080, 2340, false, kAndroid, 1.6875f, 2.4375f, 640, 1386.6666f, 0, 213.3333f, 0, false, 640,
      1386.6666f},
     {"tablet", 1536, 2048, false, kAndroid, 2.1333334f, 2.4f, 720, 960, 40, 0, 0, false, 720, 960},
-    {"notched_portrait", 1125, 2436, false, kAndroid, 1.7578125f, 2.5375f, 640, 1385.8134f, 0, 212.9067f, 0, true,
-     640, 1385.8134f},
+    {"notched_portrait", 1125, 2436, false, kAndroid, 1.7578125f, 2.5375f, 640, 1385.8134f, 0, 212.9067f, 0, true, 640,
+     1385.8134f},
     {"notched_landscape", 2436, 1125, false, kAndroid, 1.171875f, 3.80625f, 2078.72f, 960, 719.36f, 0, 0, true,
      2078.72f, 960},
     {"design_size", 640, 960, false, kAndroid, 1, 1, 640, 960, 0, 0, 0, false, 640, 960},
@@ -93,8 +93,7 @@ const FrameCase kFrames[] = {
     // HD on a smaller iPad leaves the resolution type alone (0 here).
     {"hd_small_ipad", 768, 1024, true, kIPad, 1.0666667f, 1.2f, 720, 960, 40, 0, 0, false, 720, 960},
     // HD on any other platform is the plain design.
-    {"hd_android", 2048, 2732, true, kAndroid, 2.8458333f, 3.2f, 719.6486f, 960, 39.8243f, 0, 0, false, 719.6486f,
-     960},
+    {"hd_android", 2048, 2732, true, kAndroid, 2.8458333f, 3.2f, 719.6486f, 960, 39.8243f, 0, 0, false, 719.6486f, 960},
 };
 
 class ScreenFittingFrames : public ScreenFitting, public ::testing::WithParamInterface<FrameCase> {};
@@ -219,12 +218,9 @@ TEST_F(ScreenStrategies, EachStrategyMovesByItsRule)
         int resolutionType;
         float expectX, expectY;
     } cases[] = {
-        {LF_FIT_NONE, 0, 10, 20},
-        {LF_FIT_OFFSET, 0, 50, 120},
-        {LF_FIT_CENTER_X, 0, 370, 120},
-        {static_cast<LFFitStrategy>(7), 0, 10, 20},
-        {LF_FIT_OFFSET, 1, 60, 140},
-        {static_cast<LFFitStrategy>(7), 1, 20, 40},
+        {LF_FIT_NONE, 0, 10, 20},       {LF_FIT_OFFSET, 0, 50, 120},
+        {LF_FIT_CENTER_X, 0, 370, 120}, {static_cast<LFFitStrategy>(7), 0, 10, 20},
+        {LF_FIT_OFFSET, 1, 60, 140},    {static_cast<LFFitStrategy>(7), 1, 20, 40},
     };
     for (const auto& c : cases) {
         RESOLUTION_TYPE = c.resolutionType;

@@ -36,7 +36,8 @@ protected:
     {
         if (!_stage.isReady()) GTEST_SKIP() << _stage.getFailureReason();
         fs::create_directories(_assets.file("res-normal/assets_ld/map/packages_btn"));
-        ASSERT_TRUE(writePicture(_assets.file(kCaption), 120, 50, [](int, int) { return engine::Color4B(200, 50, 90, 255); }));
+        ASSERT_TRUE(
+            writePicture(_assets.file(kCaption), 120, 50, [](int, int) { return engine::Color4B(200, 50, 90, 255); }));
         if (fs::exists(kSystemFont)) {
             fs::create_directories(_assets.file("fonts/assets_ld"));
             fs::copy_file(kSystemFont, _assets.file("fonts/assets_ld/xiaoxin.ttf"));
@@ -69,7 +70,11 @@ protected:
         engine::FileUtils::getInstance()->setSearchPaths(_savedPaths);
     }
 
-    void noIconLoaded() { callStatic("com/lumo/salon/testing/AdsWithIcon", "setLoadedPlace", "(Ljava/lang/String;)V", static_cast<jstring>(nullptr)); }
+    void noIconLoaded()
+    {
+        callStatic("com/lumo/salon/testing/AdsWithIcon", "setLoadedPlace", "(Ljava/lang/String;)V",
+                   static_cast<jstring>(nullptr));
+    }
 
     std::vector<engine::Node*> captions() const
     {

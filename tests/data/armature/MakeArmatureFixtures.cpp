@@ -151,9 +151,10 @@ int main(int argc, char** argv)
     sheet.paste(hat(kRed), 0, 0);
     sheet.paste(hat(kBlue), 16, 0);
     writePng(dir + "puppet_sheet.png", sheet);
-    std::string frame = "<dict><key>frame</key><string>{{%d,0},{16,16}}</string><key>offset</key><string>{0,0}"
-                        "</string><key>rotated</key><false/><key>sourceColorRect</key><string>{{0,0},{16,16}}"
-                        "</string><key>sourceSize</key><string>{16,16}</string></dict>\n";
+    std::string frame =
+        "<dict><key>frame</key><string>{{%d,0},{16,16}}</string><key>offset</key><string>{0,0}"
+        "</string><key>rotated</key><false/><key>sourceColorRect</key><string>{{0,0},{16,16}}"
+        "</string><key>sourceSize</key><string>{16,16}</string></dict>\n";
     auto frameAt = [&](int x) {
         char text[512];
         std::snprintf(text, sizeof text, frame.c_str(), x);
@@ -161,7 +162,8 @@ int main(int argc, char** argv)
     };
     writeText(dir + "puppet_sheet.plist",
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n"
-              "<key>hat_red.png</key>\n" + frameAt(0) + "<key>hat_blue.png</key>\n" + frameAt(16) +
+              "<key>hat_red.png</key>\n" +
+                  frameAt(0) + "<key>hat_blue.png</key>\n" + frameAt(16) +
                   "</dict>\n<key>metadata</key>\n<dict><key>format</key><integer>2</integer><key>textureFileName"
                   "</key><string>puppet_sheet.png</string><key>size</key><string>{32,16}</string></dict>\n"
                   "</dict>\n</plist>\n");

@@ -2,8 +2,8 @@
 //   g++ -std=c++17 tests/data/images/MakeImageFixtures.cpp -lpng -ljpeg -lz -o /tmp/make-image-fixtures
 //   /tmp/make-image-fixtures tests/data/images tests/fuzz/corpus/image
 // The pixel patterns are described in README.md beside this file; the tests expect exactly those.
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -57,7 +57,8 @@ void writePng(const std::string& path, const PngPicture& picture)
     png_init_io(png, f);
     png_set_IHDR(png, info, picture.width, picture.height, picture.bitDepth, picture.colorType, picture.interlace,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!picture.palette.empty()) png_set_PLTE(png, info, picture.palette.data(), static_cast<int>(picture.palette.size()));
+    if (!picture.palette.empty())
+        png_set_PLTE(png, info, picture.palette.data(), static_cast<int>(picture.palette.size()));
     if (!picture.transparency.empty()) {
         png_set_tRNS(png, info, picture.transparency.data(), static_cast<int>(picture.transparency.size()), nullptr);
     }
@@ -160,15 +161,22 @@ int main(int argc, char** argv)
 
     // 16-bit RGBA, 2 x 1: (0xFFFF, 0, 0x8080, 0xFFFF), (0x1212, 0x5656, 0x9A9A, 0).
     writePng(dir + "rgba16.png",
-             {2, 1, 16, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-              {{0xFF, 0xFF, 0, 0, 0x80, 0x80, 0xFF, 0xFF, 0x12, 0x12, 0x56, 0x56, 0x9A, 0x9A, 0, 0}}, {}, {}});
+             {2,
+              1,
+              16,
+              PNG_COLOR_TYPE_RGB_ALPHA,
+              PNG_INTERLACE_NONE,
+              {{0xFF, 0xFF, 0, 0, 0x80, 0x80, 0xFF, 0xFF, 0x12, 0x12, 0x56, 0x56, 0x9A, 0x9A, 0, 0}},
+              {},
+              {}});
 
     // Adam7-interlaced 8-bit RGB, 9 x 9: pixel (x, y) = (30x, 30y, 255 - 15x - 10y).
     PngPicture interlaced{9, 9, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7, {}, {}, {}};
     for (int y = 0; y < 9; ++y) {
         Bytes row;
-        for (int x = 0; x < 9; ++x) row.insert(row.end(), {(unsigned char)(30 * x), (unsigned char)(30 * y),
-                                                            (unsigned char)(255 - 15 * x - 10 * y)});
+        for (int x = 0; x < 9; ++x)
+            row.insert(row.end(),
+                       {(unsigned char)(30 * x), (unsigned char)(30 * y), (unsigned char)(255 - 15 * x - 10 * y)});
         interlaced.rows.push_back(row);
     }
     writePng(dir + "interlaced.png", interlaced);
@@ -188,8 +196,8 @@ int main(int argc, char** argv)
     writeJpeg(dir + "grey.jpg", 8, 8, 1, Bytes(64, 100));
 
     // The corpus: the valid files, and broken ones made from them.
-    for (const char* name : {"palette.png", "grey4.png", "grey-alpha.png", "rgba16.png", "interlaced.png",
-                             "quarters.jpg", "grey.jpg"}) {
+    for (const char* name :
+         {"palette.png", "grey4.png", "grey-alpha.png", "rgba16.png", "interlaced.png", "quarters.jpg", "grey.jpg"}) {
         writeFile(corpus + name, readFile(dir + name));
     }
     Bytes png = readFile(dir + "interlaced.png");

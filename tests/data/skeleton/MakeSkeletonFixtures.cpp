@@ -137,7 +137,8 @@ int main(int argc, char** argv)
               " [{\"time\": 0, \"order\": [\"r\", \"r\"]}]}]}");
     writeText(corpus + "quoted-names.bin",
               "salon-atlas 1\npage \"a b.png\" size=8x8 filter=nearest,linear wrap=repeat,clamp\n"
-              "region \"LD/candy ping/1_1\" at=0,0 size=4x8 turned trim=1,0,9x9\n" + std::string(1, '\0') +
+              "region \"LD/candy ping/1_1\" at=0,0 size=4x8 turned trim=1,0,9x9\n" +
+                  std::string(1, '\0') +
                   "{\"salonSkeleton\": 1, \"bones\": [{\"name\": \"r\"}], \"slots\": [{\"name\": \"LD/candy ping/1_1\","
                   " \"bone\": \"r\", \"attachment\": \"c\"}], \"skins\": [{\"name\": \"default\", \"attachments\":"
                   " [{\"slot\": \"LD/candy ping/1_1\", \"name\": \"c\", \"image\": \"LD/candy ping/1_1\"}]}]}");

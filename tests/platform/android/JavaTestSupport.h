@@ -77,7 +77,8 @@ private:
     std::vector<std::string> _jniWarnings;
 };
 
-inline ::testing::Environment* const kJavaSideEnvironment = ::testing::AddGlobalTestEnvironment(new JavaSideEnvironment);
+inline ::testing::Environment* const kJavaSideEnvironment =
+    ::testing::AddGlobalTestEnvironment(new JavaSideEnvironment);
 
 // The main thread's environment (the thread that started the VM).
 inline JNIEnv* javaEnv()

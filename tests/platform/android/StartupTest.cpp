@@ -17,8 +17,7 @@ class RecordingApp : public engine::Application {
 public:
     explicit RecordingApp(std::vector<std::string>* events, bool launchResult = true)
         : _events(events), _launchResult(launchResult)
-    {
-    }
+    {}
     bool applicationDidFinishLaunching() override
     {
         _events->push_back("launched");

@@ -17,8 +17,8 @@
 namespace {
 
 using namespace engine::skeleton;
-using testing_support::LogCapture;
 using skeleton_test::joined;
+using testing_support::LogCapture;
 
 // One bone "b": "up" moves it to (0, 10) and "right" to (10, 0) over 1 s, "turn" turns it 90 degrees over
 // 1 s, "pose" is a single key (no duration).
@@ -265,8 +265,7 @@ TEST(AnimationStateListeners, HearStartCompleteAndEndInOrder)
         // right completes at 2.5 s (its 1 s).
         "complete right 1", "state complete right 1",
         // setAnimation without a fade ends right at once; clearing ends the current entry, then the queue.
-        "end right", "state end right", "start turn", "state start turn", "end turn", "state end turn",
-        "state end up"};
+        "end right", "state end right", "start turn", "state start turn", "end turn", "state end turn", "state end up"};
     EXPECT_EQ(heard, expected);
 }
 

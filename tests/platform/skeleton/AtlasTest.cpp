@@ -13,8 +13,8 @@ using engine::skeleton::Atlas;
 using engine::skeleton::AtlasFilter;
 using engine::skeleton::AtlasRegion;
 using engine::skeleton::AtlasWrap;
-using testing_support::LogCapture;
 using skeleton_test::joined;
+using testing_support::LogCapture;
 
 Atlas::TextureLoader noPictures()
 {
@@ -80,15 +80,16 @@ TEST(Atlas, ReadsPagesAndRegionsOfTheDoll)
 TEST(Atlas, QuotedNamesPairedSettingsAndRepeatedRegions)
 {
     LogCapture logs;
-    Atlas* atlas = Atlas::createWithText("salon-atlas 1\n"
-                                         "\n"
-                                         "# two pages\n"
-                                         "page \"first page.png\" size=8x8 filter=nearest,linear wrap=repeat,clamp\n"
-                                         "region \"LD/candy ping/1_1\" at=0,0 size=4x8\n"
-                                         "region \"LD/candy ping/1_1\" at=4,0 size=4x8\n"
-                                         "page second.png size=16x4\r\n"
-                                         "region small at=2,1 size=2x3 turned\r\n",
-                                         "pictures/", noPictures());
+    Atlas* atlas = Atlas::createWithText(
+        "salon-atlas 1\n"
+        "\n"
+        "# two pages\n"
+        "page \"first page.png\" size=8x8 filter=nearest,linear wrap=repeat,clamp\n"
+        "region \"LD/candy ping/1_1\" at=0,0 size=4x8\n"
+        "region \"LD/candy ping/1_1\" at=4,0 size=4x8\n"
+        "page second.png size=16x4\r\n"
+        "region small at=2,1 size=2x3 turned\r\n",
+        "pictures/", noPictures());
     ASSERT_NE(atlas, nullptr) << joined(logs);
     ASSERT_EQ(atlas->getPageCount(), 2u);
     EXPECT_EQ(atlas->getPage(0)->name, "first page.png");
@@ -114,8 +115,8 @@ TEST(Atlas, QuotedNamesPairedSettingsAndRepeatedRegions)
 TEST(Atlas, MissingPagePictureKeepsThePageWithoutTexture)
 {
     LogCapture logs;
-    Atlas* atlas = Atlas::createWithText("salon-atlas 1\npage gone.png size=4x4\nregion a at=0,0 size=4x4\n", "",
-                                         noPictures());
+    Atlas* atlas =
+        Atlas::createWithText("salon-atlas 1\npage gone.png size=4x4\nregion a at=0,0 size=4x4\n", "", noPictures());
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(atlas->getPage(0)->getTexture(), nullptr);
     EXPECT_NE(atlas->findRegion("a"), nullptr);

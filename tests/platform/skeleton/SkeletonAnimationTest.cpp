@@ -203,8 +203,8 @@ TEST_F(SkeletonAnimationTest, BrokenOrMissingFilesGiveNull)
     testing_support::TempDir dir;
     auto* files = engine::FileUtils::getInstance();
     ASSERT_TRUE(files->writeStringToFile("{\"salonSkeleton\": 1, \"bones\": [", dir.file("cut.json")));
-    ASSERT_TRUE(files->writeStringToFile("salon-atlas 1\npage doll.png size=64x64\nregion x at=0,0\n",
-                                         dir.file("bad.atlas")));
+    ASSERT_TRUE(
+        files->writeStringToFile("salon-atlas 1\npage doll.png size=64x64\nregion x at=0,0\n", dir.file("bad.atlas")));
     struct Case {
         std::string skeleton, atlas, logged;
     };

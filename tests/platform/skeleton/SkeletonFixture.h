@@ -11,15 +11,17 @@
 
 namespace skeleton_test {
 
-inline std::string dataPath(const std::string& name) { return std::string(SALON_TEST_DATA_DIR) + "/skeleton/" + name; }
+inline std::string dataPath(const std::string& name)
+{
+    return std::string(SALON_TEST_DATA_DIR) + "/skeleton/" + name;
+}
 
 // The doll (tests/data/skeleton): its atlas with pictures from loader (none: no textures, as without GL).
 inline engine::skeleton::Atlas* readDollAtlas(const engine::skeleton::Atlas::TextureLoader& loader = {})
 {
-    return engine::skeleton::Atlas::createWithFile(dataPath("doll.atlas"),
-                                                   loader ? loader : [](const std::string&) {
-                                                       return static_cast<engine::Texture2D*>(nullptr);
-                                                   });
+    return engine::skeleton::Atlas::createWithFile(
+        dataPath("doll.atlas"),
+        loader ? loader : [](const std::string&) { return static_cast<engine::Texture2D*>(nullptr); });
 }
 
 inline engine::skeleton::SkeletonData* readDoll(float scale = 1.0f)

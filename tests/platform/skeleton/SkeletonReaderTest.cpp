@@ -17,8 +17,8 @@
 namespace {
 
 using namespace engine::skeleton;
-using testing_support::LogCapture;
 using skeleton_test::joined;
+using testing_support::LogCapture;
 
 // One 8 x 8 page with one region "r" covering it.
 Atlas* tinyAtlas()
@@ -90,7 +90,8 @@ TEST(SkeletonReader, ReadsTheDoll)
         EXPECT_EQ(attachment->getType(), k.type) << k.slot;
         EXPECT_EQ(attachment->getSkin(), defaults);
     }
-    auto* redHat = static_cast<RegionAttachment*>(data->findSkin("1")->getAttachment(data->findSlotIndex("hat"), "hat"));
+    auto* redHat =
+        static_cast<RegionAttachment*>(data->findSkin("1")->getAttachment(data->findSlotIndex("hat"), "hat"));
     ASSERT_NE(redHat, nullptr);
     EXPECT_EQ(redHat->getPath(), "hat_red");
     EXPECT_NE(data->findSkin("2")->getAttachment(data->findSlotIndex("hat"), "cap"), nullptr);
@@ -236,8 +237,8 @@ TEST(SkeletonReader, LeavesOutAttachmentsThatDoNotFit)
         SCOPED_TRACE(c.attachment);
         LogCapture logs;
         // A good attachment beside the broken one still loads.
-        SkeletonData* data = readTiny(withAttachment(std::string(c.attachment) +
-                                                     R"(, {"slot": "s", "name": "good", "image": "r"})"));
+        SkeletonData* data =
+            readTiny(withAttachment(std::string(c.attachment) + R"(, {"slot": "s", "name": "good", "image": "r"})"));
         ASSERT_NE(data, nullptr) << joined(logs);
         EXPECT_TRUE(logs.contains(c.logged)) << joined(logs);
         EXPECT_EQ(data->getDefaultSkin()->getAttachment(0, "x"), nullptr);

@@ -17,8 +17,8 @@ namespace {
 
 using namespace engine::skeleton;
 using engine::Vec2;
-using testing_support::LogCapture;
 using skeleton_test::joined;
+using testing_support::LogCapture;
 
 const std::string& pathOf(const Slot* slot)
 {
@@ -176,7 +176,8 @@ TEST(SkeletonAttachments, EachInstanceChangesOnlyItsOwnCopies)
     SkeletonData* data = skeleton_test::readDoll();
     Skeleton first(data);
     Skeleton second(data);
-    auto* original = static_cast<RegionAttachment*>(data->getDefaultSkin()->getAttachment(data->findSlotIndex("head"), "head"));
+    auto* original =
+        static_cast<RegionAttachment*>(data->getDefaultSkin()->getAttachment(data->findSlotIndex("head"), "head"));
     auto* firstHead = static_cast<RegionAttachment*>(first.findSlot("head")->getAttachment());
     auto* secondHead = static_cast<RegionAttachment*>(second.findSlot("head")->getAttachment());
     ASSERT_NE(firstHead, nullptr);

@@ -100,8 +100,8 @@ engine::SpriteFrame* CacheGif::getGifSpriteFrame(Bitmap* bitmap, int index)
     engine::Texture2D* texture = createTexture(bitmap, index, true);
     if (!texture) return nullptr;
     engine::SpriteFrame* frame = engine::SpriteFrame::createWithTexture(
-        texture, engine::Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
-                              static_cast<float>(texture->getPixelsHigh())));
+        texture,
+        engine::Rect(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh())));
     if (frame) frameCache->addSpriteFrame(frame, name);
     return frame;
 }

@@ -42,7 +42,7 @@ protected:
     void addGifSpriteFrame(const GifFrame& frame);
 
     unsigned int m_totalDuration; // ms
-    unsigned int m_playTime;      // ms into the pass
+    unsigned int m_playTime; // ms into the pass
     int m_currentIndex;
     std::vector<GifSprieFrame*> m_frames;
 };

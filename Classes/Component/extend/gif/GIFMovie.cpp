@@ -78,8 +78,7 @@ bool gifCoversFrame(const SavedImage& a, const SavedImage& b)
 {
     const GifImageDesc& outer = a.ImageDesc;
     const GifImageDesc& inner = b.ImageDesc;
-    return outer.Left <= inner.Left && outer.Top <= inner.Top &&
-           outer.Left + outer.Width >= inner.Left + inner.Width &&
+    return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Left + outer.Width >= inner.Left + inner.Width &&
            outer.Top + outer.Height >= inner.Top + inner.Height;
 }
 
@@ -222,8 +221,8 @@ bool GIFMovie::init(const char* path)
         engine::log("GIFMovie: \"%s\" is not a readable GIF (%s)", path, gifErrorText(error));
         return false;
     }
-    const unsigned long long screenPixels =
-        static_cast<unsigned long long>(std::max(gif->SWidth, 0)) * static_cast<unsigned long long>(std::max(gif->SHeight, 0));
+    const unsigned long long screenPixels = static_cast<unsigned long long>(std::max(gif->SWidth, 0)) *
+                                            static_cast<unsigned long long>(std::max(gif->SHeight, 0));
     if (screenPixels > kMaxScreenPixels) {
         engine::log("GIFMovie: \"%s\" is too large (%d x %d)", path, gif->SWidth, gif->SHeight);
         DGifCloseFile(gif, &error);
@@ -247,9 +246,10 @@ void GIFMovie::reportDamagedFrames(const char* path) const
         const SavedImage& frame = m_gif->SavedImages[i];
         const GifImageDesc& desc = frame.ImageDesc;
         if (desc.Left + desc.Width > m_gif->SWidth || desc.Top + desc.Height > m_gif->SHeight) {
-            engine::log("GIFMovie: \"%s\" frame %d (%d, %d, %d x %d) reaches outside the %d x %d picture; that part "
-                        "is not drawn",
-                        path, i, desc.Left, desc.Top, desc.Width, desc.Height, m_gif->SWidth, m_gif->SHeight);
+            engine::log(
+                "GIFMovie: \"%s\" frame %d (%d, %d, %d x %d) reaches outside the %d x %d picture; that part "
+                "is not drawn",
+                path, i, desc.Left, desc.Top, desc.Width, desc.Height, m_gif->SWidth, m_gif->SHeight);
         }
         const ColorMapObject* table = gifUsableTable(frame, m_gif->SColorMap);
         if (!table) {
@@ -261,9 +261,10 @@ void GIFMovie::reportDamagedFrames(const char* path) const
         const GifByteType* outside = std::find_if(frame.RasterBits, frame.RasterBits + count,
                                                   [table](GifByteType index) { return index >= table->ColorCount; });
         if (outside != frame.RasterBits + count) {
-            engine::log("GIFMovie: \"%s\" frame %d names colours beyond its %d-colour table; those pixels are not "
-                        "drawn",
-                        path, i, table->ColorCount);
+            engine::log(
+                "GIFMovie: \"%s\" frame %d names colours beyond its %d-colour table; those pixels are not "
+                "drawn",
+                path, i, table->ColorCount);
         }
     }
 }

@@ -12,7 +12,7 @@ class GLProgram;
 class Node;
 class ProgramState;
 class Texture2D;
-}
+} // namespace engine
 
 class GLProgramUtility {
 public:

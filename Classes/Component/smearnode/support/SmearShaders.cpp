@@ -4,25 +4,25 @@ namespace {
 
 // Brush alpha test, then the colour a stamp reveals (premultiplied): the target texel under the brush
 // pixel, or the target colour. Uniforms never bound read 0.
-#define SMEAR_COMMON_UNIFORMS                                                                         \
-    "precision highp float;\n"                                                                        \
-    "varying vec4 v_fragmentColor;\n"                                                                 \
-    "varying vec2 v_texCoord;\n"                                                                      \
-    "uniform sampler2D s_texture_paint;\n"                                                            \
-    "uniform vec2 v_texSize_paint;\n"                                                                 \
-    "uniform sampler2D s_texture_target;\n"                                                           \
-    "uniform vec2 v_texSize_target;\n"                                                                \
-    "uniform vec2 v_texCoord_target;\n"                                                               \
-    "uniform float f_alpha_value_paint;\n"                                                            \
-    "uniform float f_alpha_value_target;\n"                                                           \
-    "uniform int b_solid_enable;\n"                                                                   \
-    "uniform float f_solid_rate;\n"                                                                   \
-    "uniform int b_paint_anti_aliasing;\n"                                                            \
-    "uniform vec4 v_color_target;\n"                                                                  \
-    "uniform int b_color_enable;\n"                                                                   \
-    "vec4 premultipliedTargetColor()\n"                                                               \
-    "{\n"                                                                                             \
-    "    return vec4(v_color_target.rgb * v_color_target.a, v_color_target.a);\n"                    \
+#define SMEAR_COMMON_UNIFORMS                                                     \
+    "precision highp float;\n"                                                    \
+    "varying vec4 v_fragmentColor;\n"                                             \
+    "varying vec2 v_texCoord;\n"                                                  \
+    "uniform sampler2D s_texture_paint;\n"                                        \
+    "uniform vec2 v_texSize_paint;\n"                                             \
+    "uniform sampler2D s_texture_target;\n"                                       \
+    "uniform vec2 v_texSize_target;\n"                                            \
+    "uniform vec2 v_texCoord_target;\n"                                           \
+    "uniform float f_alpha_value_paint;\n"                                        \
+    "uniform float f_alpha_value_target;\n"                                       \
+    "uniform int b_solid_enable;\n"                                               \
+    "uniform float f_solid_rate;\n"                                               \
+    "uniform int b_paint_anti_aliasing;\n"                                        \
+    "uniform vec4 v_color_target;\n"                                              \
+    "uniform int b_color_enable;\n"                                               \
+    "vec4 premultipliedTargetColor()\n"                                           \
+    "{\n"                                                                         \
+    "    return vec4(v_color_target.rgb * v_color_target.a, v_color_target.a);\n" \
     "}\n"
 
 const char* const kClippingText = SMEAR_COMMON_UNIFORMS R"(

@@ -19,8 +19,7 @@ public:
     // Shows the stencil's picture centred on a canvas of canvasSize and binds it on the brush. A sprite
     // without a picture is logged as "<owner>: the stencil has no picture"; the picture already shown
     // changes nothing.
-    void setStencil(engine::Sprite* brush, engine::Sprite* stencil, const engine::Size& canvasSize,
-                    const char* owner);
+    void setStencil(engine::Sprite* brush, engine::Sprite* stencil, const engine::Size& canvasSize, const char* owner);
     void setAlphaThreshold(engine::Sprite* brush, float threshold);
     void setInverted(engine::Sprite* brush, bool inverted);
     bool isInverted() const { return _inverted; }

@@ -24,12 +24,25 @@ void RVAdsManagerJNI::reset(JNIEnv* env)
     helper->deleteGlobalRef(env, m_jClass);
     m_jObject = nullptr;
     m_jClass = nullptr;
-    for (jmethodID* id : {&m_methodPreloadAllAds, &m_methodShow, &m_methodShowBannerAds, &m_methodShowNative,
-                          &m_methodHideNative, &m_methodShowInterstitialAds, &m_methodShowCrosspromoAds,
-                          &m_methodShowRewardedAds, &m_methodSetBannerAdsVisibility, &m_methodRemoveBannerAds,
-                          &m_methodSetLayout, &m_methodSetDebugMode, &m_methodSetAdsActive,
-                          &m_methodIsRewardAdsAvailable, &m_methodNeedShowAdsTips, &m_methodIsAdsVersionPack,
-                          &m_methodShowNativeIconAd, &m_methodHideNativeIconAd, &m_methodHasNativeAd,
+    for (jmethodID* id : {&m_methodPreloadAllAds,
+                          &m_methodShow,
+                          &m_methodShowBannerAds,
+                          &m_methodShowNative,
+                          &m_methodHideNative,
+                          &m_methodShowInterstitialAds,
+                          &m_methodShowCrosspromoAds,
+                          &m_methodShowRewardedAds,
+                          &m_methodSetBannerAdsVisibility,
+                          &m_methodRemoveBannerAds,
+                          &m_methodSetLayout,
+                          &m_methodSetDebugMode,
+                          &m_methodSetAdsActive,
+                          &m_methodIsRewardAdsAvailable,
+                          &m_methodNeedShowAdsTips,
+                          &m_methodIsAdsVersionPack,
+                          &m_methodShowNativeIconAd,
+                          &m_methodHideNativeIconAd,
+                          &m_methodHasNativeAd,
                           &m_methodShowExit}) {
         *id = nullptr;
     }
@@ -275,8 +288,8 @@ void RVAdsManagerJNI::onAdsRewarded(std::string name, int amount, bool skipped)
 {
     post([name, amount, skipped] {
         RVAdsManager* manager = RVAdsManager::getInstance();
-        manager->dispatchDelegateEvent(&ZBAdsDelegate::onAdsRewarded, static_cast<int>(ADS_TYPE_REWARDED), name,
-                                       amount, skipped);
+        manager->dispatchDelegateEvent(&ZBAdsDelegate::onAdsRewarded, static_cast<int>(ADS_TYPE_REWARDED), name, amount,
+                                       skipped);
         auto callback = manager->onAdsRewardedCallback;
         if (callback) callback(name, amount, skipped);
     });
@@ -361,7 +374,8 @@ void JNICALL nativeExitCallback(JNIEnv*, jobject, jboolean leave)
 
 void JNICALL nativeIconAdShow(JNIEnv* env, jobject, jstring first, jstring second)
 {
-    RVAdsManagerJNI::getInstance()->onNativeIconAdShow(JNIHelper::toString(env, first), JNIHelper::toString(env, second));
+    RVAdsManagerJNI::getInstance()->onNativeIconAdShow(JNIHelper::toString(env, first),
+                                                       JNIHelper::toString(env, second));
 }
 
 void JNICALL nativeIconAdError(JNIEnv* env, jobject, jint code, jstring message)
@@ -387,7 +401,8 @@ std::vector<android::NativeMethod> RVAdsManagerJNI::nativeMethods(bool kavroLine
     } else {
         methods.push_back({"onNativeIconAdShow", "(Ljava/lang/String;Ljava/lang/String;)V",
                            reinterpret_cast<void*>(&nativeIconAdShow)});
-        methods.push_back({"onNativeIconAdError", "(ILjava/lang/String;)V", reinterpret_cast<void*>(&nativeIconAdError)});
+        methods.push_back(
+            {"onNativeIconAdError", "(ILjava/lang/String;)V", reinterpret_cast<void*>(&nativeIconAdError)});
     }
     return methods;
 }

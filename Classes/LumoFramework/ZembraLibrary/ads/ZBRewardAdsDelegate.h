@@ -9,7 +9,8 @@ public:
     // The availability of a video changed.
     virtual void onRewardAdsStateChanged() {}
     virtual void onRewardAdsPlayed(const std::string& adName, int code, bool skipped, const std::string& rewardName,
-                                   int rewardIndex, int amount) {}
+                                   int rewardIndex, int amount)
+    {}
 
 protected:
     ~ZBRewardAdsDelegate() = default;

@@ -23,7 +23,8 @@ void AnalyticsJNI::reset(JNIEnv* env)
     helper->deleteGlobalRef(env, m_jClass);
     m_jObject = nullptr;
     m_jClass = nullptr;
-    m_methodSendEvent = m_methodSendEventMap = m_methodSetDebugMode = m_methodEndSession = m_methodGetDebugMode = nullptr;
+    m_methodSendEvent = m_methodSendEventMap = m_methodSetDebugMode = m_methodEndSession = m_methodGetDebugMode =
+        nullptr;
 }
 
 bool AnalyticsJNI::init(JNIEnv* env, jobject obj)
@@ -73,8 +74,9 @@ void AnalyticsJNI::sendEvent(std::string name, std::string value, std::map<std::
 
     jclass mapClass = static_cast<jclass>(call.keep(env->FindClass("java/util/HashMap")));
     jmethodID mapInit = mapClass ? env->GetMethodID(mapClass, "<init>", "()V") : nullptr;
-    jmethodID put = mapClass ? env->GetMethodID(mapClass, "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;")
-                             : nullptr;
+    jmethodID put = mapClass
+                        ? env->GetMethodID(mapClass, "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;")
+                        : nullptr;
     jclass stringClass = static_cast<jclass>(call.keep(env->FindClass("java/lang/String")));
     jmethodID stringInit = stringClass ? env->GetMethodID(stringClass, "<init>", "([B)V") : nullptr;
     if (!mapInit || !put || !stringInit) {

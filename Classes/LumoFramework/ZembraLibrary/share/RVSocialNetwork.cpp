@@ -33,9 +33,12 @@ void RVSocialNetwork::setOnSocialNeworkResult(std::function<void(int)> onResult)
 void RVSocialNetwork::shareWithImage(engine::Image* image)
 {
     RVSystemFunction system;
-    system.saveToAlbum(image, [](bool saved) {
-        if (!saved) return;
-        std::string path = engine::SettingsStore::getInstance()->getStringForKey("ShareAndroid", "");
-        if (!path.empty()) RVSocialNetworkJNI::getInstance()->shareWithImage(path);
-    }, "share");
+    system.saveToAlbum(
+        image,
+        [](bool saved) {
+            if (!saved) return;
+            std::string path = engine::SettingsStore::getInstance()->getStringForKey("ShareAndroid", "");
+            if (!path.empty()) RVSocialNetworkJNI::getInstance()->shareWithImage(path);
+        },
+        "share");
 }

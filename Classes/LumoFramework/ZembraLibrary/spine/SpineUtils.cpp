@@ -171,8 +171,7 @@ void SpineUtils::clearDisplayTexs()
 }
 
 engine::skeleton::AtlasPage* SpineUtils::copyAtlasPage(engine::skeleton::Atlas* atlas,
-                                                       engine::skeleton::AtlasPage* page,
-                                                       engine::Texture2D* texture)
+                                                       engine::skeleton::AtlasPage* page, engine::Texture2D* texture)
 {
     if (!atlas || !texture) {
         engine::log("SpineUtils::copyAtlasPage : %s", atlas ? "no texture" : "no atlas");
@@ -229,19 +228,19 @@ void SpineUtils::isCross(const engine::Vec2& a, const engine::Vec2& b, const eng
     if (point.x <= crossX) ++counter;
 }
 
-bool SpineUtils::isPointInSlot(engine::skeleton::Slot* slot, const engine::Vec2& point) { return false; }
+bool SpineUtils::isPointInSlot(engine::skeleton::Slot* slot, const engine::Vec2& point)
+{
+    return false;
+}
 
 void SpineUtils::addDisplayToBone(engine::skeleton::SkeletonAnimation* skeleton, const std::string& name,
                                   engine::Sprite* sprite)
-{
-}
+{}
 
 void SpineUtils::addDisplayToSlot(engine::skeleton::SkeletonAnimation* skeleton, const std::string& name,
                                   engine::Sprite* sprite)
-{
-}
+{}
 
 void SpineUtils::addRTDisplayToSlot(engine::skeleton::SkeletonAnimation* skeleton, const std::string& name,
                                     engine::Sprite* sprite)
-{
-}
+{}

@@ -49,8 +49,7 @@ public:
 
     // A new page "SelfAtlasPage" of the atlas showing the texture, with the first page's filters and
     // wraps; the page argument is not read. Null (logged) without atlas or texture.
-    static engine::skeleton::AtlasPage* copyAtlasPage(engine::skeleton::Atlas* atlas,
-                                                      engine::skeleton::AtlasPage* page,
+    static engine::skeleton::AtlasPage* copyAtlasPage(engine::skeleton::Atlas* atlas, engine::skeleton::AtlasPage* page,
                                                       engine::Texture2D* texture);
     // Makes the region cover the whole page (untrimmed, upright) and points it at the page.
     static void setAtlasRegion(engine::skeleton::AtlasRegion* region, engine::skeleton::AtlasPage* page);

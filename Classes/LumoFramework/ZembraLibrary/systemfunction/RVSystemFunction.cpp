@@ -78,9 +78,7 @@ void RVSystemFunction::showNewsBlast(NewsBlastMode mode)
     SystemFunctionManager::acquire()->doNewsBlast();
 }
 
-void RVSystemFunction::makeToast(const char* text)
-{
-}
+void RVSystemFunction::makeToast(const char* text) {}
 
 void RVSystemFunction::refreshDCIM(const std::string& path)
 {

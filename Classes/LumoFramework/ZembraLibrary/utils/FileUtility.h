@@ -24,7 +24,7 @@ public:
     // Writes directory + "/" (unless it ends with one) + name into output. False, with output
     // emptied, when that would not fit in outputSize bytes with its terminator.
     static bool getFilePath(const std::string& directory, const std::string& name, char* output,
-        size_t outputSize = kPathBufferSize);
+                            size_t outputSize = kPathBufferSize);
     // The path's own status, links not followed.
     static bool isDir(const std::string& path);
     static bool isFile(const std::string& path);

@@ -78,12 +78,24 @@ void ImageColorHelper::adjustHueSaturation(int& red, int& green, int& blue, int 
         mid = clampValue(mid);
 
         switch (sector) {
-        case 1: assignRGB(red, green, blue, mid, maxValue, minValue); break;
-        case 2: assignRGB(red, green, blue, minValue, maxValue, mid); break;
-        case 3: assignRGB(red, green, blue, minValue, mid, maxValue); break;
-        case 4: assignRGB(red, green, blue, mid, minValue, maxValue); break;
-        case 5: assignRGB(red, green, blue, maxValue, minValue, mid); break;
-        default: assignRGB(red, green, blue, maxValue, mid, minValue); break;
+        case 1:
+            assignRGB(red, green, blue, mid, maxValue, minValue);
+            break;
+        case 2:
+            assignRGB(red, green, blue, minValue, maxValue, mid);
+            break;
+        case 3:
+            assignRGB(red, green, blue, minValue, mid, maxValue);
+            break;
+        case 4:
+            assignRGB(red, green, blue, mid, minValue, maxValue);
+            break;
+        case 5:
+            assignRGB(red, green, blue, maxValue, minValue, mid);
+            break;
+        default:
+            assignRGB(red, green, blue, maxValue, mid, minValue);
+            break;
         }
     }
 

@@ -91,7 +91,8 @@ void JNIHelper::deleteGlobalRef(jobject obj)
     if (obj) deleteGlobalRef(getJNIEnv(), obj);
 }
 
-jmethodID JNIHelper::getMethod(JNIEnv* env, jclass cls, const char* name, const char* signature, const char* missingText)
+jmethodID JNIHelper::getMethod(JNIEnv* env, jclass cls, const char* name, const char* signature,
+                               const char* missingText)
 {
     jmethodID id = env && cls ? env->GetMethodID(cls, name, signature) : nullptr;
     if (!id) {
@@ -130,8 +131,7 @@ void JNIHelper::log(const char* format, ...)
 
 JNIHelper::JavaCall::JavaCall(const char* operation)
     : _operation(operation), _env(JNIHelper::getInstance()->getJNIEnv())
-{
-}
+{}
 
 JNIHelper::JavaCall::~JavaCall()
 {

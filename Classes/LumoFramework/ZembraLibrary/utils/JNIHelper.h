@@ -33,7 +33,8 @@ public:
     bool keepClassOf(JNIEnv* env, jobject obj, jclass& cls, const char* missingText);
 
     // Looks up a method of cls; when it is missing, logs missingText and answers null (Java's error cleared).
-    static jmethodID getMethod(JNIEnv* env, jclass cls, const char* name, const char* signature, const char* missingText);
+    static jmethodID getMethod(JNIEnv* env, jclass cls, const char* name, const char* signature,
+                               const char* missingText);
 
     // One Java method a bridge looks up when it starts: where its id goes, and the text logged when missing.
     template <class Bridge>

@@ -161,7 +161,7 @@ void RVAudioUtil::playModelEffect(const std::string& path, float seconds)
     playEffect(path, false);
     engine::Director* director = engine::Director::getInstance();
     director->getScheduler()->schedule([this](float) { m_playingModelEffect.clear(); }, this, 0.0f, 0, seconds,
-        director->isPaused(), kModelEffectKey);
+                                       director->isPaused(), kModelEffectKey);
 }
 
 void RVAudioUtil::preloadEffect(const std::string& path)

@@ -25,7 +25,7 @@ bool StringHelper::splitWithForm(const std::string& text, std::vector<std::strin
 }
 
 bool StringHelper::splitWithForm(const std::string& text, const std::string& opening, const std::string& closing,
-    std::vector<std::string>& parts)
+                                 std::vector<std::string>& parts)
 {
     if (text.empty() || opening.empty() || closing.empty()) return false;
     size_t open = text.find(opening);

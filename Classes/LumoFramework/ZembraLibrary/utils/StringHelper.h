@@ -15,5 +15,5 @@ public:
     // Appends the comma-separated parts of the first group and returns true; false (nothing appended)
     // for an empty text, a missing or misplaced mark, an empty group or a mark inside the group.
     static bool splitWithForm(const std::string& text, const std::string& opening, const std::string& closing,
-        std::vector<std::string>& parts);
+                              std::vector<std::string>& parts);
 };

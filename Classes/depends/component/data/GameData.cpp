@@ -190,7 +190,7 @@ void GameData::delayResetShareStatus()
 {
     engine::Director* director = engine::Director::getInstance();
     director->getScheduler()->schedule([this](float) { m_bShareAllowed = true; }, this, 0.0f, 0, kShareResetDelay,
-        director->isPaused(), kShareResetKey);
+                                       director->isPaused(), kShareResetKey);
 }
 
 int GameData::getMFinishedStar(MType type)

@@ -193,9 +193,8 @@ TEST_F(LoadingLayerTest, SceneLoadIsDoneWhenEveryPictureAskedForHasComeBack)
 
     std::vector<std::string> pictures;
     for (const char* name : {"a.png", "b.png"}) {
-        ASSERT_TRUE(testing_support::writePicture(_files.file(name), 2, 2, [](int, int) {
-            return engine::Color4B(9, 9, 9, 255);
-        }));
+        ASSERT_TRUE(testing_support::writePicture(_files.file(name), 2, 2,
+                                                  [](int, int) { return engine::Color4B(9, 9, 9, 255); }));
         scene->loadRes(_files.file(name));
         EXPECT_FALSE(manager->isLoadDone());
     }

@@ -169,10 +169,12 @@ TEST_F(SceneEnterTest, ConditionsHeldBackAreTakenAsMetAfterFiveSeconds)
     const Hold cases[] = {
         {"pictures of the scene still loading", [manager] { manager->resLoading(); }, 300},
         {"an ad still open", [manager] { manager->setAdClose(false); }, 300},
-        {"an ad shown", [manager] {
+        {"an ad shown",
+         [manager] {
              manager->resLoading();
              manager->setAdsShow(true);
-         }, -1},
+         },
+         -1},
     };
     for (const Hold& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,9 +201,8 @@ TEST_F(SceneEnterTest, PicturesToPreloadHoldTheLoadingUntilAllHaveComeBack)
 {
     std::vector<std::string> pictures;
     for (const char* name : {"one.png", "two.png", "three.png"}) {
-        ASSERT_TRUE(testing_support::writePicture(_files.file(name), 4, 4, [](int, int) {
-            return engine::Color4B(200, 10, 10, 255);
-        }));
+        ASSERT_TRUE(testing_support::writePicture(_files.file(name), 4, 4,
+                                                  [](int, int) { return engine::Color4B(200, 10, 10, 255); }));
         pictures.push_back(_files.file(name));
     }
     bool allLoaded = false;
@@ -209,7 +210,8 @@ TEST_F(SceneEnterTest, PicturesToPreloadHoldTheLoadingUntilAllHaveComeBack)
     auto collector = enter->getSceneCollector();
     collector[SceneEnter::DressUpScene] = [&] {
         allLoaded = true;
-        for (const std::string& p : pictures) allLoaded &= engine::TextureCache::getInstance()->getTextureForKey(p) != nullptr;
+        for (const std::string& p : pictures)
+            allLoaded &= engine::TextureCache::getInstance()->getTextureForKey(p) != nullptr;
         _made.push_back({SceneEnter::DressUpScene, _clock->frames(), true});
         return Scene::create();
     };

@@ -79,9 +79,13 @@ protected:
 TEST_F(ScreenLayoutsInPack, EveryNameTheScreensLookUpIsThereAndLoadsCleanly)
 {
     const PackLayout layouts[] = {
-        {LoadingLayer::kLayoutFile, {"bg", "mirror", "heart_1", "heart_2", "heart_3", "sparkle"}, {},
+        {LoadingLayer::kLayoutFile,
+         {"bg", "mirror", "heart_1", "heart_2", "heart_3", "sparkle"},
+         {},
          {LoadingLayer::kInAnimation, LoadingLayer::kStandbyAnimation}},
-        {PopDialog::kDefaultLayout, {"shade", "rate_abs", "icon"}, {"btn_rateit", "btn_rateit_0", "btn_cloes"},
+        {PopDialog::kDefaultLayout,
+         {"shade", "rate_abs", "icon"},
+         {"btn_rateit", "btn_rateit_0", "btn_cloes"},
          {"exit"}},
         {ZembraLoadingScene::kLayoutFile, {"logo"}, {}, {"in"}},
     };

@@ -34,8 +34,8 @@ protected:
     {
         ArmatureFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(engine::armature::ArmatureDataManager::getInstance()->addArmatureFileInfo(
-            "screens/dancer.ExportJson"));
+        ASSERT_TRUE(
+            engine::armature::ArmatureDataManager::getInstance()->addArmatureFileInfo("screens/dancer.ExportJson"));
         _puppet = makePuppet();
         ASSERT_NE(_puppet, nullptr);
         _puppet->setPosition(48, 12);
@@ -50,7 +50,10 @@ protected:
         return armature;
     }
     void step(int frames = 1) { _stage.stage().step(frames); }
-    int shownIndex(const std::string& bone) { return _puppet->getBone(bone)->getDisplayManager()->getCurrentDisplayIndex(); }
+    int shownIndex(const std::string& bone)
+    {
+        return _puppet->getBone(bone)->getDisplayManager()->getCurrentDisplayIndex();
+    }
 
     Armature* _puppet = nullptr;
 };
@@ -220,12 +223,12 @@ TEST_F(LmHelperArmature, LoopedAnimationCallsBackOnceAfterItsFirstPass)
 {
     int calls = 0;
     Timeline* seen = nullptr;
-    engine::Node* root = LmHelper::loadRunCSBAction("screens/buttons.csb", "in", true,
-                                                    [&](engine::Node* node, Timeline* timeline) {
-                                                        ++calls;
-                                                        seen = timeline;
-                                                        EXPECT_EQ(node->getName(), "root");
-                                                    });
+    engine::Node* root =
+        LmHelper::loadRunCSBAction("screens/buttons.csb", "in", true, [&](engine::Node* node, Timeline* timeline) {
+            ++calls;
+            seen = timeline;
+            EXPECT_EQ(node->getName(), "root");
+        });
     ASSERT_NE(root, nullptr);
     _stage.scene()->addChild(root);
     // "in" is frames 0..10: its last frame comes 10 steps after the play.
@@ -243,17 +246,16 @@ TEST_F(LmHelperArmature, LoopedAnimationCallsBackOnceAfterItsFirstPass)
 TEST_F(LmHelperArmature, LastFrameCallSetByTheCallbackStays)
 {
     int later = 0;
-    engine::Node* root = LmHelper::loadRunCSBAction("screens/buttons.csb", "in", true,
-                                                    [&](engine::Node*, Timeline* timeline) {
-                                                        timeline->setLastFrameCallFunc([&later] { ++later; });
-                                                    });
+    engine::Node* root = LmHelper::loadRunCSBAction(
+        "screens/buttons.csb", "in", true,
+        [&](engine::Node*, Timeline* timeline) { timeline->setLastFrameCallFunc([&later] { ++later; }); });
     _stage.scene()->addChild(root);
     step(10 + 11 * 2);
     EXPECT_EQ(later, 2) << "two more passes of 11 frames";
 
     int calls = 0;
-    engine::Node* still = LmHelper::loadRunCSBAction("screens/no_timeline.csb", "in", false,
-                                                     [&](engine::Node*, Timeline*) { ++calls; });
+    engine::Node* still =
+        LmHelper::loadRunCSBAction("screens/no_timeline.csb", "in", false, [&](engine::Node*, Timeline*) { ++calls; });
     ASSERT_NE(still, nullptr) << "a layout without a timeline is still given";
     _stage.scene()->addChild(still);
     step(20);
@@ -276,7 +278,8 @@ TEST_F(LmHelperArmature, SequencePlaysEachMovementWhenThePreviousCompletes)
 {
     Armature* armature = dancer();
     LmHelper::sequenceAniamtions(armature, "a", "b", "c", "SequenceEnd");
-    std::vector<std::string> played = playedMovements(armature, [this](int n) { step(n); }, 60);
+    std::vector<std::string> played = playedMovements(
+        armature, [this](int n) { step(n); }, 60);
     EXPECT_EQ(played, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_FALSE(armature->getAnimation()->hasMovementEventCallFunc()) << "the step left after c began";
     EXPECT_TRUE(armature->getAnimation()->isComplete());
@@ -289,23 +292,31 @@ TEST_F(LmHelperArmature, SequenceOfOneLeavesAtItsNextEvent)
     EXPECT_TRUE(armature->getAnimation()->hasMovementEventCallFunc());
     step(1);
     EXPECT_FALSE(armature->getAnimation()->hasMovementEventCallFunc());
-    EXPECT_EQ(playedMovements(armature, [this](int n) { step(n); }, 30), std::vector<std::string>{"a"});
+    EXPECT_EQ(playedMovements(
+                  armature, [this](int n) { step(n); }, 30),
+              std::vector<std::string>{"a"});
 }
 
 TEST_F(LmHelperArmature, SequenceStopsOnALoopAndIgnoresOtherMovements)
 {
     Armature* armature = dancer();
     LmHelper::sequenceAniamtions(armature, "a", "spin", "c", "SequenceEnd");
-    EXPECT_EQ(playedMovements(armature, [this](int n) { step(n); }, 80), (std::vector<std::string>{"a", "spin"}));
+    EXPECT_EQ(playedMovements(
+                  armature, [this](int n) { step(n); }, 80),
+              (std::vector<std::string>{"a", "spin"}));
 
     // A movement played from outside completes without advancing the sequence.
     LmHelper::sequenceAniamtions(armature, "a", "b", "SequenceEnd");
     armature->getAnimation()->play("c");
-    EXPECT_EQ(playedMovements(armature, [this](int n) { step(n); }, 40), std::vector<std::string>{"c"});
+    EXPECT_EQ(playedMovements(
+                  armature, [this](int n) { step(n); }, 40),
+              std::vector<std::string>{"c"});
 
     // A new sequence takes over from the one running, whatever its armature.
     LmHelper::sequenceAniamtions(armature, "b", "a", "SequenceEnd");
-    EXPECT_EQ(playedMovements(armature, [this](int n) { step(n); }, 40), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(playedMovements(
+                  armature, [this](int n) { step(n); }, 40),
+              (std::vector<std::string>{"b", "a"}));
 }
 
 } // namespace

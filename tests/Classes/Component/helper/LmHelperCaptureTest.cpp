@@ -52,8 +52,7 @@ struct Placement {
           scaleX(n->getScaleX()),
           scaleY(n->getScaleY()),
           ignoreAnchor(n->isIgnoreAnchorPointForPosition())
-    {
-    }
+    {}
     bool operator==(const Placement& o) const
     {
         return position == o.position && anchor == o.anchor && scaleX == o.scaleX && scaleY == o.scaleY &&
@@ -111,7 +110,8 @@ protected:
     // A crop of the last frame: width x height pixels from the frame's column x and row y (from the top).
     Image* frameCrop(const engine::FramePixels& frame, int x, int y, int width, int height)
     {
-        Image* crop = testing_support::makePicture(width, height, [&](int cx, int cy) { return frame.at(x + cx, y + cy); });
+        Image* crop =
+            testing_support::makePicture(width, height, [&](int cx, int cy) { return frame.at(x + cx, y + cy); });
         crop->autorelease();
         return crop;
     }
@@ -124,8 +124,8 @@ protected:
                                                  << expected->getWidth() << " x " << expected->getHeight();
         }
         if (d.outliers > 0) {
-            return ::testing::AssertionFailure() << d.outliers << " pixels differ, by up to " << d.largestDelta
-                                                 << " (" << _stage.rendererString() << ")";
+            return ::testing::AssertionFailure() << d.outliers << " pixels differ, by up to " << d.largestDelta << " ("
+                                                 << _stage.rendererString() << ")";
         }
         return ::testing::AssertionSuccess();
     }
@@ -205,9 +205,8 @@ TEST_F(LmHelperCapture, ScreenCaptureCentresTheNodesScaledToCoverUnlessUnscaled)
     // At scale 1: the picture in the middle of a 32 x 32 capture.
     RenderTexture* texture = LmHelper::captureScreen({card}, Size(32, 32), true);
     ASSERT_NE(texture, nullptr);
-    Image* expected = testing_support::makePicture(32, 32, [](int x, int y) {
-        return x >= 8 && x < 24 && y >= 8 && y < 24 ? quarters(x - 8, y - 8) : kClear;
-    });
+    Image* expected = testing_support::makePicture(
+        32, 32, [](int x, int y) { return x >= 8 && x < 24 && y >= 8 && y < 24 ? quarters(x - 8, y - 8) : kClear; });
     EXPECT_TRUE(samePixels(picture(texture), expected));
     expected->release();
     EXPECT_TRUE(Placement(card) == before);

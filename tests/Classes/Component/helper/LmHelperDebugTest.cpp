@@ -117,7 +117,8 @@ TEST_F(LmHelperDebug, EnterMarkerCallsOnReleaseAndSwallowsTheTouch)
     LmHelper::getInstance()->setDebugEnable(true);
     int below = 0;
     Node* under = box(200, 200);
-    LmHelper::addNodeEvent(under, [&below](LmHelper::_EventParams) { ++below; }, true);
+    LmHelper::addNodeEvent(
+        under, [&below](LmHelper::_EventParams) { ++below; }, true);
     int entered = 0;
     LmHelper::getInstance()->debugEnter(Vec2(100, 100), _stage.scene(), [&entered] { ++entered; });
     LmHelper::getInstance()->debugEnter(Vec2(100, 100), nullptr, [&entered] { entered += 100; });

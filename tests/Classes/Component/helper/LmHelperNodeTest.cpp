@@ -74,10 +74,13 @@ TEST_F(LmHelperNodes, NodeListenerReportsEveryPhaseOfATouchThatBeganInside)
 {
     Node* node = box(50, 50, 40, 40);
     LmHelper::_EventParams began;
-    LmHelper::addNodeEvent(node, [&](LmHelper::_EventParams params) {
-        if (params.type == 0) began = params;
-        recorder(&_heard, "node")(params);
-    }, true);
+    LmHelper::addNodeEvent(
+        node,
+        [&](LmHelper::_EventParams params) {
+            if (params.type == 0) began = params;
+            recorder(&_heard, "node")(params);
+        },
+        true);
 
     down(Vec2(10, 10));
     up(Vec2(10, 10));
@@ -92,8 +95,8 @@ TEST_F(LmHelperNodes, NodeListenerReportsEveryPhaseOfATouchThatBeganInside)
     down(Vec2(60, 60));
     move(Vec2(150, 150));
     up(Vec2(89, 89));
-    EXPECT_EQ(_heard, (std::vector<std::string>{"node 0", "node 1", "node 2 outside", "node 0", "node 1",
-                                                "node 2 inside"}));
+    EXPECT_EQ(_heard,
+              (std::vector<std::string>{"node 0", "node 1", "node 2 outside", "node 0", "node 1", "node 2 inside"}));
 }
 
 TEST_F(LmHelperNodes, HiddenAncestorLetsTheTouchThroughButTransparencyDoesNot)
@@ -256,7 +259,7 @@ TEST_F(LmHelperNodes, FoundWidgetsGetTheCallback)
                                      [&](engine::Ref*, engine::ui::TouchEventType type) { phases.push_back(type); });
     tap(Vec2(70, 70));
     EXPECT_EQ(phases, (std::vector<engine::ui::TouchEventType>{engine::ui::TouchEventType::BEGAN,
-                                                                engine::ui::TouchEventType::ENDED}));
+                                                               engine::ui::TouchEventType::ENDED}));
 
     phases.clear();
     LmHelper::addWidgetEvent(root, "btn_close",

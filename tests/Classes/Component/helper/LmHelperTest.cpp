@@ -303,14 +303,9 @@ TEST(LmHelperText, SplitEdgesTakesWhatIsBetweenTheLastOpenerAndTheCloser)
         const char* closer;
         const char* between;
     } cases[] = {
-        {"x[abc]y", "[", "]", "abc"},
-        {"plain text", "[", "]", ""},
-        {"a[b[c]d", "[", "]", "c"},
-        {"]a[", "[", "]", ""},
-        {"f(x[y]", "([", "]", "y"},
-        {"open[ but never closed", "[", "]", ""},
-        {"[]", "[", "]", ""},
-        {"<<a>>b", "<", ">>", "a"},
+        {"x[abc]y", "[", "]", "abc"}, {"plain text", "[", "]", ""}, {"a[b[c]d", "[", "]", "c"},
+        {"]a[", "[", "]", ""},        {"f(x[y]", "([", "]", "y"},   {"open[ but never closed", "[", "]", ""},
+        {"[]", "[", "]", ""},         {"<<a>>b", "<", ">>", "a"},
     };
     for (const auto& c : cases) EXPECT_EQ(LmHelper::splitEdges(c.text, c.openers, c.closer), c.between) << c.text;
 }
@@ -388,7 +383,8 @@ TEST_F(LmHelperOnStage, DelayedCallRunsOnceAndLeavesNothingBehind)
     _stage.stage().step();
     size_t children = _stage.scene()->getChildrenCount();
     int calls = 0;
-    std::string id = LmHelper::delayInvoked(0.5f, [&] { ++calls; }, nullptr);
+    std::string id = LmHelper::delayInvoked(
+        0.5f, [&] { ++calls; }, nullptr);
     EXPECT_EQ(id.size(), 36u);
     EXPECT_EQ(_stage.scene()->getChildrenCount(), children + 1);
     run(0.45f);
@@ -406,7 +402,8 @@ TEST_F(LmHelperOnStage, DelayedCallWaitsWhileItsNodeIsOffStage)
     engine::Node* holder = engine::Node::create();
     holder->retain();
     int calls = 0;
-    LmHelper::delayInvoked(0.2f, [&] { ++calls; }, holder);
+    LmHelper::delayInvoked(
+        0.2f, [&] { ++calls; }, holder);
     run(1.0f);
     EXPECT_EQ(calls, 0) << "the holder is not on stage";
     _stage.scene()->addChild(holder);
@@ -419,7 +416,8 @@ TEST(LmHelperDelay, WithoutARunningSceneNothingIsCalled)
 {
     engine::Director::getInstance()->reset();
     int calls = 0;
-    std::string id = LmHelper::delayInvoked(0.0f, [&] { ++calls; }, nullptr);
+    std::string id = LmHelper::delayInvoked(
+        0.0f, [&] { ++calls; }, nullptr);
     EXPECT_EQ(id.size(), 36u);
     engine::Director::getInstance()->mainLoop(1.0f);
     EXPECT_EQ(calls, 0);

@@ -15,7 +15,8 @@ namespace {
 using engine::GLProgram;
 using engine::ProgramCache;
 
-const char* const kFragment = "precision mediump float;\nuniform float f_value;\nvoid main() { gl_FragColor = vec4(f_value); }\n";
+const char* const kFragment =
+    "precision mediump float;\nuniform float f_value;\nvoid main() { gl_FragColor = vec4(f_value); }\n";
 
 class GLProgramUtilityTest : public smear_test::SmearTest {};
 
@@ -44,8 +45,8 @@ TEST_F(GLProgramUtilityTest, EveryLoadCompilesAndReplacesTheCachedEntry)
 
 TEST_F(GLProgramUtilityTest, ProgramThatDoesNotBuildIsNullAndNotCached)
 {
-    GLProgram* broken = GLProgramUtility::loadGLProgram(GLProgram::getStandardVertexShader(), "not a shader",
-                                                        "utility.broken");
+    GLProgram* broken =
+        GLProgramUtility::loadGLProgram(GLProgram::getStandardVertexShader(), "not a shader", "utility.broken");
     EXPECT_EQ(broken, nullptr);
     EXPECT_EQ(ProgramCache::getInstance()->getGLProgram("utility.broken"), nullptr);
     EXPECT_FALSE(_log->lines().empty()) << "the compile failure is logged";

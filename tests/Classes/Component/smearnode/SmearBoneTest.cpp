@@ -94,7 +94,10 @@ struct PlacementCase {
     float armatureScale;
 };
 
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlacementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SmearBoneStroke : public SmearBoneTest, public ::testing::WithParamInterface<PlacementCase> {};
 
@@ -120,10 +123,11 @@ TEST_P(SmearBoneStroke, StampLandsUnderTheFinger)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SmearBoneStroke,
-                         ::testing::Values(PlacementCase{"AtTheOrigin", {0, 0}, 1},
-                                           PlacementCase{"Moved", {40, 30}, 1},
+                         ::testing::Values(PlacementCase{"AtTheOrigin", {0, 0}, 1}, PlacementCase{"Moved", {40, 30}, 1},
                                            PlacementCase{"MovedAndScaled", {40, 30}, 2}),
-                         [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PlacementCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SmearBoneTest, ArmatureMovedLaterOffsetsTheStrokes)
 {
@@ -146,9 +150,9 @@ TEST_F(SmearBoneTest, TwoPointStrokeIgnoresTheInterpolateValue)
 {
     Armature* armature = makeArmature();
     ASSERT_NE(armature, nullptr);
-    SmearBone* canvas = SmearBone::createWithBone(armature->getBone("face"),
-                                                  smear_test::makeSprite(64, 16, smear_test::gradientPixel),
-                                                  smear_test::makeSprite(16, 2, smear_test::solid(kWhite)));
+    SmearBone* canvas =
+        SmearBone::createWithBone(armature->getBone("face"), smear_test::makeSprite(64, 16, smear_test::gradientPixel),
+                                  smear_test::makeSprite(16, 2, smear_test::solid(kWhite)));
     ASSERT_NE(canvas, nullptr);
     canvas->setInterpolateValue(5);
     uint64_t before = renderer()->getDrawCallCount();
@@ -166,7 +170,8 @@ TEST_F(SmearBoneTest, DrawSelfFillsTheCanvasWhereverTheArmatureIs)
     SmearBone* canvas = makeCanvas(armature->getBone("face"));
     ASSERT_NE(canvas, nullptr);
     canvas->drawSelf();
-    EXPECT_TRUE(pixelsMatch(readCanvas(canvas), [](int x, int y) { return premultiply(smear_test::gradientPixel(x, y)); }));
+    EXPECT_TRUE(
+        pixelsMatch(readCanvas(canvas), [](int x, int y) { return premultiply(smear_test::gradientPixel(x, y)); }));
 }
 
 TEST_F(SmearBoneTest, CanvasOnScreenFollowsItsBone)
@@ -191,7 +196,9 @@ TEST_F(SmearBoneTest, CanvasOnScreenFollowsItsBone)
             Vec2 p = c + offsets[(i + turnsClockwise) % 4];
             Color4B seen = frame.at(static_cast<int>(p.x), 31 - static_cast<int>(p.y));
             ::testing::AssertionResult same = smear_test::sameColor(seen, ring[i]);
-            if (!same) return ::testing::AssertionFailure() << "quadrant " << i << " at (" << p.x << ", " << p.y << "): " << same.message();
+            if (!same)
+                return ::testing::AssertionFailure()
+                       << "quadrant " << i << " at (" << p.x << ", " << p.y << "): " << same.message();
         }
         return result;
     };
@@ -266,7 +273,7 @@ TEST_F(SmearBoneTest, CanvasTakenOffItsBoneForgetsIt)
     canvas->retain();
     face->addDisplay(engine::armature::Skin::create(), 0);
     EXPECT_EQ(canvas->getBone(), nullptr);
-    canvas->draw(Vec2(10, 8));   // strokes still work, with the transform kept
+    canvas->draw(Vec2(10, 8)); // strokes still work, with the transform kept
     EXPECT_NE(readCanvas(canvas).at(7, 7).a, 0);
     canvas->release();
 }
@@ -314,7 +321,10 @@ struct ClippingBoneCase {
     bool inverted;
 };
 
-void PrintTo(const ClippingBoneCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClippingBoneCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SmearClippingBoneStencil : public SmearBoneTest, public ::testing::WithParamInterface<ClippingBoneCase> {};
 
@@ -347,7 +357,9 @@ TEST_P(SmearClippingBoneStencil, PaintsOnlyOnItsSideOfTheStencil)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SmearClippingBoneStencil,
                          ::testing::Values(ClippingBoneCase{"Inside", false}, ClippingBoneCase{"Inverted", true}),
-                         [](const ::testing::TestParamInfo<ClippingBoneCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ClippingBoneCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SmearBoneTest, ClippingBoneStencilsAreCheckedAndItsProgramIsItsOwn)
 {

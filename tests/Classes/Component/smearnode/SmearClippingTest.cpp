@@ -21,15 +21,18 @@ const Color4B kWhite(255, 255, 255, 255);
 
 struct StencilCase {
     const char* name;
-    uint8_t leftAlpha;    // stencil alpha of columns 0-7
-    uint8_t rightAlpha;   // and of columns 8-15
+    uint8_t leftAlpha; // stencil alpha of columns 0-7
+    uint8_t rightAlpha; // and of columns 8-15
     float threshold;
     bool inverted;
-    bool paintsLeft;      // which half of the 8 x 8 stamp at the centre is painted
+    bool paintsLeft; // which half of the 8 x 8 stamp at the centre is painted
     bool paintsRight;
 };
 
-void PrintTo(const StencilCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StencilCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SmearClippingStencil : public smear_test::SmearTest, public ::testing::WithParamInterface<StencilCase> {};
 
@@ -37,9 +40,8 @@ class SmearClippingStencil : public smear_test::SmearTest, public ::testing::Wit
 TEST_P(SmearClippingStencil, PaintsOnlyWhereTheStencilPasses)
 {
     const StencilCase& c = GetParam();
-    Sprite* stencil = smear_test::makeSprite(16, 16, [&](int x, int) {
-        return Color4B(255, 255, 255, x < 8 ? c.leftAlpha : c.rightAlpha);
-    });
+    Sprite* stencil = smear_test::makeSprite(
+        16, 16, [&](int x, int) { return Color4B(255, 255, 255, x < 8 ? c.leftAlpha : c.rightAlpha); });
     SmearClipping* canvas = SmearClipping::create(smear_test::makeSprite(16, 16, smear_test::gradientPixel), stencil);
     ASSERT_NE(canvas, nullptr);
     smear_test::placeAtOrigin(canvas);
@@ -77,7 +79,8 @@ protected:
 
 TEST_F(SmearClippingTest, StencilStaysOnTheCanvasUnderAStroke)
 {
-    SmearClipping* canvas = SmearClipping::create(smear_test::makeSprite(16, 16, smear_test::gradientPixel), leftHalf());
+    SmearClipping* canvas =
+        SmearClipping::create(smear_test::makeSprite(16, 16, smear_test::gradientPixel), leftHalf());
     ASSERT_NE(canvas, nullptr);
     smear_test::placeAtOrigin(canvas);
     canvas->setPaint(smear_test::makeTexture(4, 4, smear_test::solid(kWhite)), SmearNode::PAINT);
@@ -92,7 +95,8 @@ TEST_F(SmearClippingTest, StencilStaysOnTheCanvasUnderAStroke)
 
 TEST_F(SmearClippingTest, PaintsNothingUntilABrushIsSet)
 {
-    SmearClipping* canvas = SmearClipping::create(smear_test::makeSprite(16, 16, smear_test::gradientPixel), leftHalf());
+    SmearClipping* canvas =
+        SmearClipping::create(smear_test::makeSprite(16, 16, smear_test::gradientPixel), leftHalf());
     ASSERT_NE(canvas, nullptr);
     smear_test::placeAtOrigin(canvas);
     canvas->draw(Vec2(4, 8));
@@ -101,12 +105,13 @@ TEST_F(SmearClippingTest, PaintsNothingUntilABrushIsSet)
 
 TEST_F(SmearClippingTest, ErasesOnlyInsideTheStencil)
 {
-    SmearClipping* canvas = SmearClipping::create(smear_test::makeSprite(16, 16, smear_test::gradientPixel), leftHalf());
+    SmearClipping* canvas =
+        SmearClipping::create(smear_test::makeSprite(16, 16, smear_test::gradientPixel), leftHalf());
     ASSERT_NE(canvas, nullptr);
     smear_test::placeAtOrigin(canvas);
     canvas->setPaint(smear_test::makeTexture(16, 16, smear_test::solid(kWhite)), SmearNode::PAINT);
     canvas->setInverted(true);
-    canvas->drawSelf();   // the right half
+    canvas->drawSelf(); // the right half
     canvas->setInverted(false);
     canvas->setPaintType(SmearNode::ERASE);
     canvas->draw(Vec2(8, 8));
@@ -117,8 +122,8 @@ TEST_F(SmearClippingTest, ErasesOnlyInsideTheStencil)
 
 TEST_F(SmearClippingTest, WithoutAStencilNothingIsInside)
 {
-    SmearClipping* canvas = SmearClipping::create(smear_test::makeSprite(16, 16, smear_test::gradientPixel),
-                                                  Sprite::create());
+    SmearClipping* canvas =
+        SmearClipping::create(smear_test::makeSprite(16, 16, smear_test::gradientPixel), Sprite::create());
     ASSERT_NE(canvas, nullptr);
     EXPECT_TRUE(logged("the stencil has no picture"));
     smear_test::placeAtOrigin(canvas);
@@ -127,7 +132,8 @@ TEST_F(SmearClippingTest, WithoutAStencilNothingIsInside)
     EXPECT_TRUE(pixelsMatch(readCanvas(canvas), [](int, int) { return kTransparent; }));
     canvas->setInverted(true);
     canvas->draw(Vec2(8, 8));
-    EXPECT_TRUE(pixelsMatch(readCanvas(canvas), [](int x, int y) { return premultiply(smear_test::gradientPixel(x, y)); }));
+    EXPECT_TRUE(
+        pixelsMatch(readCanvas(canvas), [](int x, int y) { return premultiply(smear_test::gradientPixel(x, y)); }));
 }
 
 TEST_F(SmearClippingTest, StateAfterCreateAndIgnoredStencils)

@@ -64,25 +64,26 @@ Color4B over(const Color4B& source, float coverage, const Color4B& canvas)
 {
     float sa = source.a / 255.0f * coverage;
     auto mix = [&](int s, int d) { return static_cast<uint8_t>(s * coverage + d * (1.0f - sa) + 0.5f); };
-    return Color4B(mix(source.r, canvas.r), mix(source.g, canvas.g), mix(source.b, canvas.b),
-                   mix(source.a, canvas.a));
+    return Color4B(mix(source.r, canvas.r), mix(source.g, canvas.g), mix(source.b, canvas.b), mix(source.a, canvas.a));
 }
 
 struct PaintCase {
     const char* name;
     bool antiAliasing;
-    Color4B brushTexel;        // straight
-    Color4B canvasBefore;      // straight, the whole canvas
+    Color4B brushTexel; // straight
+    Color4B canvasBefore; // straight, the whole canvas
     bool colourTarget;
-    Color4B targetColour;      // straight, when colourTarget
-    Color4B vertexColour;      // the brush sprite's colour (alpha: opacity)
+    Color4B targetColour; // straight, when colourTarget
+    Color4B vertexColour; // the brush sprite's colour (alpha: opacity)
     // The premultiplied pixel expected under the brush, from the target's premultiplied pixel and the
     // canvas's.
     Color4B (*expected)(const Color4B& target, const Color4B& canvas);
     int tolerance;
 };
-void PrintTo(const PaintCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const PaintCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SmearPaint : public SmearNodeTest, public ::testing::WithParamInterface<PaintCase> {};
 
@@ -115,32 +116,65 @@ TEST_P(SmearPaint, LeavesWhatTheBlendRulesSayUnderTheBrushAndNothingElsewhere)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SmearPaint,
-    ::testing::Values(
-        PaintCase{"RevealsTheTargetExactly", false, kWhite, kTransparent, false, {}, kWhite,
-                  [](const Color4B& t, const Color4B&) { return t; }, 0},
-        // Without anti-aliasing brush alpha only says where; the target replaces what was there.
-        PaintCase{"FaintBrushStillReplaces", false, Color4B(255, 255, 255, 40), Color4B(0, 0, 255, 255), false, {},
-                  kWhite, [](const Color4B& t, const Color4B&) { return t; }, 0},
-        PaintCase{"AntiAliasedBrushCompositesTheTargetOver", true, Color4B(255, 255, 255, 128),
-                  Color4B(0, 0, 255, 255), false, {}, kWhite,
-                  [](const Color4B& t, const Color4B& d) { return over(t, 128 / 255.0f, d); }, 1},
-        PaintCase{"AntiAliasedOpaqueBrushRevealsExactly", true, kWhite, Color4B(0, 0, 255, 255), false, {}, kWhite,
-                  [](const Color4B& t, const Color4B&) { return t; }, 0},
-        PaintCase{"ColourTargetPaintsTheColour", false, kWhite, kTransparent, true, Color4B(250, 40, 90, 255), kWhite,
-                  [](const Color4B& t, const Color4B&) { return t; }, 0},
-        // A translucent colour lands premultiplied, like everything the canvas holds.
-        PaintCase{"TranslucentColourTargetStaysPremultiplied", false, kWhite, kTransparent, true,
-                  Color4B(255, 0, 0, 128), kWhite, [](const Color4B& t, const Color4B&) { return t; }, 1},
-        PaintCase{"VertexColourTintsTheTarget", false, kWhite, kTransparent, false, {}, Color4B(255, 0, 0, 255),
-                  [](const Color4B& t, const Color4B&) { return Color4B(t.r, 0, 0, t.a); }, 0}),
+    ::testing::Values(PaintCase{"RevealsTheTargetExactly",
+                                false,
+                                kWhite,
+                                kTransparent,
+                                false,
+                                {},
+                                kWhite,
+                                [](const Color4B& t, const Color4B&) { return t; },
+                                0},
+                      // Without anti-aliasing brush alpha only says where; the target replaces what was there.
+                      PaintCase{"FaintBrushStillReplaces",
+                                false,
+                                Color4B(255, 255, 255, 40),
+                                Color4B(0, 0, 255, 255),
+                                false,
+                                {},
+                                kWhite,
+                                [](const Color4B& t, const Color4B&) { return t; },
+                                0},
+                      PaintCase{"AntiAliasedBrushCompositesTheTargetOver",
+                                true,
+                                Color4B(255, 255, 255, 128),
+                                Color4B(0, 0, 255, 255),
+                                false,
+                                {},
+                                kWhite,
+                                [](const Color4B& t, const Color4B& d) { return over(t, 128 / 255.0f, d); },
+                                1},
+                      PaintCase{"AntiAliasedOpaqueBrushRevealsExactly",
+                                true,
+                                kWhite,
+                                Color4B(0, 0, 255, 255),
+                                false,
+                                {},
+                                kWhite,
+                                [](const Color4B& t, const Color4B&) { return t; },
+                                0},
+                      PaintCase{"ColourTargetPaintsTheColour", false, kWhite, kTransparent, true,
+                                Color4B(250, 40, 90, 255), kWhite, [](const Color4B& t, const Color4B&) { return t; },
+                                0},
+                      // A translucent colour lands premultiplied, like everything the canvas holds.
+                      PaintCase{"TranslucentColourTargetStaysPremultiplied", false, kWhite, kTransparent, true,
+                                Color4B(255, 0, 0, 128), kWhite, [](const Color4B& t, const Color4B&) { return t; }, 1},
+                      PaintCase{"VertexColourTintsTheTarget",
+                                false,
+                                kWhite,
+                                kTransparent,
+                                false,
+                                {},
+                                Color4B(255, 0, 0, 255),
+                                [](const Color4B& t, const Color4B&) { return Color4B(t.r, 0, 0, t.a); },
+                                0}),
     [](const ::testing::TestParamInfo<PaintCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SmearNodeTest, TransparentBrushTexelsLeaveTheCanvasAlone)
 {
     // A 4 x 4 brush whose left half is fully transparent.
-    SmearNode* canvas = makeCanvas(smear_test::makeSprite(4, 4, [](int x, int) {
-        return x < 2 ? Color4B(255, 255, 255, 0) : kWhite;
-    }));
+    SmearNode* canvas =
+        makeCanvas(smear_test::makeSprite(4, 4, [](int x, int) { return x < 2 ? Color4B(255, 255, 255, 0) : kWhite; }));
     ASSERT_NE(canvas, nullptr);
     canvas->draw(Vec2(6, 10));
     EXPECT_TRUE(pixelsMatch(readCanvas(canvas), [](int x, int y) {
@@ -151,10 +185,12 @@ TEST_F(SmearNodeTest, TransparentBrushTexelsLeaveTheCanvasAlone)
 struct EraseCase {
     const char* name;
     float hardness;
-    uint8_t alphaLeft;   // of an opaque canvas pixel under the brush
+    uint8_t alphaLeft; // of an opaque canvas pixel under the brush
 };
-void PrintTo(const EraseCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const EraseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SmearErase : public SmearNodeTest, public ::testing::WithParamInterface<EraseCase> {};
 
@@ -199,7 +235,8 @@ TEST_F(SmearNodeTest, DrawSelfFillsWithTheTargetAndRestoresTheBrush)
 
     canvas->drawSelf();
 
-    EXPECT_TRUE(pixelsMatch(readCanvas(canvas), [](int x, int y) { return premultiply(smear_test::gradientPixel(x, y)); }));
+    EXPECT_TRUE(
+        pixelsMatch(readCanvas(canvas), [](int x, int y) { return premultiply(smear_test::gradientPixel(x, y)); }));
     EXPECT_EQ(canvas->getPaint()->getTexture(), brushTexture);
     EXPECT_EQ(canvas->getPaint()->getContentSize(), engine::Size(4, 4));
     EXPECT_EQ(canvas->getPaintType(), SmearNode::ERASE);
@@ -288,8 +325,10 @@ struct StrokeCase {
     Vec2 to;
     unsigned stamps;
 };
-void PrintTo(const StrokeCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const StrokeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SmearStroke : public SmearNodeTest, public ::testing::WithParamInterface<StrokeCase> {};
 
@@ -309,15 +348,14 @@ TEST_P(SmearStroke, StampsAtTheStrokeSpacing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SmearStroke,
-    ::testing::Values(
-        StrokeCase{"QuarterBrushWidth", 16, 1, 0, {2, 8}, {32, 8}, 8},        // 0, 4, ..., 28
-        StrokeCase{"ScaledBrush", 16, 0.5f, 0, {2, 8}, {32, 8}, 15},          // step 2
-        StrokeCase{"InterpolateValueWins", 40, 1, 5, {2, 8}, {32, 8}, 6},      // 0, 5, ..., 25
-        StrokeCase{"ZeroInterpolateFollowsTheBrush", 16, 1, -3, {2, 8}, {32, 8}, 8},
-        StrokeCase{"NarrowBrushStampsEveryPoint", 2, 1, 0, {2, 8}, {12, 8}, 10},
-        StrokeCase{"MirroredBrushKeepsItsSpacing", 16, -1, 0, {2, 8}, {32, 8}, 8},
-        StrokeCase{"ToItselfStampsNothing", 16, 1, 0, {9, 8}, {9, 8}, 0},
-        StrokeCase{"LessThanAPointStampsNothing", 16, 1, 0, {9, 8}, {9.6f, 8.5f}, 0}),
+    ::testing::Values(StrokeCase{"QuarterBrushWidth", 16, 1, 0, {2, 8}, {32, 8}, 8}, // 0, 4, ..., 28
+                      StrokeCase{"ScaledBrush", 16, 0.5f, 0, {2, 8}, {32, 8}, 15}, // step 2
+                      StrokeCase{"InterpolateValueWins", 40, 1, 5, {2, 8}, {32, 8}, 6}, // 0, 5, ..., 25
+                      StrokeCase{"ZeroInterpolateFollowsTheBrush", 16, 1, -3, {2, 8}, {32, 8}, 8},
+                      StrokeCase{"NarrowBrushStampsEveryPoint", 2, 1, 0, {2, 8}, {12, 8}, 10},
+                      StrokeCase{"MirroredBrushKeepsItsSpacing", 16, -1, 0, {2, 8}, {32, 8}, 8},
+                      StrokeCase{"ToItselfStampsNothing", 16, 1, 0, {9, 8}, {9, 8}, 0},
+                      StrokeCase{"LessThanAPointStampsNothing", 16, 1, 0, {9, 8}, {9.6f, 8.5f}, 0}),
     [](const ::testing::TestParamInfo<StrokeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SmearNodeTest, StrokeWithInterpolateValueStampsEveryFivePoints)
@@ -339,10 +377,12 @@ TEST_F(SmearNodeTest, StrokeWithInterpolateValueStampsEveryFivePoints)
 struct CoverageCase {
     const char* name;
     Vec2 point;
-    int cell;   // -1: not counted
+    int cell; // -1: not counted
 };
-void PrintTo(const CoverageCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const CoverageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SmearCoverage : public SmearNodeTest, public ::testing::WithParamInterface<CoverageCase> {};
 
@@ -364,16 +404,12 @@ TEST_P(SmearCoverage, MarksTheCellUnderThePoint)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SmearCoverage,
-    ::testing::Values(CoverageCase{"BottomLeftCorner", {10, 20}, 0},
-                      CoverageCase{"RowZeroIsTheBottom", {15, 25}, 0},
-                      CoverageCase{"SecondColumn", {20, 22}, 1},
-                      CoverageCase{"SecondRow", {12, 30}, 5},
+    ::testing::Values(CoverageCase{"BottomLeftCorner", {10, 20}, 0}, CoverageCase{"RowZeroIsTheBottom", {15, 25}, 0},
+                      CoverageCase{"SecondColumn", {20, 22}, 1}, CoverageCase{"SecondRow", {12, 30}, 5},
                       CoverageCase{"TopRight", {59, 69}, 24},
                       // The far edges belong to the last column and row, not to the next row's first cell.
-                      CoverageCase{"RightEdge", {60, 25}, 4},
-                      CoverageCase{"TopEdge", {15, 70}, 20},
-                      CoverageCase{"TopRightCorner", {60, 70}, 24},
-                      CoverageCase{"LeftOfTheRectangle", {9.9f, 25}, -1},
+                      CoverageCase{"RightEdge", {60, 25}, 4}, CoverageCase{"TopEdge", {15, 70}, 20},
+                      CoverageCase{"TopRightCorner", {60, 70}, 24}, CoverageCase{"LeftOfTheRectangle", {9.9f, 25}, -1},
                       CoverageCase{"AboveTheRectangle", {15, 70.1f}, -1}),
     [](const ::testing::TestParamInfo<CoverageCase>& info) { return std::string(info.param.name); });
 
@@ -391,7 +427,7 @@ TEST_F(SmearNodeTest, StampsCountEachCellOnceAndReportTwentyFifths)
     for (int row = 0; row < 5; ++row)
         for (int column = 0; column < 5; ++column) {
             canvas->draw(Vec2(column * 10 + 5.0f, row * 10 + 5.0f));
-            canvas->draw(Vec2(column * 10 + 6.0f, row * 10 + 4.0f));   // same cell
+            canvas->draw(Vec2(column * 10 + 6.0f, row * 10 + 4.0f)); // same cell
         }
     ASSERT_EQ(reported.size(), 25u);
     for (size_t i = 0; i < reported.size(); ++i) EXPECT_FLOAT_EQ(reported[i], (i + 1) / 25.0f);

@@ -46,12 +46,15 @@ protected:
 struct RegionCase {
     const char* name;
     Color4F chosen;
-    int firstColumn;   // painted columns [first, end); first == end: none
+    int firstColumn; // painted columns [first, end); first == end: none
     int endColumn;
     float segmentAlpha;
 };
 
-void PrintTo(const RegionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RegionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SmearSegmentRegion : public SmearSegmentTest, public ::testing::WithParamInterface<RegionCase> {};
 
@@ -77,8 +80,7 @@ TEST_P(SmearSegmentRegion, PaintsOnlyTheChosenColour)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SmearSegmentRegion,
-    ::testing::Values(RegionCase{"Red", {1, 0, 0, 1}, 0, 4, 1.0f},
-                      RegionCase{"Blue", {0, 0, 1, 1}, 4, 8, 1.0f},
+    ::testing::Values(RegionCase{"Red", {1, 0, 0, 1}, 0, 4, 1.0f}, RegionCase{"Blue", {0, 0, 1, 1}, 4, 8, 1.0f},
                       // Compared premultiplied: the half-transparent texel holds about 100 / 255 of red.
                       RegionCase{"TranslucentRegionWithinTolerance", {200 / 255.0f, 0, 0, 1}, 8, 12, 128 / 255.0f},
                       // One level (1 / 255) is the tolerance itself, at the GPU's rounding: two levels are not.
@@ -94,9 +96,8 @@ TEST_F(SmearSegmentTest, ColourTargetAndBackToThePicture)
     canvas->setSegmentColor(Color4F(0, 0, 1, 1));
     canvas->setTargetColor(Color4B(0, 255, 0, 255));
     canvas->draw(Vec2(8, 8));
-    EXPECT_TRUE(pixelsMatch(readCanvas(canvas), [](int x, int) {
-        return x >= 4 && x < 8 ? Color4B(0, 255, 0, 255) : kTransparent;
-    }));
+    EXPECT_TRUE(pixelsMatch(readCanvas(canvas),
+                            [](int x, int) { return x >= 4 && x < 8 ? Color4B(0, 255, 0, 255) : kTransparent; }));
 
     // The picture shown: the canvas switches back from the colour all the same.
     canvas->setTarget(canvas->getTarget()->getTexture());
@@ -110,11 +111,14 @@ TEST_F(SmearSegmentTest, ColourTargetAndBackToThePicture)
 
 struct PixelCase {
     const char* name;
-    Vec2 point;      // canvas coordinates (y up)
-    Color4B colour;  // straight
+    Vec2 point; // canvas coordinates (y up)
+    Color4B colour; // straight
 };
 
-void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PixelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SmearSegmentPixel : public SmearSegmentTest, public ::testing::WithParamInterface<PixelCase> {};
 
@@ -130,16 +134,15 @@ TEST_P(SmearSegmentPixel, ReadsTheSegmentMapUnderAPoint)
     EXPECT_FLOAT_EQ(colour.a, c.colour.a / 255.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SmearSegmentPixel,
-    ::testing::Values(PixelCase{"Red", {1.5f, 3}, Color4B(255, 0, 0, 255)},
-                      PixelCase{"Blue", {7.9f, 15.9f}, Color4B(0, 0, 255, 255)},
-                      PixelCase{"StraightNotPremultiplied", {9, 9}, Color4B(200, 0, 0, 128)},
-                      PixelCase{"TopEdge", {0, 16}, Color4B(255, 0, 0, 255)},
-                      PixelCase{"BottomEdgeIsOffTheMap", {0, 0}, kTransparent},
-                      PixelCase{"LeftOfTheMap", {-0.5f, 4}, kTransparent},
-                      PixelCase{"RightOfTheMap", {16, 4}, kTransparent}),
-    [](const ::testing::TestParamInfo<PixelCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SmearSegmentPixel,
+                         ::testing::Values(PixelCase{"Red", {1.5f, 3}, Color4B(255, 0, 0, 255)},
+                                           PixelCase{"Blue", {7.9f, 15.9f}, Color4B(0, 0, 255, 255)},
+                                           PixelCase{"StraightNotPremultiplied", {9, 9}, Color4B(200, 0, 0, 128)},
+                                           PixelCase{"TopEdge", {0, 16}, Color4B(255, 0, 0, 255)},
+                                           PixelCase{"BottomEdgeIsOffTheMap", {0, 0}, kTransparent},
+                                           PixelCase{"LeftOfTheMap", {-0.5f, 4}, kTransparent},
+                                           PixelCase{"RightOfTheMap", {16, 4}, kTransparent}),
+                         [](const ::testing::TestParamInfo<PixelCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SmearSegmentTest, MissingPictures)
 {

@@ -113,16 +113,15 @@ inline ::testing::AssertionResult sameColor(const Color4B& actual, const Color4B
     if (off(actual.r, expected.r) <= tolerance && off(actual.g, expected.g) <= tolerance &&
         off(actual.b, expected.b) <= tolerance && off(actual.a, expected.a) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", " << int(actual.a)
-           << ") instead of (" << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ", "
-           << int(expected.a) << ")";
+    return ::testing::AssertionFailure() << "(" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+                                         << ", " << int(actual.a) << ") instead of (" << int(expected.r) << ", "
+                                         << int(expected.g) << ", " << int(expected.b) << ", " << int(expected.a)
+                                         << ")";
 }
 
 // Every canvas pixel against a function of its top-first position; the first few misses are reported.
 inline ::testing::AssertionResult pixelsMatch(const CanvasPixels& canvas,
-                                              const std::function<Color4B(int x, int y)>& expected,
-                                              int tolerance = 0)
+                                              const std::function<Color4B(int x, int y)>& expected, int tolerance = 0)
 {
     if (canvas.pixels.empty()) return ::testing::AssertionFailure() << "no read-back";
     int misses = 0;
@@ -132,7 +131,8 @@ inline ::testing::AssertionResult pixelsMatch(const CanvasPixels& canvas,
         for (int x = 0; x < canvas.width; ++x) {
             ::testing::AssertionResult same = sameColor(canvas.at(x, y), expected(x, y), tolerance);
             if (same) continue;
-            if (++misses <= 4) detail += " pixel (" + std::to_string(x) + ", " + std::to_string(y) + "): " + same.message();
+            if (++misses <= 4)
+                detail += " pixel (" + std::to_string(x) + ", " + std::to_string(y) + "): " + same.message();
         }
     }
     if (misses == 0) return result;

@@ -116,7 +116,8 @@ TEST_F(DefaultSceneTest, LogoFadesInOnWhiteCoveringTheScreen)
     run(0.8f);
     engine::FramePixels full = _stage.readFrame();
     EXPECT_EQ(full.at(80, 120), engine::Color4B(255, 0, 0, 255)) << _stage.getRendererString();
-    for (auto corner : {std::make_pair(0, 0), std::make_pair(159, 0), std::make_pair(0, 239), std::make_pair(159, 239)}) {
+    for (auto corner :
+         {std::make_pair(0, 0), std::make_pair(159, 0), std::make_pair(0, 239), std::make_pair(159, 239)}) {
         EXPECT_EQ(full.at(corner.first, corner.second), engine::Color4B(255, 255, 255, 255))
             << "corner " << corner.first << "," << corner.second;
     }

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "Classes/Component/ScreenTestStage.h"
-#include "support/DrawingStage.h"
 #include "Component/ui/LFLayer.h"
 #include "Component/ui/PopDialog.h"
 #include "LumoFramework/ScreenGlobals.h"
 #include "editor/layout/Timeline.h"
+#include "support/DrawingStage.h"
 
 namespace {
 
@@ -37,8 +37,9 @@ protected:
             _anchor->setPosition(20, 30);
             scene()->addChild(_anchor);
         }
-        PopDialog::showInNode(scene(), "exit", [this] { _answers.push_back("yes"); }, _anchor,
-                              [this] { _answers.push_back("no"); }, layout);
+        PopDialog::showInNode(
+            scene(), "exit", [this] { _answers.push_back("yes"); }, _anchor, [this] { _answers.push_back("no"); },
+            layout);
         return PopDialog::m_pPopDialog;
     }
     // Runs frames until the pop-in is over.
@@ -138,7 +139,8 @@ TEST_F(PopDialogTest, OneDialogAtATimeWithTheFirstCallersCallbacks)
     PopDialog* first = open();
     ASSERT_NE(first, nullptr);
     bool secondAnswered = false;
-    PopDialog::showInNode(scene(), "exit", [&] { secondAnswered = true; }, nullptr, nullptr, "dialog.csb");
+    PopDialog::showInNode(
+        scene(), "exit", [&] { secondAnswered = true; }, nullptr, nullptr, "dialog.csb");
     EXPECT_EQ(PopDialog::m_pPopDialog, first);
     int dialogs = 0;
     for (engine::Node* child : scene()->getChildren()) dialogs += dynamic_cast<PopDialog*>(child) != nullptr;
@@ -148,7 +150,8 @@ TEST_F(PopDialogTest, OneDialogAtATimeWithTheFirstCallersCallbacks)
     tap(kYes);
     step(10);
     // Still closing: asking again is ignored too.
-    PopDialog::showInNode(scene(), "exit", [&] { secondAnswered = true; }, nullptr, nullptr, "dialog.csb");
+    PopDialog::showInNode(
+        scene(), "exit", [&] { secondAnswered = true; }, nullptr, nullptr, "dialog.csb");
     EXPECT_EQ(PopDialog::m_pPopDialog, first);
     step(30);
     EXPECT_EQ(_answers, std::vector<std::string>{"yes"});

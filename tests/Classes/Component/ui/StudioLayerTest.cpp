@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Classes/Component/ScreenTestStage.h"
-#include "support/DrawingStage.h"
 #include "Component/ui/StudioLayer.h"
 #include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
 #include "editor/layout/Timeline.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "rewards/VirtualCurrencyLayer.h"
+#include "support/DrawingStage.h"
 
 namespace {
 
@@ -64,8 +64,8 @@ private:
     void note(engine::Ref* sender, int type)
     {
         auto* node = dynamic_cast<engine::Node*>(sender);
-        clicks.push_back({node ? node->getName() : "", type,
-                          _audio->getCalls(engine::AudioCall::Kind::PlayEffect).size()});
+        clicks.push_back(
+            {node ? node->getName() : "", type, _audio->getCalls(engine::AudioCall::Kind::PlayEffect).size()});
     }
     const engine::SilentAudioBackend* _audio = nullptr;
 };

@@ -118,13 +118,34 @@ TEST_F(GridViewTest, LaysItsItemsOutFromTheTopLeftAndBoundsTheScrolling)
 {
     const LayoutCase cases[] = {
         // The studios' list: rows of one, growing downwards from the top.
-        {"one column", GridView::VERTICAL, 1, 10, sameCells(3), Size(200, 320), 300, 320,
+        {"one column",
+         GridView::VERTICAL,
+         1,
+         10,
+         sameCells(3),
+         Size(200, 320),
+         300,
+         320,
          {Vec2(100, 270), Vec2(100, 160), Vec2(100, 50)}},
         // Rows as tall as their tallest cell, columns as wide as their widest; a short list hangs from the top.
-        {"two columns", GridView::VERTICAL, 2, 5, {Size(50, 40), Size(80, 60), Size(70, 30)}, Size(200, 300), 300,
-         300, {Vec2(25, 280), Vec2(90, 270), Vec2(35, 220)}},
+        {"two columns",
+         GridView::VERTICAL,
+         2,
+         5,
+         {Size(50, 40), Size(80, 60), Size(70, 30)},
+         Size(200, 300),
+         300,
+         300,
+         {Vec2(25, 280), Vec2(90, 270), Vec2(35, 220)}},
         // Column by column; the columns are not spaced, the rows are.
-        {"two rows", GridView::HORIZONTAL, 2, 10, sameCells(5, Size(80, 60)), Size(240, 300), -40, 0,
+        {"two rows",
+         GridView::HORIZONTAL,
+         2,
+         10,
+         sameCells(5, Size(80, 60)),
+         Size(240, 300),
+         -40,
+         0,
          {Vec2(40, 270), Vec2(40, 200), Vec2(120, 270), Vec2(120, 200), Vec2(200, 270)}},
         {"empty", GridView::VERTICAL, 1, 10, {}, Size(200, 300), 300, 300, {}},
     };

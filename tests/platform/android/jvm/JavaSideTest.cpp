@@ -31,7 +31,8 @@ TEST(JavaSide, JavasLogLinesUseTheAndroidFormat)
                static_cast<jstring>(text));
     callStatic(kJavaSide, "log", "(ILjava/lang/String;Ljava/lang/String;)V", 6, static_cast<jstring>(tag),
                static_cast<jstring>(nullptr));
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"I/RVSystemFunction: store page requested", "E/RVSystemFunction: "}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"I/RVSystemFunction: store page requested", "E/RVSystemFunction: "}));
 }
 
 TEST(JavaSide, AlertsAndToastsGoToTheDesktopProgramOrToTheLog)
@@ -43,7 +44,8 @@ TEST(JavaSide, AlertsAndToastsGoToTheDesktopProgramOrToTheLog)
         EXPECT_EQ(log.lines(), (std::vector<std::string>{"I/alert: 确认退出游戏吗？ | 取消", "I/toast: saved"}));
     }
     std::vector<std::string> shown;
-    android::setAlertHandler([&](const std::string& message, const std::string& second) { shown.push_back(message + "/" + second); });
+    android::setAlertHandler(
+        [&](const std::string& message, const std::string& second) { shown.push_back(message + "/" + second); });
     android::setToastHandler([&](const std::string& text) { shown.push_back("toast " + text); });
     LogCapture log;
     callJavaSide("showAlert", "message", "");
@@ -81,8 +83,9 @@ TEST(JavaSide, TablesForMissingClassesOrMethodsAreRefusedWithoutCrashing)
                               {{"nativeInit", "()V", reinterpret_cast<void*>(+[](JNIEnv*, jobject) {})}});
     EXPECT_FALSE(android::registerNativeMethods(env, "com/lumo/salon/CallRecord"));
     EXPECT_FALSE(env->ExceptionCheck());
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"E/JavaSide: Java class com/lumo/salon/NoSuchWrapper not found",
-                                                     "E/JavaSide: cannot bind the natives of com/lumo/salon/CallRecord"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"E/JavaSide: Java class com/lumo/salon/NoSuchWrapper not found",
+                                        "E/JavaSide: cannot bind the natives of com/lumo/salon/CallRecord"}));
     EXPECT_EQ(android::registerAllNativeMethods(env), 2) << "the others bind again";
 }
 

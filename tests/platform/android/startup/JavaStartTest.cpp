@@ -57,17 +57,20 @@ TEST(JavaStart, BeforeTheJavaSideStartsEveryFacadeAnswersItsDefault)
         {[&] { EXPECT_TRUE(system.checkNetworkAvailable()); },
          {"E/from jni: SystemFunctionManager::checkNetworkAvailable() failed!"}},
         {[&] { EXPECT_TRUE(system.isTablet()); }, {"E/from jni: SystemFunctionManager::isTabletAvailable() failed!"}},
-        {[&] { EXPECT_EQ(system.getSDCardPath(), ""); }, {"E/from jni: SystemFunctionManager::getSdCardPath() failed!"}},
+        {[&] { EXPECT_EQ(system.getSDCardPath(), ""); },
+         {"E/from jni: SystemFunctionManager::getSdCardPath() failed!"}},
         {[&] { EXPECT_EQ(system.listAssetFiles("content"), 0); },
          {"E/from jni: SystemFunctionManager::listAssetFiles() failed!"}},
-        {[&] { EXPECT_EQ(system.densityScale(), 0.0f); }, {"E/from jni: SystemFunctionManager::densityScale() failed!"}},
+        {[&] { EXPECT_EQ(system.densityScale(), 0.0f); },
+         {"E/from jni: SystemFunctionManager::densityScale() failed!"}},
         {[&] { EXPECT_FALSE(system.isMultipleTouchEnabled()); },
          {"E/from jni: SystemFunctionManager::isMultipleTouchEnabled() failed!"}},
         {[&] { EXPECT_EQ(system.getAppVersionString(), ""); },
          {"E/from jni: SystemFunctionManager::getAppVersionString() failed!"}},
         {[&] { system.popAlertDialog("x", ""); }, {"E/from jni: SystemFunctionManager::popAlertDialog() failed!"}},
         {[&] { system.go2MarketDetail([] {}); }, {"E/from jni: SystemFunctionManager::Go2MarketDetail() failed!"}},
-        {[] { EXPECT_FALSE(RVMGManager::getInstance()->hasMoreGame()); }, {"E/from jni: JNI call hasMoreGame() Failed!"}},
+        {[] { EXPECT_FALSE(RVMGManager::getInstance()->hasMoreGame()); },
+         {"E/from jni: JNI call hasMoreGame() Failed!"}},
         {[] { RVMGManager::getInstance()->showIntegralWall(); }, {"E/from jni: JNI call showIntegralWall() Failed!"}},
         {[] { RVSocialNetworkJNI::getInstance()->shareWithImage("/tmp/none.png"); }, {}},
     };
@@ -83,7 +86,8 @@ TEST(JavaStart, BeforeTheJavaSideStartsEveryFacadeAnswersItsDefault)
 
     // Without an SD card nothing is saved, and nothing is shared.
     std::vector<bool> results;
-    system.saveToAlbum(nullptr, [&](bool saved) { results.push_back(saved); }, "share");
+    system.saveToAlbum(
+        nullptr, [&](bool saved) { results.push_back(saved); }, "share");
     RVSocialNetwork::getInstance()->shareWithImage(nullptr);
     EXPECT_EQ(results, std::vector<bool>{false});
 }
@@ -118,8 +122,9 @@ TEST(JavaStart, TheJavaSideStartsEveryBridgeAndReportsClassesItLacks)
     android::addNativeMethods("com/lumo/salon/NoSuchWrapper", {{"nativeInit", "()V", nullptr}});
     LogLines log;
     ASSERT_TRUE(android::startJavaSide(jar, folder.path(), {"-Xcheck:jni"}));
-    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "E/JavaSide: Java class com/lumo/salon/NoSuchWrapper not found"),
-              log.lines.end());
+    EXPECT_NE(
+        std::find(log.lines.begin(), log.lines.end(), "E/JavaSide: Java class com/lumo/salon/NoSuchWrapper not found"),
+        log.lines.end());
     EXPECT_TRUE(RVAdsManagerJNI::getInstance()->isInitialised());
     EXPECT_TRUE(AnalyticsJNI::getInstance()->isInitialised());
     EXPECT_TRUE(SystemFunctionManager::acquire()->isInitialised());

@@ -21,9 +21,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 const char* typeName(MovementEventType type)
 {
     switch (type) {
-    case MovementEventType::Start: return "start";
-    case MovementEventType::Complete: return "complete";
-    case MovementEventType::LoopComplete: return "loop";
+    case MovementEventType::Start:
+        return "start";
+    case MovementEventType::Complete:
+        return "complete";
+    case MovementEventType::LoopComplete:
+        return "loop";
     }
     return "?";
 }
@@ -78,8 +81,8 @@ TEST_F(ArmatureAnimationTest, MovementEventsArriveInOrder)
     run(1);
     EXPECT_EQ(_animation->getCurrentMovementID(), "wave");
     run(100);
-    EXPECT_EQ(_events, (std::vector<std::string>{"start nod @1", "complete nod @20", "start wave @21",
-                                                 "loop wave @60", "loop wave @100"}));
+    EXPECT_EQ(_events, (std::vector<std::string>{"start nod @1", "complete nod @20", "start wave @21", "loop wave @60",
+                                                 "loop wave @100"}));
 
     _animation->setMovementEventCallFunc(nullptr);
     EXPECT_FALSE(_animation->hasMovementEventCallFunc());

@@ -81,10 +81,10 @@ TEST_F(ArmatureDataManagerTest, RemovingAFileForgetsItButArmaturesLiveOn)
 // sheet loaded before a file stays when the file goes.
 TEST_F(ArmatureDataManagerTest, LaterFilesReplaceArmaturesOfTheSameName)
 {
-    std::string other = write("other.ExportJson",
-                              "{\"sheets\": [\"" + std::string(SALON_TEST_DATA_DIR) +
-                                  "/armature/puppet_sheet.plist\"], \"armatures\": [{\"name\": \"puppet\", "
-                                  "\"bones\": [{\"name\": \"only\", \"displays\": [{\"image\": \"hat_blue.png\"}]}]}]}");
+    std::string other = write(
+        "other.ExportJson", "{\"sheets\": [\"" + std::string(SALON_TEST_DATA_DIR) +
+                                "/armature/puppet_sheet.plist\"], \"armatures\": [{\"name\": \"puppet\", "
+                                "\"bones\": [{\"name\": \"only\", \"displays\": [{\"image\": \"hat_blue.png\"}]}]}]}");
     ASSERT_TRUE(manager()->addArmatureFileInfo(other));
     ArmatureData* replaced = manager()->getArmatureData("puppet");
     ASSERT_NE(replaced, nullptr);

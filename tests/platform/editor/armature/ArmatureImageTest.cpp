@@ -32,8 +32,8 @@ TEST_F(ArmatureImageTest, PuppetMatchesTheReference)
 
     engine::Image* rest = _stage.drawImage();
     ASSERT_NE(rest, nullptr);
-    EXPECT_TRUE(testing_support::matchesReference(rest, referencePath("puppet_rest"), "puppet_rest",
-                                                  _stage.rendererString()));
+    EXPECT_TRUE(
+        testing_support::matchesReference(rest, referencePath("puppet_rest"), "puppet_rest", _stage.rendererString()));
 
     puppet->getAnimation()->play("wave");
     puppet->getBone("hat")->changeDisplayWithIndex(1);

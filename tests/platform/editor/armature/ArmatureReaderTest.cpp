@@ -30,7 +30,8 @@ TEST(ArmatureReader, ReadsThePuppet)
     files->setSearchPaths(saved);
     ASSERT_TRUE(read);
 
-    EXPECT_EQ(file.images, (std::vector<std::string>{"body.png", "head.png", "head_wink.png", "arm.png", "shadow.png"}));
+    EXPECT_EQ(file.images,
+              (std::vector<std::string>{"body.png", "head.png", "head_wink.png", "arm.png", "shadow.png"}));
     EXPECT_EQ(file.sheets, (std::vector<std::string>{"puppet_sheet.plist"}));
     ASSERT_EQ(file.armatures.size(), 1u);
     ArmatureData* puppet = file.armatures.at(0);
@@ -121,8 +122,9 @@ std::string armature(const std::string& bones, const std::string& movements = "[
 // A bad entry is logged and left out or read at its default; the rest of the file is kept.
 TEST(ArmatureReader, BadEntriesAreLoggedAndLeftOut)
 {
-    std::string twoBones = "[{\"name\": \"root\"}, {\"name\": \"tip\", \"parent\": \"root\", \"displays\": "
-                           "[{\"image\": \"x.png\"}]}]";
+    std::string twoBones =
+        "[{\"name\": \"root\"}, {\"name\": \"tip\", \"parent\": \"root\", \"displays\": "
+        "[{\"image\": \"x.png\"}]}]";
     struct Case {
         const char* what;
         std::string text;
@@ -150,18 +152,22 @@ TEST(ArmatureReader, BadEntriesAreLoggedAndLeftOut)
          }},
         {"display index past the displays",
          armature("[{\"name\": \"b\", \"display\": 1, \"displays\": [{\"image\": \"x.png\"}]}]"),
-         "\"display\" 1 is past its 1 displays", [](ArmatureData* a) { EXPECT_EQ(a->getBoneData("b")->getDisplayIndex(), -1); }},
-        {"display without a picture", armature("[{\"name\": \"b\", \"displays\": [{\"z\": 1}, {\"image\": \"y.png\"}]}]"),
+         "\"display\" 1 is past its 1 displays",
+         [](ArmatureData* a) { EXPECT_EQ(a->getBoneData("b")->getDisplayIndex(), -1); }},
+        {"display without a picture",
+         armature("[{\"name\": \"b\", \"displays\": [{\"z\": 1}, {\"image\": \"y.png\"}]}]"),
          "a display has no \"image\"",
          [](ArmatureData* a) {
              ASSERT_EQ(a->getBoneData("b")->getDisplays().size(), 1u);
              EXPECT_EQ(a->getBoneData("b")->getDisplays()[0].image, "y.png");
          }},
         {"bad colour", armature("[{\"name\": \"b\", \"displays\": [{\"image\": \"x.png\", \"color\": [300, 0, 0]}]}]"),
-         "\"color\" is not", [](ArmatureData* a) { EXPECT_FALSE(a->getBoneData("b")->getDisplays()[0].skin.useColor); }},
+         "\"color\" is not",
+         [](ArmatureData* a) { EXPECT_FALSE(a->getBoneData("b")->getDisplays()[0].skin.useColor); }},
         {"keys out of order",
-         armature(twoBones, "[{\"name\": \"m\", \"tracks\": [{\"bone\": \"tip\", \"keys\": [{\"frame\": 5}, "
-                            "{\"frame\": 3}, {\"frame\": 5}, {\"frame\": 9, \"rotation\": 4}]}]}]"),
+         armature(twoBones,
+                  "[{\"name\": \"m\", \"tracks\": [{\"bone\": \"tip\", \"keys\": [{\"frame\": 5}, "
+                  "{\"frame\": 3}, {\"frame\": 5}, {\"frame\": 9, \"rotation\": 4}]}]}]"),
          "key at frame 3 is not after frame 5",
          [](ArmatureData* a) {
              const auto& keys = a->getMovementData("m")->getTrack("tip")->keys;
@@ -174,22 +180,25 @@ TEST(ArmatureReader, BadEntriesAreLoggedAndLeftOut)
          "track of ghost, which is not a bone",
          [](ArmatureData* a) { EXPECT_TRUE(a->getMovementData("m")->getTracks().empty()); }},
         {"key showing a display the bone lacks",
-         armature(twoBones, "[{\"name\": \"m\", \"tracks\": [{\"bone\": \"tip\", \"keys\": [{\"frame\": 0, "
-                            "\"display\": 4}]}]}]"),
+         armature(twoBones,
+                  "[{\"name\": \"m\", \"tracks\": [{\"bone\": \"tip\", \"keys\": [{\"frame\": 0, "
+                  "\"display\": 4}]}]}]"),
          "shows display 4 of 1",
          [](ArmatureData* a) {
              EXPECT_EQ(a->getMovementData("m")->getTrack("tip")->keys[0].display, KeyFrame::kKeepDisplay);
          }},
         {"unknown easing",
-         armature(twoBones, "[{\"name\": \"m\", \"tracks\": [{\"bone\": \"tip\", \"keys\": [{\"frame\": 0, "
-                            "\"easing\": \"wobble\"}]}]}]"),
+         armature(twoBones,
+                  "[{\"name\": \"m\", \"tracks\": [{\"bone\": \"tip\", \"keys\": [{\"frame\": 0, "
+                  "\"easing\": \"wobble\"}]}]}]"),
          "\"easing\" is not an easing",
          [](ArmatureData* a) {
              EXPECT_EQ(a->getMovementData("m")->getTrack("tip")->keys[0].easing, TweenEasing::Linear);
          }},
         {"duration before the last key",
-         armature(twoBones, "[{\"name\": \"m\", \"duration\": 4, \"tracks\": [{\"bone\": \"tip\", \"keys\": "
-                            "[{\"frame\": 0}, {\"frame\": 8}]}]}]"),
+         armature(twoBones,
+                  "[{\"name\": \"m\", \"duration\": 4, \"tracks\": [{\"bone\": \"tip\", \"keys\": "
+                  "[{\"frame\": 0}, {\"frame\": 8}]}]}]"),
          "\"duration\" 4 is before its last key at 8",
          [](ArmatureData* a) { EXPECT_EQ(a->getMovementData("m")->getDuration(), 4); }},
         {"second movement of a name",

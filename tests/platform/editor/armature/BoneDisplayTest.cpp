@@ -34,7 +34,8 @@ protected:
     // The pixel of the last frame under a stage point (origin bottom-left).
     static Color4B pixelAt(const engine::FramePixels& frame, const Vec2& point)
     {
-        return frame.at(static_cast<int>(std::floor(point.x)), frame.height - 1 - static_cast<int>(std::floor(point.y)));
+        return frame.at(static_cast<int>(std::floor(point.x)),
+                        frame.height - 1 - static_cast<int>(std::floor(point.y)));
     }
     static bool hasColour(const Color4B& c, int r, int g, int b)
     {
@@ -76,7 +77,8 @@ TEST_F(BoneDisplayTest, BonesFormTheFilesHierarchy)
     // 30 degrees clockwise from the shoulder at (8, 26), and its mirror image on the other side.
     float c = std::cos(engine::degreesToRadians(30)), s = std::sin(engine::degreesToRadians(30));
     EXPECT_TRUE(samePoint(arm->getNodeToArmatureTransform().transformPoint(Vec2(9, 0)), Vec2(8 + 9 * c, 26 - 9 * s)));
-    EXPECT_TRUE(samePoint(armLeft->getNodeToArmatureTransform().transformPoint(Vec2(9, 0)), Vec2(-8 - 9 * c, 26 - 9 * s)));
+    EXPECT_TRUE(
+        samePoint(armLeft->getNodeToArmatureTransform().transformPoint(Vec2(9, 0)), Vec2(-8 - 9 * c, 26 - 9 * s)));
     EXPECT_TRUE(samePoint(armLeft->getNodeToArmatureTransform().transformPoint(Vec2(0, 1)), Vec2(-8 - s, 26 + c)));
 
     EXPECT_TRUE(nearlyEqual(arm->getNodeToWorldTransform(),
@@ -213,8 +215,8 @@ TEST_F(BoneDisplayTest, ArbitraryNodeFollowsItsBone)
     EXPECT_TRUE(nearlyEqual(arm->getDisplayNodeToWorldTransform(), arm->getNodeToWorldTransform()));
 
     marker->setPosition(5, 0);
-    EXPECT_TRUE(nearlyEqual(marker->getNodeToParentTransform(),
-                            arm->getNodeToArmatureTransform() * Mat4::translation(5, 0)));
+    EXPECT_TRUE(
+        nearlyEqual(marker->getNodeToParentTransform(), arm->getNodeToArmatureTransform() * Mat4::translation(5, 0)));
     marker->setPosition(0, 0);
 
     Mat4 before = arm->getNodeToArmatureTransform();
@@ -290,8 +292,10 @@ TEST_F(BoneDisplayTest, BlendFunctionIsPerBone)
     ASSERT_FALSE(frame.empty());
     Color4B bodyPixel = pixelAt(frame, Vec2(48, 28));
     Color4B headPixel = pixelAt(frame, Vec2(48, 52));
-    EXPECT_TRUE(hasColour(bodyPixel, 0, 150, 255)) << int(bodyPixel.r) << " " << int(bodyPixel.g) << " " << int(bodyPixel.b);
-    EXPECT_TRUE(hasColour(headPixel, 255, 200, 40)) << int(headPixel.r) << " " << int(headPixel.g) << " " << int(headPixel.b);
+    EXPECT_TRUE(hasColour(bodyPixel, 0, 150, 255))
+        << int(bodyPixel.r) << " " << int(bodyPixel.g) << " " << int(bodyPixel.b);
+    EXPECT_TRUE(hasColour(headPixel, 255, 200, 40))
+        << int(headPixel.r) << " " << int(headPixel.g) << " " << int(headPixel.b);
 
     // A skin added later takes the bone's blend; another sprite keeps its own.
     Skin* later = Skin::create();

@@ -30,8 +30,8 @@ protected:
         for (const char* sound : {"sounds/ui/bt_common.mp3", "sounds/ui/switch.mp3"}) {
             files->writeStringToFile("sound", _sounds.file(sound));
         }
-        files->setSearchPaths({_sounds.path(), std::string(SALON_TEST_DATA_DIR) + "/layout/",
-                               std::string(SALON_TEST_DATA_DIR) + "/"});
+        files->setSearchPaths(
+            {_sounds.path(), std::string(SALON_TEST_DATA_DIR) + "/layout/", std::string(SALON_TEST_DATA_DIR) + "/"});
         engine::AudioEngine::getInstance()->useSilentBackend();
     }
     void TearDown() override

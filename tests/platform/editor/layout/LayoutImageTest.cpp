@@ -62,8 +62,8 @@ TEST_F(LayoutImageTest, PopupPlaysInThenStandby)
 
     engine::Image* in = drawAtFrame(timeline, 15);
     ASSERT_NE(in, nullptr);
-    EXPECT_TRUE(testing_support::matchesReference(in, referencePath("popup_in_15"), "popup_in_15",
-                                                  _stage.rendererString()));
+    EXPECT_TRUE(
+        testing_support::matchesReference(in, referencePath("popup_in_15"), "popup_in_15", _stage.rendererString()));
 
     engine::Image* standby = drawAtFrame(timeline, 70);
     ASSERT_NE(standby, nullptr);

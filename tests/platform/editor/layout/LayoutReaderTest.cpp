@@ -284,7 +284,8 @@ TEST_F(LayoutReaderTest, BadValuesAreLoggedAndLeftAtTheirDefaults)
     EXPECT_EQ(node->getColor(), Color3B::WHITE);
     EXPECT_TRUE(node->isVisible());
     EXPECT_EQ(node->getChildrenCount(), 0u);
-    for (const char* key : {"position", "opacity", "scale", "rotation", "tag", "color", "visible", "kind", "children"}) {
+    for (const char* key :
+         {"position", "opacity", "scale", "rotation", "tag", "color", "visible", "kind", "children"}) {
         EXPECT_TRUE(logs.contains(std::string("\"") + key + "\"")) << key;
     }
 

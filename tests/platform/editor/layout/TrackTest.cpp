@@ -42,8 +42,10 @@ struct InterpolationCase {
 // Expected values from the curves' textbook formulas at t = 0.5 (frame 5 of 0..10) unless noted.
 const InterpolationCase kCases[] = {
     {"linear start", "position", R"([{"frame": 0, "value": [0, 0]}, {"frame": 10, "value": [100, 50]}])", 0, kX, 0.0f},
-    {"linear middle x", "position", R"([{"frame": 0, "value": [0, 0]}, {"frame": 10, "value": [100, 50]}])", 5, kX, 50.0f},
-    {"linear middle y", "position", R"([{"frame": 0, "value": [0, 0]}, {"frame": 10, "value": [100, 50]}])", 5, kY, 25.0f},
+    {"linear middle x", "position", R"([{"frame": 0, "value": [0, 0]}, {"frame": 10, "value": [100, 50]}])", 5, kX,
+     50.0f},
+    {"linear middle y", "position", R"([{"frame": 0, "value": [0, 0]}, {"frame": 10, "value": [100, 50]}])", 5, kY,
+     25.0f},
     {"linear end", "position", R"([{"frame": 0, "value": [0, 0]}, {"frame": 10, "value": [100, 50]}])", 10, kX, 100.0f},
     {"linear quarter", "position", R"([{"frame": 0, "value": [0, 0]}, {"frame": 8, "value": [80, 0]}])", 2, kX, 20.0f},
     {"sine out: sin(pi/4)", "position",
@@ -76,8 +78,7 @@ const InterpolationCase kCases[] = {
      R"([{"frame": 0, "value": 0, "tween": "backIn"}, {"frame": 10, "value": 200}])", 5, kOpacity, 0.0f},
     {"opacity overshoot above stops at 255 (back out, t = 0.7)", "opacity",
      R"([{"frame": 0, "value": 0, "tween": "backOut"}, {"frame": 10, "value": 255}])", 7, kOpacity, 255.0f},
-    {"scale from one number", "scale", R"([{"frame": 0, "value": 0.5}, {"frame": 10, "value": 2}])", 5, kScaleX,
-     1.25f},
+    {"scale from one number", "scale", R"([{"frame": 0, "value": 0.5}, {"frame": 10, "value": 2}])", 5, kScaleX, 1.25f},
     {"scale y from a pair", "scale", R"([{"frame": 0, "value": [1, 2]}, {"frame": 10, "value": [3, 4]}])", 5, kScaleY,
      3.0f},
     {"colour red", "color", R"([{"frame": 0, "value": [0, 0, 0]}, {"frame": 10, "value": [255, 100, 10]}])", 5, kRed,
@@ -97,8 +98,9 @@ TEST(KeyFrameInterpolation, ValuesBetweenKeyFrames)
     for (const InterpolationCase& c : kCases) {
         Node* node = Node::create();
         node->setName("target");
-        std::string document = std::string(R"({"node": {}, "timeline": {"duration": 30, "tracks": [{"node": "target", )") +
-                               R"("property": ")" + c.property + R"(", "frames": )" + c.frames + "}]}}";
+        std::string document =
+            std::string(R"({"node": {}, "timeline": {"duration": 30, "tracks": [{"node": "target", )") +
+            R"("property": ")" + c.property + R"(", "frames": )" + c.frames + "}]}}";
         Timeline* timeline = LayoutReader::createTimelineFromString(document, "interpolation.csb");
         ASSERT_NE(timeline, nullptr) << c.what;
         timeline->startWithTarget(node);

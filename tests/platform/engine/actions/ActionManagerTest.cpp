@@ -29,7 +29,8 @@ struct Journal {
 // journal: a recorder still in the autorelease pool dies after the test body.
 class Recorder : public ActionInterval {
 public:
-    static Recorder* create(float duration, std::shared_ptr<Journal> journal, std::function<void(Recorder*)> onUpdate = {})
+    static Recorder* create(float duration, std::shared_ptr<Journal> journal,
+                            std::function<void(Recorder*)> onUpdate = {})
     {
         auto* action = new Recorder(journal);
         action->initWithDuration(duration);
@@ -243,8 +244,8 @@ TEST_F(ActionManagerTest, NodeRemovedAndReleasedMidPassLivesUntilThePassEnds)
     }));
     _root->addChild(victim);
     victim->runAction(Recorder::create(1.0f, journal));
-    victim->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.1f, Vec2(1, 0)),
-                                                             MoveBy::create(0.1f, Vec2(-1, 0)), nullptr)));
+    victim->runAction(RepeatForever::create(
+        Sequence::create(MoveBy::create(0.1f, Vec2(1, 0)), MoveBy::create(0.1f, Vec2(-1, 0)), nullptr)));
     drain();
     step();
     EXPECT_EQ(deathsSeenInside, 0);

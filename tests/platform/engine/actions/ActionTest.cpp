@@ -60,8 +60,7 @@ TEST_F(Actions, EveryKindEndsExactlyOnItsTargetOnTheFrameItsDurationGives)
              EXPECT_EQ(n->getScaleX(), 1.3f);
              EXPECT_EQ(n->getScaleY(), 1.3f);
          }},
-        {"scale to x and y", [](Node* n) { n->setScale(0.7f); }, [] { return ScaleTo::create(0.3f, 0.2f, 1.7f); },
-         18,
+        {"scale to x and y", [](Node* n) { n->setScale(0.7f); }, [] { return ScaleTo::create(0.3f, 0.2f, 1.7f); }, 18,
          [](Node* n) {
              EXPECT_EQ(n->getScaleX(), 0.2f);
              EXPECT_EQ(n->getScaleY(), 1.7f);
@@ -80,24 +79,23 @@ TEST_F(Actions, EveryKindEndsExactlyOnItsTargetOnTheFrameItsDurationGives)
          [] { return TintBy::create(0.4f, -50, 10, -300); }, 24,
          [](Node* n) { EXPECT_EQ(n->getColor(), Color3B(205, 255, 0)); }},
         {"bezier to", at(10.0f, 10.0f),
-         [] {
-             return BezierTo::create(0.6f, bezier(Vec2(-40, 60), Vec2(-70, 100), Vec2(120.7f, 300.3f)));
-         },
-         36, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(120.7f, 300.3f)); }},
+         [] { return BezierTo::create(0.6f, bezier(Vec2(-40, 60), Vec2(-70, 100), Vec2(120.7f, 300.3f))); }, 36,
+         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(120.7f, 300.3f)); }},
         {"bezier by", at(1.1f, 2.2f),
          [] { return BezierBy::create(0.6f, bezier(Vec2(10, 20), Vec2(30, 40), Vec2(50.5f, 60.6f))); }, 36,
          [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(1.1f + 50.5f, 2.2f + 60.6f)); }},
-        {"bounce-out move", at(0.1f, -200.0f), [] { return EaseBounceOut::create(MoveTo::create(0.5f, Vec2(150.3f, 0))); },
-         30, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(150.3f, 0)); }},
+        {"bounce-out move", at(0.1f, -200.0f),
+         [] { return EaseBounceOut::create(MoveTo::create(0.5f, Vec2(150.3f, 0))); }, 30,
+         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(150.3f, 0)); }},
         {"elastic-out scale", [](Node* n) { n->setScale(0.2f); },
          [] { return EaseElasticOut::create(ScaleTo::create(1.5f, 1.0f), 0.3f); }, 90,
          [](Node* n) { EXPECT_EQ(n->getScaleX(), 1.0f); }},
-        {"back-in move", at(0.1f, 0.1f), [] { return EaseBackIn::create(MoveTo::create(0.5f, Vec2(0.7f, 0.3f))); },
-         30, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(0.7f, 0.3f)); }},
+        {"back-in move", at(0.1f, 0.1f), [] { return EaseBackIn::create(MoveTo::create(0.5f, Vec2(0.7f, 0.3f))); }, 30,
+         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(0.7f, 0.3f)); }},
         {"in-out eased bezier", at(5.0f, 5.0f),
          [] {
-             return EaseInOut::create(
-                 BezierTo::create(0.6f, bezier(Vec2(-20, 10), Vec2(-40, 30), Vec2(33.3f, 44.4f))), 1.0f);
+             return EaseInOut::create(BezierTo::create(0.6f, bezier(Vec2(-20, 10), Vec2(-40, 30), Vec2(33.3f, 44.4f))),
+                                      1.0f);
          },
          36, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(33.3f, 44.4f)); }},
         {"blink restores hidden", [](Node* n) { n->setVisible(false); }, [] { return Blink::create(0.5f, 3); }, 30,
@@ -174,7 +172,8 @@ TEST_F(Actions, SequenceRunsItsMembersInOrderOnTheirFrames)
     Node* node = addNode();
     std::vector<std::string> marks;
     auto mark = [&](const char* name) {
-        return CallFunc::create([&marks, this, name] { marks.push_back(name + std::string("@") + std::to_string(_frame)); });
+        return CallFunc::create(
+            [&marks, this, name] { marks.push_back(name + std::string("@") + std::to_string(_frame)); });
     };
     node->runAction(Sequence::create(mark("start"), DelayTime::create(0.5f), mark("after delay"),
                                      MoveBy::create(0.5f, Vec2(10, 0)), mark("after move"), nullptr));
@@ -238,10 +237,9 @@ TEST_F(Actions, SpawnLastsAsLongAsItsLongestMemberAndShorterOnesEndAtTheirOwnTim
 {
     Node* node = addNode();
     std::vector<std::string> marks;
-    auto* spawn = Spawn::create(MoveBy::create(0.75f, Vec2(75, 0)), RotateBy::create(0.3f, 90.0f),
-                                ScaleTo::create(0.5f, 2.0f),
-                                CallFunc::create([&] { marks.push_back("first frame@" + std::to_string(_frame)); }),
-                                nullptr);
+    auto* spawn =
+        Spawn::create(MoveBy::create(0.75f, Vec2(75, 0)), RotateBy::create(0.3f, 90.0f), ScaleTo::create(0.5f, 2.0f),
+                      CallFunc::create([&] { marks.push_back("first frame@" + std::to_string(_frame)); }), nullptr);
     EXPECT_FLOAT_EQ(spawn->getDuration(), 0.75f);
     node->runAction(Sequence::create(
         spawn, CallFunc::create([&] { marks.push_back("completion@" + std::to_string(_frame)); }), nullptr));
@@ -262,9 +260,8 @@ TEST_F(Actions, RepeatRunsItsCountAndEachRunStartsWhereTheLastEnded)
 {
     Node* counter = addNode();
     int count = 0;
-    counter->runAction(Repeat::create(Sequence::create(CallFunc::create([&] { ++count; }), DelayTime::create(0.1f),
-                                                       nullptr),
-                                      3));
+    counter->runAction(
+        Repeat::create(Sequence::create(CallFunc::create([&] { ++count; }), DelayTime::create(0.1f), nullptr), 3));
     EXPECT_EQ(runToEnd(counter), 18);
     EXPECT_EQ(count, 3);
 
@@ -317,9 +314,8 @@ TEST_F(Actions, RepeatForeverCarriesLeftoverTimeIntoTheNextRun)
         SCOPED_TRACE(pace.dt);
         Node* node = addNode();
         int runs = 0;
-        node->runAction(
-            RepeatForever::create(Sequence::create(MoveBy::create(0.25f, Vec2(1, 0)), CallFunc::create([&] { ++runs; }),
-                                                   nullptr)));
+        node->runAction(RepeatForever::create(
+            Sequence::create(MoveBy::create(0.25f, Vec2(1, 0)), CallFunc::create([&] { ++runs; }), nullptr)));
         step(pace.frames, pace.dt);
         EXPECT_EQ(runs, 4);
         EXPECT_EQ(node->getPositionX(), 4.0f);
@@ -372,9 +368,9 @@ TEST_F(Actions, EaseShapesTheProgressOfItsAction)
     // Eased sequences still run each member once.
     int calls = 0;
     Node* node = addNode();
-    node->runAction(EaseBackInOut::create(Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)),
-                                                           CallFunc::create([&] { ++calls; }),
-                                                           MoveBy::create(0.5f, Vec2(0, 10)), nullptr)));
+    node->runAction(
+        EaseBackInOut::create(Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), CallFunc::create([&] { ++calls; }),
+                                               MoveBy::create(0.5f, Vec2(0, 10)), nullptr)));
     runToEnd(node);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(node->getPosition(), Vec2(10, 10));
@@ -401,7 +397,8 @@ TEST_F(Actions, ReverseWalksBackToTheStart)
         {"scale by", [] { return ScaleBy::create(0.3f, 2.5f, 0.5f); }},
         {"tint by", [] { return TintBy::create(0.3f, -40, -80, -120); }},
         {"bezier by", [] { return BezierBy::create(0.3f, bezier(Vec2(10, 30), Vec2(40, 30), Vec2(50, 0))); }},
-        {"sequence", [] { return Sequence::create(MoveBy::create(0.2f, Vec2(5, 0)), RotateBy::create(0.2f, 30), nullptr); }},
+        {"sequence",
+         [] { return Sequence::create(MoveBy::create(0.2f, Vec2(5, 0)), RotateBy::create(0.2f, 30), nullptr); }},
         {"spawn", [] { return Spawn::create(MoveBy::create(0.2f, Vec2(5, 0)), ScaleBy::create(0.3f, 2), nullptr); }},
         {"repeat", [] { return Repeat::create(MoveBy::create(0.1f, Vec2(3, 4)), 3); }},
         {"eased", [] { return EaseSineIn::create(MoveBy::create(0.3f, Vec2(3, 4))); }},
@@ -433,9 +430,9 @@ TEST_F(Actions, ReverseWalksBackToTheStart)
 TEST_F(Actions, ClonesRunOnOtherNodesOnTheirOwn)
 {
     int calls = 0;
-    auto* original = EaseSineOut::create(Sequence::create(JumpBy::create(0.5f, Vec2(10, 0), 5, 1),
-                                                          CallFunc::create([&] { ++calls; }),
-                                                          FadeTo::create(0.25f, 100), nullptr));
+    auto* original =
+        EaseSineOut::create(Sequence::create(JumpBy::create(0.5f, Vec2(10, 0), 5, 1),
+                                             CallFunc::create([&] { ++calls; }), FadeTo::create(0.25f, 100), nullptr));
     Node* first = addNode();
     Node* second = addNode();
     second->setPosition(100, 100);
@@ -457,8 +454,8 @@ TEST_F(Actions, DelayedCallRunsOnceAndTakesItsHelperNodeAway)
     int calls = 0;
     Node* helper = ProbeNode::create(&deaths);
     _root->addChild(helper);
-    helper->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++calls; }),
-                                       RemoveSelf::create(), nullptr));
+    helper->runAction(
+        Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++calls; }), RemoveSelf::create(), nullptr));
     drain();
     step(29);
     EXPECT_EQ(calls, 0);

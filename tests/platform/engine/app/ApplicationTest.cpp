@@ -40,8 +40,10 @@ public:
     ~LocaleEnvironment()
     {
         for (size_t i = 0; i < 3; ++i) {
-            if (_had[i]) setenv(kNames[i], _saved[i].c_str(), 1);
-            else unsetenv(kNames[i]);
+            if (_had[i])
+                setenv(kNames[i], _saved[i].c_str(), 1);
+            else
+                unsetenv(kNames[i]);
         }
         Application::setLanguageOverride("");
     }

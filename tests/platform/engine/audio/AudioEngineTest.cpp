@@ -15,8 +15,8 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
-#include "support/TempDir.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using testing_support::LogCapture;
@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         for (const char* name : {"res-normal/sounds/ui/bt_common.mp3", "res-normal/sounds/voice/title.mp3",
-                 "res-normal/sounds/bg/map.mp3"}) {
+                                 "res-normal/sounds/bg/map.mp3"}) {
             std::filesystem::create_directories(std::filesystem::path(_assets.file(name)).parent_path());
             std::ofstream(_assets.file(name)) << "sound";
         }
@@ -166,7 +166,7 @@ TEST_F(AudioEngineTest, MusicPlaysLoopsPausesAndStops)
     std::vector<Kind> kinds;
     for (const AudioCall& call : _silent->getCalls()) kinds.push_back(call.kind);
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::PreloadMusic, Kind::PlayMusic, Kind::PauseMusic, Kind::ResumeMusic,
-                         Kind::RewindMusic, Kind::StopMusic}));
+                                        Kind::RewindMusic, Kind::StopMusic}));
     EXPECT_TRUE(_silent->getCalls(Kind::StopMusic)[0].releaseData);
     EXPECT_EQ(_silent->getCalls(Kind::PreloadMusic)[0].path, full("sounds/bg/map.mp3"));
 }
@@ -227,7 +227,8 @@ TEST_F(AudioEngineTest, MissingSoundsAreLoggedOnceAndGetAnInertId)
     EXPECT_TRUE(_silent->getCalls(Kind::PlayEffect).empty());
     EXPECT_EQ(countLogged("AudioEngine: cannot find the sound sounds/ui/nothing.mp3"), 1);
     EXPECT_EQ(countLogged("AudioEngine: playing an effect with no file name"), 1);
-    EXPECT_EQ(std::count(_log->lines().begin(), _log->lines().end(), "AudioEngine: cannot find the sound sounds/ui"), 1);
+    EXPECT_EQ(std::count(_log->lines().begin(), _log->lines().end(), "AudioEngine: cannot find the sound sounds/ui"),
+              1);
 
     // Stopping an inert id touches nothing that plays.
     unsigned int real = _audio->playEffect("sounds/ui/bt_common.mp3", true);

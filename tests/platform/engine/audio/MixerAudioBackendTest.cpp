@@ -16,8 +16,8 @@
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
-#include "support/TempDir.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using testing_support::LogCapture;
@@ -68,7 +68,7 @@ protected:
         writeTone(_assets.file("long.wav"), 2.0);
         writeTone(_assets.file("blip.wav"), 0.05);
         std::filesystem::copy_file(std::string(SALON_SOURCE_DIR) + "/tests/platform/engine/audio/data/tone.mp3",
-            _assets.file("tone.mp3"));
+                                   _assets.file("tone.mp3"));
         std::ofstream(_assets.file("broken.mp3")) << "this is no sound";
         _savedRoot = FileUtils::getInstance()->getAssetRoot();
         FileUtils::getInstance()->setAssetRoot(_assets.path());

@@ -13,7 +13,7 @@ TEST(Rect, ContainmentIncludesEdges)
         Vec2 p;
         bool inside;
     } cases[] = {
-        {{10, 20}, true},   {{40, 60}, true},   {{25, 40}, true},  {{40, 20}, true},
+        {{10, 20}, true},     {{40, 60}, true},      {{25, 40}, true},      {{40, 20}, true},
         {{9.99f, 30}, false}, {{40.01f, 30}, false}, {{20, 60.01f}, false}, {{20, 19.99f}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(r.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
@@ -22,7 +22,7 @@ TEST(Rect, ContainmentIncludesEdges)
 TEST(Rect, IntersectionOfTouchingAndSeparateRects)
 {
     const Rect a(0, 0, 10, 10);
-    EXPECT_TRUE(a.intersectsRect(Rect(10, 10, 5, 5)));  // corners touch
+    EXPECT_TRUE(a.intersectsRect(Rect(10, 10, 5, 5))); // corners touch
     EXPECT_FALSE(a.intersectsRect(Rect(10.5f, 0, 5, 5)));
     EXPECT_EQ(a.intersection(Rect(5, -5, 10, 10)), Rect(5, 0, 5, 5));
     EXPECT_EQ(a.intersection(Rect(20, 20, 1, 1)), Rect::ZERO);

@@ -79,7 +79,7 @@ TEST(Containers, VectorAndMapRetainWhatTheyHold)
     {
         Vector<Probe*> v;
         v.pushBack(a);
-        v.pushBack(nullptr);  // refused, never stored
+        v.pushBack(nullptr); // refused, never stored
         v.insert(0, b);
         EXPECT_EQ(v.size(), 2u);
         EXPECT_EQ(v.at(0), b);
@@ -90,7 +90,7 @@ TEST(Containers, VectorAndMapRetainWhatTheyHold)
 
         Map<std::string, Probe*> m;
         m.insert("a", a);
-        m.insert("a", b);  // replacing releases the old value
+        m.insert("a", b); // replacing releases the old value
         EXPECT_EQ(a->getReferenceCount(), 3u);
         EXPECT_EQ(m.at("a"), b);
         EXPECT_EQ(m.at("missing"), nullptr);

@@ -64,10 +64,16 @@ TEST_F(DirectorTest, SceneStackChangesTakeEffectAtTheNextFrameInOrder)
     // Every case starts with A running and the journal cleared.
     ProbeScene *a = nullptr, *b = nullptr, *c = nullptr;
     const std::vector<Case> cases = {
-        {"replace ends the old scene with clean-up", [&] { director->replaceScene(b); },
-         {"A:exitStart", "A:exit", "A:cleanup", "B:enter", "B:didFinish", "B"}, 1, "B"},
-        {"push keeps the covered scene without clean-up", [&] { director->pushScene(b); },
-         {"A:exitStart", "A:exit", "B:enter", "B:didFinish", "B"}, 2, "B"},
+        {"replace ends the old scene with clean-up",
+         [&] { director->replaceScene(b); },
+         {"A:exitStart", "A:exit", "A:cleanup", "B:enter", "B:didFinish", "B"},
+         1,
+         "B"},
+        {"push keeps the covered scene without clean-up",
+         [&] { director->pushScene(b); },
+         {"A:exitStart", "A:exit", "B:enter", "B:didFinish", "B"},
+         2,
+         "B"},
         {"pop brings the covered scene back",
          [&] {
              director->pushScene(b);
@@ -75,7 +81,9 @@ TEST_F(DirectorTest, SceneStackChangesTakeEffectAtTheNextFrameInOrder)
              journal.clear();
              director->popScene();
          },
-         {"B:exitStart", "B:exit", "B:cleanup", "A:enter", "A:didFinish", "A"}, 1, "A"},
+         {"B:exitStart", "B:exit", "B:cleanup", "A:enter", "A:didFinish", "A"},
+         1,
+         "A"},
         {"pop to root cleans the covered scenes at once and the running one at the switch",
          [&] {
              director->pushScene(b);
@@ -85,13 +93,17 @@ TEST_F(DirectorTest, SceneStackChangesTakeEffectAtTheNextFrameInOrder)
              journal.clear();
              director->popToRootScene();
          },
-         {"B:cleanup", "C:exitStart", "C:exit", "C:cleanup", "A:enter", "A:didFinish", "A"}, 1, "A"},
+         {"B:cleanup", "C:exitStart", "C:exit", "C:cleanup", "A:enter", "A:didFinish", "A"},
+         1,
+         "A"},
         {"push then pop in one frame changes nothing",
          [&] {
              director->pushScene(b);
              director->popScene();
          },
-         {"B:cleanup", "A"}, 1, "A"},
+         {"B:cleanup", "A"},
+         1,
+         "A"},
     };
     for (const Case& k : cases) {
         SetUp();

@@ -39,18 +39,60 @@ TEST_F(GLViewTest, DesignResolutionPoliciesTable)
     };
     const std::vector<Case> cases = {
         // The game's fitting: the design is the screen's own shape, so nothing is cut.
-        {"no border, design of the frame's shape", {1080, 2340}, {640, 1386.6666f}, ResolutionPolicy::NO_BORDER,
-         1.6875f, 1.6875f, {640, 1386.6666f}, {0, 0}, {0, 0, 1080, 2340}},
-        {"no border, design equal to the frame", {640, 960}, {640, 960}, ResolutionPolicy::NO_BORDER, 1, 1, {640, 960},
-         {0, 0}, {0, 0, 640, 960}},
-        {"no border on a taller frame crops the sides", {1080, 2340}, {640, 960}, ResolutionPolicy::NO_BORDER, 2.4375f,
-         2.4375f, {443.0769f, 960}, {98.4615f, 0}, {-240, 0, 1560, 2340}},
-        {"no border on a wider frame crops top and bottom", {1536, 2048}, {640, 960}, ResolutionPolicy::NO_BORDER, 2.4f,
-         2.4f, {640, 853.3333f}, {0, 53.3333f}, {0, -128, 1536, 2304}},
-        {"show all letterboxes", {1080, 2340}, {640, 960}, ResolutionPolicy::SHOW_ALL, 1.6875f, 1.6875f, {640, 960},
-         {0, 0}, {0, 360, 1080, 1620}},
-        {"exact fit stretches each axis", {1080, 2340}, {640, 960}, ResolutionPolicy::EXACT_FIT, 1.6875f, 2.4375f,
-         {640, 960}, {0, 0}, {0, 0, 1080, 2340}},
+        {"no border, design of the frame's shape",
+         {1080, 2340},
+         {640, 1386.6666f},
+         ResolutionPolicy::NO_BORDER,
+         1.6875f,
+         1.6875f,
+         {640, 1386.6666f},
+         {0, 0},
+         {0, 0, 1080, 2340}},
+        {"no border, design equal to the frame",
+         {640, 960},
+         {640, 960},
+         ResolutionPolicy::NO_BORDER,
+         1,
+         1,
+         {640, 960},
+         {0, 0},
+         {0, 0, 640, 960}},
+        {"no border on a taller frame crops the sides",
+         {1080, 2340},
+         {640, 960},
+         ResolutionPolicy::NO_BORDER,
+         2.4375f,
+         2.4375f,
+         {443.0769f, 960},
+         {98.4615f, 0},
+         {-240, 0, 1560, 2340}},
+        {"no border on a wider frame crops top and bottom",
+         {1536, 2048},
+         {640, 960},
+         ResolutionPolicy::NO_BORDER,
+         2.4f,
+         2.4f,
+         {640, 853.3333f},
+         {0, 53.3333f},
+         {0, -128, 1536, 2304}},
+        {"show all letterboxes",
+         {1080, 2340},
+         {640, 960},
+         ResolutionPolicy::SHOW_ALL,
+         1.6875f,
+         1.6875f,
+         {640, 960},
+         {0, 0},
+         {0, 360, 1080, 1620}},
+        {"exact fit stretches each axis",
+         {1080, 2340},
+         {640, 960},
+         ResolutionPolicy::EXACT_FIT,
+         1.6875f,
+         2.4375f,
+         {640, 960},
+         {0, 0},
+         {0, 0, 1080, 2340}},
     };
     for (const Case& c : cases) {
         GLView* v = GLView::create("case");
@@ -157,9 +199,9 @@ TEST_F(GLViewTest, TouchesArriveAsDesignPoints)
     intptr_t id = 3;
     float x = 540, y = 1170;
     view()->handleTouchesBegin(1, &id, &x, &y);
-    x = 540 + 2.4375f * 10;  // ten points right
+    x = 540 + 2.4375f * 10; // ten points right
     view()->handleTouchesMove(1, &id, &x, &y);
-    y = 0;  // the top edge
+    y = 0; // the top edge
     view()->handleTouchesEnd(1, &id, &x, &y);
     x = 0;
     y = 2340;

@@ -97,8 +97,8 @@ TEST(SchedulerTiming, RunsOnTheFramesItsIntervalRepeatAndDelayGive)
         FrameClock clock{scheduler};
         std::vector<int> fired;
         int target = 0;
-        scheduler.schedule([&](float) { fired.push_back(clock.frame); }, &target, c.interval, c.repeat, c.delay,
-                           false, "timer");
+        scheduler.schedule([&](float) { fired.push_back(clock.frame); }, &target, c.interval, c.repeat, c.delay, false,
+                           "timer");
         clock.run(c.frames, c.dt);
         EXPECT_EQ(fired, c.expectedFrames);
         const bool finite = c.repeat != forever;
@@ -310,7 +310,12 @@ TEST(SchedulerPause, CallbackPausingItsTargetStopsItsLaterTimersThisFrame)
     Scheduler scheduler;
     int target = 0;
     int first = 0, second = 0;
-    scheduler.schedule([&](float) { ++first; scheduler.pauseTarget(&target); }, &target, 0.0f, false, "first");
+    scheduler.schedule(
+        [&](float) {
+            ++first;
+            scheduler.pauseTarget(&target);
+        },
+        &target, 0.0f, false, "first");
     scheduler.schedule([&](float) { ++second; }, &target, 0.0f, false, "second");
     scheduler.update(kFrame);
     EXPECT_EQ(first, 1);
@@ -390,10 +395,10 @@ TEST(SchedulerReentrancy, SchedulesMadeInsideAPassStartInTheNextPass)
     scheduler.schedule(
         [&](float) {
             order.push_back("adder@" + std::to_string(clock.frame));
-            scheduler.schedule([&](float) { order.push_back("timer@" + std::to_string(clock.frame)); }, &target,
-                               0.0f, 0, 0.0f, false, "added");
-            scheduler.schedule([&](float) { order.push_back("late@" + std::to_string(clock.frame)); }, &late,
-                               0.0f, 0, 0.0f, false, "added");
+            scheduler.schedule([&](float) { order.push_back("timer@" + std::to_string(clock.frame)); }, &target, 0.0f,
+                               0, 0.0f, false, "added");
+            scheduler.schedule([&](float) { order.push_back("late@" + std::to_string(clock.frame)); }, &late, 0.0f, 0,
+                               0.0f, false, "added");
             scheduler.scheduleUpdate(&late, 0, false,
                                      [&](float) { order.push_back("update@" + std::to_string(clock.frame)); });
         },

@@ -155,7 +155,8 @@ TEST_F(TransitionTest, NewerTransitionTakesOverAPlayingOne)
     ASSERT_NE(director->getRunningScene(), nullptr);
     EXPECT_EQ(director->getRunningScene()->getName(), "C");
     Journal got = callbacks();
-    for (const char* expected : {"A:exit", "A:cleanup", "B:exitStart", "B:exit", "B:cleanup", "C:enter", "C:didFinish"}) {
+    for (const char* expected :
+         {"A:exit", "A:cleanup", "B:exitStart", "B:exit", "B:cleanup", "C:enter", "C:didFinish"}) {
         EXPECT_NE(std::find(got.begin(), got.end(), expected), got.end()) << expected;
     }
     EXPECT_EQ(std::find(got.begin(), got.end(), "B:didFinish"), got.end()) << "the abandoned target finished";

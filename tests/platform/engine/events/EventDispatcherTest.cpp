@@ -29,7 +29,10 @@ struct OrderCase {
     Strings expected;
 };
 
-void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OrderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 } // namespace
 
@@ -53,58 +56,57 @@ TEST_P(TouchOrder, TopmostHearsFirst)
 
 INSTANTIATE_TEST_SUITE_P(
     SceneGraph, TouchOrder,
-    ::testing::Values(
-        OrderCase{"LaterSiblingOfEqualZ",
-                  [](TouchOrder& stage) {
-                      Node* a = stage.addNode();
-                      Node* b = stage.addNode();
-                      Node* c = stage.addNode();
-                      return Nodes{{"a", a}, {"b", b}, {"c", c}};
-                  },
-                  {"c", "b", "a"}},
-        OrderCase{"HigherLocalZ",
-                  [](TouchOrder& stage) {
-                      Node* a = stage.addNode(nullptr, 5);
-                      Node* b = stage.addNode(nullptr, -2);
-                      Node* c = stage.addNode(nullptr, 0);
-                      return Nodes{{"a", a}, {"b", b}, {"c", c}};
-                  },
-                  {"a", "c", "b"}},
-        OrderCase{"ChildBeforeParentAndNegativeChildAfter",
-                  [](TouchOrder& stage) {
-                      Node* parent = stage.addNode();
-                      Node* over = stage.addNode(parent, 0);
-                      Node* under = stage.addNode(parent, -1);
-                      return Nodes{{"b_over", over}, {"c_parent", parent}, {"a_under", under}};
-                  },
-                  {"b_over", "c_parent", "a_under"}},
-        OrderCase{"DeepChildOfEarlierBranchBelowLaterBranch",
-                  [](TouchOrder& stage) {
-                      Node* first = stage.addNode(nullptr, 1);
-                      Node* deep = stage.addNode(stage.addNode(first, 100), 100);
-                      Node* second = stage.addNode(nullptr, 1);
-                      return Nodes{{"deep", deep}, {"first", first}, {"second", second}};
-                  },
-                  {"second", "deep", "first"}},
-        OrderCase{"GlobalZBeatsTreeOrder",
-                  [](TouchOrder& stage) {
-                      Node* raised = stage.addNode(stage.addNode(nullptr, -5));
-                      raised->setGlobalZOrder(1.0f);
-                      Node* top = stage.addNode(nullptr, 10);
-                      Node* sunk = stage.addNode(nullptr, 20);
-                      sunk->setGlobalZOrder(-1.0f);
-                      return Nodes{{"raised", raised}, {"sunk", sunk}, {"top", top}};
-                  },
-                  {"raised", "top", "sunk"}},
-        OrderCase{"ReorderedAfterAdding",
-                  [](TouchOrder& stage) {
-                      Node* a = stage.addNode();
-                      Node* b = stage.addNode();
-                      Node* c = stage.addNode();
-                      stage.scene()->reorderChild(a, 3);
-                      return Nodes{{"a", a}, {"b", b}, {"c", c}};
-                  },
-                  {"a", "c", "b"}}),
+    ::testing::Values(OrderCase{"LaterSiblingOfEqualZ",
+                                [](TouchOrder& stage) {
+                                    Node* a = stage.addNode();
+                                    Node* b = stage.addNode();
+                                    Node* c = stage.addNode();
+                                    return Nodes{{"a", a}, {"b", b}, {"c", c}};
+                                },
+                                {"c", "b", "a"}},
+                      OrderCase{"HigherLocalZ",
+                                [](TouchOrder& stage) {
+                                    Node* a = stage.addNode(nullptr, 5);
+                                    Node* b = stage.addNode(nullptr, -2);
+                                    Node* c = stage.addNode(nullptr, 0);
+                                    return Nodes{{"a", a}, {"b", b}, {"c", c}};
+                                },
+                                {"a", "c", "b"}},
+                      OrderCase{"ChildBeforeParentAndNegativeChildAfter",
+                                [](TouchOrder& stage) {
+                                    Node* parent = stage.addNode();
+                                    Node* over = stage.addNode(parent, 0);
+                                    Node* under = stage.addNode(parent, -1);
+                                    return Nodes{{"b_over", over}, {"c_parent", parent}, {"a_under", under}};
+                                },
+                                {"b_over", "c_parent", "a_under"}},
+                      OrderCase{"DeepChildOfEarlierBranchBelowLaterBranch",
+                                [](TouchOrder& stage) {
+                                    Node* first = stage.addNode(nullptr, 1);
+                                    Node* deep = stage.addNode(stage.addNode(first, 100), 100);
+                                    Node* second = stage.addNode(nullptr, 1);
+                                    return Nodes{{"deep", deep}, {"first", first}, {"second", second}};
+                                },
+                                {"second", "deep", "first"}},
+                      OrderCase{"GlobalZBeatsTreeOrder",
+                                [](TouchOrder& stage) {
+                                    Node* raised = stage.addNode(stage.addNode(nullptr, -5));
+                                    raised->setGlobalZOrder(1.0f);
+                                    Node* top = stage.addNode(nullptr, 10);
+                                    Node* sunk = stage.addNode(nullptr, 20);
+                                    sunk->setGlobalZOrder(-1.0f);
+                                    return Nodes{{"raised", raised}, {"sunk", sunk}, {"top", top}};
+                                },
+                                {"raised", "top", "sunk"}},
+                      OrderCase{"ReorderedAfterAdding",
+                                [](TouchOrder& stage) {
+                                    Node* a = stage.addNode();
+                                    Node* b = stage.addNode();
+                                    Node* c = stage.addNode();
+                                    stage.scene()->reorderChild(a, 3);
+                                    return Nodes{{"a", a}, {"b", b}, {"c", c}};
+                                },
+                                {"a", "c", "b"}}),
     [](const ::testing::TestParamInfo<OrderCase>& row) { return std::string(row.param.name); });
 
 TEST_F(EventsStage, ListenersOfOneNodeHearInRegistrationOrderAndSeeTheirNode)
@@ -135,7 +137,10 @@ struct SwallowCase {
     Strings expected;
 };
 
-void PrintTo(const SwallowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SwallowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 } // namespace
 
@@ -163,11 +168,20 @@ INSTANTIATE_TEST_SUITE_P(
     OneByOne, TouchSwallowing,
     ::testing::Values(
         SwallowCase{"SwallowingClaimantHidesTouch", true, true, -1, {"top began", "top moved", "top ended"}},
-        SwallowCase{"SharingClaimantLetsItThrough", true, false, -1,
+        SwallowCase{"SharingClaimantLetsItThrough",
+                    true,
+                    false,
+                    -1,
                     {"top began", "below began", "top moved", "below moved", "top ended", "below ended"}},
-        SwallowCase{"RefusingSwallowerHidesNothingAndHearsNoMore", false, true, -1,
+        SwallowCase{"RefusingSwallowerHidesNothingAndHearsNoMore",
+                    false,
+                    true,
+                    -1,
                     {"top began", "below began", "below moved", "below ended"}},
-        SwallowCase{"SwallowingSwitchedOffInsideBegan", true, true, 0,
+        SwallowCase{"SwallowingSwitchedOffInsideBegan",
+                    true,
+                    true,
+                    0,
                     {"top began", "below began", "top moved", "below moved", "top ended", "below ended"}},
         SwallowCase{"SwallowingSwitchedOnInsideBegan", true, false, 1, {"top began", "top moved", "top ended"}}),
     [](const ::testing::TestParamInfo<SwallowCase>& row) { return std::string(row.param.name); });
@@ -271,7 +285,8 @@ TEST_F(EventsStage, ListenerDiesWithItsNode)
     };
     const std::vector<Case> cases = {
         {"removed with clean-up", [](Node* n) { n->removeFromParent(); }},
-        {"destroyed off stage without clean-up", [](Node* n) {
+        {"destroyed off stage without clean-up",
+         [](Node* n) {
              n->retain();
              n->removeFromParentAndCleanup(false);
              n->release();
@@ -316,7 +331,7 @@ TEST_F(EventsStage, ListenerRemovingItselfStopsAtOnceAndIsFreedAfterTheDispatch)
         return true;
     };
     alive.reset();
-    AutoreleasePool::getInstance().drain();  // now only the dispatcher owns the listener
+    AutoreleasePool::getInstance().drain(); // now only the dispatcher owns the listener
 
     began();
     EXPECT_TRUE(aliveInsideCallback);
@@ -481,9 +496,8 @@ TEST_F(EventsStage, CustomEventsReachListenersOfTheirNameWithUserData)
     _dispatcher->addCustomEventListener("logic_done", [&seen](EventCustom* e) {
         seen.push_back("done " + std::to_string(*static_cast<int*>(e->getUserData())));
     });
-    auto* second = _dispatcher->addCustomEventListener("logic_done", [&seen](EventCustom* e) {
-        seen.push_back("done again " + e->getEventName());
-    });
+    auto* second = _dispatcher->addCustomEventListener(
+        "logic_done", [&seen](EventCustom* e) { seen.push_back("done again " + e->getEventName()); });
     _dispatcher->addCustomEventListener("logic_begin", [&seen](EventCustom*) { seen.push_back("begin"); });
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->getFixedPriority(), 1);
@@ -532,7 +546,7 @@ TEST_F(EventsStage, RefusedRegistrationsLeaveTheListenerUnregistered)
     EXPECT_FALSE(l->isRegistered());
     _dispatcher->addEventListenerWithSceneGraphPriority(nullptr, addNode());
     _dispatcher->addEventListenerWithFixedPriority(l, 2);
-    _dispatcher->addEventListenerWithFixedPriority(l, 3);  // already registered
+    _dispatcher->addEventListenerWithFixedPriority(l, 3); // already registered
     setLogObserver(nullptr);
     EXPECT_EQ(l->getFixedPriority(), 2);
     EXPECT_EQ(lines.size(), 3u);

@@ -37,7 +37,7 @@ protected:
         engine::TouchInput::getInstance().reset();
         _scene = engine::Scene::create();
         director->runWithScene(_scene);
-        director->mainLoop(1.0f / 60.0f);  // the scene comes on stage at the next frame
+        director->mainLoop(1.0f / 60.0f); // the scene comes on stage at the next frame
         ASSERT_EQ(director->getRunningScene(), _scene);
         ASSERT_TRUE(_scene->isRunning());
         _dispatcher = director->getEventDispatcher();

@@ -21,8 +21,8 @@ class NotificationCenterTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        for (const void* target : {static_cast<const void*>(&a), static_cast<const void*>(&b),
-                                   static_cast<const void*>(&c)})
+        for (const void* target :
+             {static_cast<const void*>(&a), static_cast<const void*>(&b), static_cast<const void*>(&c)})
             center->removeAllObservers(target);
     }
 
@@ -30,7 +30,10 @@ protected:
     NotificationCenter::Callback recorder(const std::string& who, const std::string& name)
     {
         return [this, who, name](Ref* object) {
-            heard.push_back(who + ":" + name + ":" + (object == &first ? "first" : object == &second ? "second" : "none"));
+            heard.push_back(who + ":" + name + ":" +
+                            (object == &first    ? "first"
+                             : object == &second ? "second"
+                                                 : "none"));
         };
     }
 
@@ -88,13 +91,18 @@ TEST_F(NotificationCenterTest, PostCarriesTheObjectAndSendersFilter)
 TEST_F(NotificationCenterTest, ObserversChangedDuringAPostAreSafe)
 {
     // a removes itself and b, and adds c: b is not called, c only from the next post.
-    center->addObserver(&a, [this](Ref*) {
-        heard.push_back("a");
-        center->removeObserver(&a, "n");
-        center->removeObserver(&b, "n");
-        center->addObserver(&c, [this](Ref*) { heard.push_back("c"); }, "n");
-    }, "n");
-    center->addObserver(&b, [this](Ref*) { heard.push_back("b"); }, "n");
+    center->addObserver(
+        &a,
+        [this](Ref*) {
+            heard.push_back("a");
+            center->removeObserver(&a, "n");
+            center->removeObserver(&b, "n");
+            center->addObserver(
+                &c, [this](Ref*) { heard.push_back("c"); }, "n");
+        },
+        "n");
+    center->addObserver(
+        &b, [this](Ref*) { heard.push_back("b"); }, "n");
 
     center->postNotification("n");
     EXPECT_EQ(heard, Strings{"a"});

@@ -33,8 +33,8 @@ protected:
         l->setSwallowTouches(true);
         auto record = [this](const char* phase) {
             return [this, phase](Touch* t, Event*) {
-                seen.push_back({phase, t, t->getID(), t->getLocation(), t->getPreviousLocation(),
-                                t->getStartLocation(), t->getDelta()});
+                seen.push_back({phase, t, t->getID(), t->getLocation(), t->getPreviousLocation(), t->getStartLocation(),
+                                t->getDelta()});
             };
         };
         l->onTouchBegan = [record](Touch* t, Event* e) {

@@ -11,8 +11,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
-#include "support/TempDir.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using testing_support::LogCapture;
@@ -95,14 +95,14 @@ TEST_F(FileUtilsTest, RelativeNamesResolveThroughSearchPathsInOrderThenTheAssetR
         std::string expected;
     };
     const Case cases[] = {
-        {"a.png", _assets.file("res-normal-zh/a.png")},          // the first search path wins
-        {"b.png", _assets.file("res-normal/b.png")},             // falls through to the second
+        {"a.png", _assets.file("res-normal-zh/a.png")}, // the first search path wins
+        {"b.png", _assets.file("res-normal/b.png")}, // falls through to the second
         {"f.ttf", _assets.file("fonts/f.ttf")},
-        {"c.png", _extra.file("c.png")},                         // an absolute search path
+        {"c.png", _extra.file("c.png")}, // an absolute search path
         {"csbFile/x.csb", _assets.file("res-normal/csbFile/x.csb")},
-        {"res-normal/a.png", _assets.file("res-normal/a.png")},  // a path from the asset root
+        {"res-normal/a.png", _assets.file("res-normal/a.png")}, // a path from the asset root
         {"top.txt", _assets.file("top.txt")},
-        {"csbFile", _assets.file("res-normal/csbFile")},         // folders resolve too
+        {"csbFile", _assets.file("res-normal/csbFile")}, // folders resolve too
         {"missing.png", ""},
         {"", ""},
     };
@@ -206,7 +206,8 @@ TEST_F(FileUtilsTest, AWriteStoppedBeforeTheRenameLeavesTheOldFile)
     EXPECT_EQ(readFile(_writable.file("save.txt")), "old");
     // The new bytes were complete and beside the target before the rename was due.
     EXPECT_EQ(seenContent, "new");
-    EXPECT_EQ(std::filesystem::path(seenTemp).parent_path(), std::filesystem::path(_writable.file("save.txt")).parent_path());
+    EXPECT_EQ(std::filesystem::path(seenTemp).parent_path(),
+              std::filesystem::path(_writable.file("save.txt")).parent_path());
     EXPECT_EQ(countLogged("stopped before the rename"), 1);
 }
 
@@ -229,10 +230,10 @@ TEST_F(FileUtilsTest, FoldersAreMadeListedRenamedAndRemoved)
     ASSERT_TRUE(_files->writeStringToFile("b", "x/b.txt"));
     ASSERT_TRUE(_files->writeStringToFile("a", "x/a.txt"));
     EXPECT_EQ(_files->listFiles(_writable.file("x")),
-        (std::vector<std::string>{_writable.file("x/a.txt"), _writable.file("x/b.txt"), _writable.file("x/y/")}));
+              (std::vector<std::string>{_writable.file("x/a.txt"), _writable.file("x/b.txt"), _writable.file("x/y/")}));
     EXPECT_EQ(_files->listFiles("res-normal"),
-        (std::vector<std::string>{_assets.file("res-normal/a.png"), _assets.file("res-normal/b.png"),
-            _assets.file("res-normal/csbFile/")}));
+              (std::vector<std::string>{_assets.file("res-normal/a.png"), _assets.file("res-normal/b.png"),
+                                        _assets.file("res-normal/csbFile/")}));
 
     EXPECT_TRUE(_files->renameFile("x/a.txt", "x/c.txt"));
     EXPECT_EQ(readFile(_writable.file("x/c.txt")), "a");

@@ -52,8 +52,11 @@ ValueMap sampleRecord()
     record["markup"] = Value("<a href=\"x\">&amp;</a> ]]> 'q'");
     record["lines"] = Value("一\r\n二\r三\n\t四");
     record["spaces"] = Value("   ");
-    record["control"] = Value(std::string("bell\x07" "esc\x1b"));
-    record["mixed"] = Value(ValueVector{Value(1), Value(ValueVector{Value(ValueMap{{"深", Value("层")}})}), Value(0.5f)});
+    record["control"] =
+        Value(std::string("bell\x07"
+                          "esc\x1b"));
+    record["mixed"] =
+        Value(ValueVector{Value(1), Value(ValueVector{Value(ValueMap{{"深", Value("层")}})}), Value(0.5f)});
     return record;
 }
 
@@ -112,44 +115,43 @@ TEST_F(PropertyListTest, WritesTheAppleHeaderSortedKeysAndTypedElements)
 {
     ValueMap map{{"b", Value(0.1f)}, {"a", Value(7)}, {"c", Value(true)}, {"d", Value()}, {"e", Value(ValueMap())}};
     std::string text = PropertyList::serialize(map);
-    EXPECT_EQ(text,
-        std::string(kPrologue) +
-            "<plist version=\"1.0\">\n"
-            "<dict>\n"
-            "\t<key>a</key>\n"
-            "\t<integer>7</integer>\n"
-            "\t<key>b</key>\n"
-            "\t<real>0.1</real>\n"
-            "\t<key>c</key>\n"
-            "\t<true/>\n"
-            "\t<key>d</key>\n"
-            "\t<string></string>\n"
-            "\t<key>e</key>\n"
-            "\t<dict/>\n"
-            "</dict>\n"
-            "</plist>\n");
+    EXPECT_EQ(text, std::string(kPrologue) +
+                        "<plist version=\"1.0\">\n"
+                        "<dict>\n"
+                        "\t<key>a</key>\n"
+                        "\t<integer>7</integer>\n"
+                        "\t<key>b</key>\n"
+                        "\t<real>0.1</real>\n"
+                        "\t<key>c</key>\n"
+                        "\t<true/>\n"
+                        "\t<key>d</key>\n"
+                        "\t<string></string>\n"
+                        "\t<key>e</key>\n"
+                        "\t<dict/>\n"
+                        "</dict>\n"
+                        "</plist>\n");
 }
 
 TEST_F(PropertyListTest, ReadsHandWrittenListsWithEveryElementKind)
 {
     std::string text = std::string(kPrologue) +
-        "<plist version=\"1.0\">\n<dict>\n"
-        "  <key>maxParticles</key><integer> 120 </integer>\n"
-        "  <key>angle</key><real>90.5</real>\n"
-        "  <key>exponent</key><real>-1.5E2</real>\n"
-        "  <key>name</key><string>a &amp; b &#x4E2D;</string>\n"
-        "  <key>raw</key><string><![CDATA[<raw> & more]]></string>\n"
-        "  <key>when</key><date>2024-01-01T00:00:00Z</date>\n"
-        "  <key>blob</key><data>AAEC</data>\n"
-        "  <!-- a comment between entries -->\n"
-        "  <key>millis</key><integer>1700000000000</integer>\n"
-        "  <key>dup</key><string>first</string><key>dup</key><string>second</string>\n"
-        "  <key>orphan</key>\n"
-        "  <key>odd</key><unknown>skipped</unknown>\n"
-        "  <key>badInt</key><integer>twelve</integer>\n"
-        "  <key>empty</key><string/>\n"
-        "  <key>list</key><array><true/><false/><mystery/><integer>-3</integer></array>\n"
-        "</dict>\n</plist>\n";
+                       "<plist version=\"1.0\">\n<dict>\n"
+                       "  <key>maxParticles</key><integer> 120 </integer>\n"
+                       "  <key>angle</key><real>90.5</real>\n"
+                       "  <key>exponent</key><real>-1.5E2</real>\n"
+                       "  <key>name</key><string>a &amp; b &#x4E2D;</string>\n"
+                       "  <key>raw</key><string><![CDATA[<raw> & more]]></string>\n"
+                       "  <key>when</key><date>2024-01-01T00:00:00Z</date>\n"
+                       "  <key>blob</key><data>AAEC</data>\n"
+                       "  <!-- a comment between entries -->\n"
+                       "  <key>millis</key><integer>1700000000000</integer>\n"
+                       "  <key>dup</key><string>first</string><key>dup</key><string>second</string>\n"
+                       "  <key>orphan</key>\n"
+                       "  <key>odd</key><unknown>skipped</unknown>\n"
+                       "  <key>badInt</key><integer>twelve</integer>\n"
+                       "  <key>empty</key><string/>\n"
+                       "  <key>list</key><array><true/><false/><mystery/><integer>-3</integer></array>\n"
+                       "</dict>\n</plist>\n";
     std::string error;
     ValueMap map = parse(text, &error);
     EXPECT_EQ(error, "");
@@ -171,8 +173,9 @@ TEST_F(PropertyListTest, ReadsHandWrittenListsWithEveryElementKind)
 
 TEST_F(PropertyListTest, ReadsUtf16FilesWithAByteOrderMark)
 {
-    std::u16string text = u"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist version=\"1.0\"><dict>"
-                          u"<key>名</key><string>艾玛</string></dict></plist>";
+    std::u16string text =
+        u"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist version=\"1.0\"><dict>"
+        u"<key>名</key><string>艾玛</string></dict></plist>";
     ValueMap map = PropertyList::parseValueMap(text.data(), text.size() * sizeof(char16_t));
     EXPECT_EQ(map["名"], Value("艾玛"));
 }

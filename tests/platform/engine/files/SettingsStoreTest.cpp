@@ -12,8 +12,8 @@
 #include "engine/files/FileUtils.h"
 #include "engine/files/PropertyList.h"
 #include "engine/files/SettingsStore.h"
-#include "support/TempDir.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace engine {
 // Failures print a value's description rather than its bytes.
@@ -156,7 +156,8 @@ TEST_F(SettingsStoreTest, BrokenOrMissingFilesReadAsDefaultsAndTheNextFlushRepai
         {"missing", false, "", false},
         {"empty", true, "", true},
         {"garbage", true, "\x01\x02 not a list at all", true},
-        {"cut off mid-write", true, "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>AllAudio</key><fal", true},
+        {"cut off mid-write", true, "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>AllAudio</key><fal",
+         true},
         {"array at the root", true, "<plist version=\"1.0\"><array><true/></array></plist>", true},
     };
     for (const Case& c : cases) {

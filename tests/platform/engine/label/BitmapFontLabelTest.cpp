@@ -16,8 +16,8 @@ namespace {
 using engine::BitmapFontLabel;
 using engine::Color4B;
 using engine::Size;
-using engine::TexturedQuad;
 using engine::TextHAlignment;
+using engine::TexturedQuad;
 using engine::Vec2;
 using scene_probes::LogCapture;
 
@@ -79,8 +79,18 @@ TEST(BitmapFontLabel, ContentFollowsTheStringAndTheSettings)
         {"longer string", [](BitmapFontLabel* l) { l->setString("ABAB"); }, Size(28, 10), 1},
         {"new line", [](BitmapFontLabel* l) { l->setString("AB\nA"); }, Size(14, 20), 2},
         {"kerning", [](BitmapFontLabel* l) { l->setAdditionalKerning(2); }, Size(16, 10), 1},
-        {"line height", [](BitmapFontLabel* l) { l->setString("A\nB"); l->setLineHeight(15); }, Size(7, 30), 2},
-        {"wrapping width", [](BitmapFontLabel* l) { l->setString("AB AB"); l->setMaxLineWidth(20); }, Size(20, 20), 2},
+        {"line height",
+         [](BitmapFontLabel* l) {
+             l->setString("A\nB");
+             l->setLineHeight(15);
+         },
+         Size(7, 30), 2},
+        {"wrapping width",
+         [](BitmapFontLabel* l) {
+             l->setString("AB AB");
+             l->setMaxLineWidth(20);
+         },
+         Size(20, 20), 2},
         {"box", [](BitmapFontLabel* l) { l->setDimensions(40, 30); }, Size(40, 30), 1},
         {"empty", [](BitmapFontLabel* l) { l->setString(""); }, Size(0, 0), 0},
     };

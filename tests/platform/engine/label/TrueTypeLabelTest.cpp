@@ -264,10 +264,10 @@ void expectMatchesReference(engine::HeadlessStage& stage, const std::string& nam
         const std::string diffPath = here + name + ".diff.png";
         stage.savePng(actualPath);
         diff->saveToFile(diffPath, false);
-        ADD_FAILURE() << (haveReference ? "the frame differs from " : "no reference picture ") << referencePath
-                      << ": " << differing << " pixels differ by more than " << kChannelTolerance
-                      << " (worst " << worst << "); actual " << actualPath << ", difference " << diffPath
-                      << "; renderer " << stage.getRendererString();
+        ADD_FAILURE() << (haveReference ? "the frame differs from " : "no reference picture ") << referencePath << ": "
+                      << differing << " pixels differ by more than " << kChannelTolerance << " (worst " << worst
+                      << "); actual " << actualPath << ", difference " << diffPath << "; renderer "
+                      << stage.getRendererString();
     }
     reference->release();
     diff->release();

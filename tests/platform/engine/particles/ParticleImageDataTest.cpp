@@ -99,13 +99,7 @@ TEST(ParticleImageData, Base64PaddingAndWhitespace)
         const char* text;
         std::string bytes;
     } cases[] = {
-        {"TWFu", "Man"},
-        {"TWE=", "Ma"},
-        {"TWE", "Ma"},
-        {"TQ==", "M"},
-        {"TQ", "M"},
-        {" T W\n\tFu\r\n", "Man"},
-        {"", ""},
+        {"TWFu", "Man"}, {"TWE=", "Ma"}, {"TWE", "Ma"}, {"TQ==", "M"}, {"TQ", "M"}, {" T W\n\tFu\r\n", "Man"}, {"", ""},
     };
     for (const Case& k : cases) {
         std::vector<uint8_t> bytes;

@@ -273,12 +273,12 @@ protected:
 engine::ValueMap stillParticleMap(const std::string& textureFileName)
 {
     return engine::ValueMap{
-        {"maxParticles", engine::Value(1)},       {"particleLifespan", engine::Value(10.0f)},
+        {"maxParticles", engine::Value(1)},          {"particleLifespan", engine::Value(10.0f)},
         {"startParticleSize", engine::Value(20.0f)}, {"startColorRed", engine::Value(1.0f)},
-        {"startColorGreen", engine::Value(0.5f)},  {"startColorBlue", engine::Value(1.0f)},
-        {"startColorAlpha", engine::Value(1.0f)},  {"finishColorRed", engine::Value(1.0f)},
-        {"finishColorGreen", engine::Value(0.5f)}, {"finishColorBlue", engine::Value(1.0f)},
-        {"finishColorAlpha", engine::Value(1.0f)}, {"textureFileName", engine::Value(textureFileName)},
+        {"startColorGreen", engine::Value(0.5f)},    {"startColorBlue", engine::Value(1.0f)},
+        {"startColorAlpha", engine::Value(1.0f)},    {"finishColorRed", engine::Value(1.0f)},
+        {"finishColorGreen", engine::Value(0.5f)},   {"finishColorBlue", engine::Value(1.0f)},
+        {"finishColorAlpha", engine::Value(1.0f)},   {"textureFileName", engine::Value(textureFileName)},
     };
 }
 
@@ -303,8 +303,7 @@ TEST_F(ParticleDrawingTest, DrawsEachParticleAsATexturedSquare)
         {9, 24, black},   {31, 24, black},  {20, 13, black},  {20, 35, black},
     };
     for (const Case& k : cases) {
-        EXPECT_EQ(frame.at(k.x, k.y), k.expected) << "(" << k.x << ", " << k.y << ") on "
-                                                   << stage->getRendererString();
+        EXPECT_EQ(frame.at(k.x, k.y), k.expected) << "(" << k.x << ", " << k.y << ") on " << stage->getRendererString();
     }
 }
 

@@ -70,7 +70,8 @@ Texture2D* solidTexture(const Color4B& color)
     if (d <= 1) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
                                          << ", " << int(actual.a) << "), expected (" << int(expected.r) << ", "
-                                         << int(expected.g) << ", " << int(expected.b) << ", " << int(expected.a) << ")";
+                                         << int(expected.g) << ", " << int(expected.b) << ", " << int(expected.a)
+                                         << ")";
 }
 
 TEST(GLProgram, LinksWithTheEngineAttributeSlotsAndListsItsUniforms)
@@ -160,10 +161,13 @@ TEST(ProgramState, UniformsOfEveryKindReachTheShaderByName)
          [](ProgramState* p) { p->setUniformVec2("u_value", 0.2f, 0.6f); }, Color4B(51, 153, 0, 255)},
         {"vec4", fragment("uniform vec4 u_value;", "gl_FragColor = u_value;"),
          [](ProgramState* p) { p->setUniformVec4("u_value", 0.2f, 0.4f, 0.6f, 1.0f); }, Color4B(51, 102, 153, 255)},
-        {"mat4", fragment("uniform mat4 u_value;", "gl_FragColor = u_value * vec4(1.0, 0.0, 0.0, 0.0) + vec4(0.0, 0.0, 0.0, 1.0);"),
+        {"mat4",
+         fragment("uniform mat4 u_value;",
+                  "gl_FragColor = u_value * vec4(1.0, 0.0, 0.0, 0.0) + vec4(0.0, 0.0, 0.0, 1.0);"),
          [&](ProgramState* p) { p->setUniformMat4("u_value", columns); }, Color4B(51, 102, 153, 255)},
-        {"two textures", fragment("uniform sampler2D u_first; uniform sampler2D u_second;",
-                                  "gl_FragColor = texture2D(u_first, vec2(0.5)) + texture2D(u_second, vec2(0.5));"),
+        {"two textures",
+         fragment("uniform sampler2D u_first; uniform sampler2D u_second;",
+                  "gl_FragColor = texture2D(u_first, vec2(0.5)) + texture2D(u_second, vec2(0.5));"),
          [&](ProgramState* p) {
              p->setUniformTexture("u_first", red);
              p->setUniformTexture("u_second", blue);
@@ -190,9 +194,9 @@ TEST(ProgramState, TexturesGetUnitsFromOneInOrderAndTheDrawTextureKeepsUnitZero)
 {
     DrawingStage s(16, 8);
     if (!s.isReady()) GTEST_SKIP() << s.failureReason();
-    GLProgram* program = programWith(fragment(
-        "varying vec2 v_texCoord; uniform sampler2D u_texture; uniform sampler2D u_extra;",
-        "gl_FragColor = texture2D(u_texture, v_texCoord) * 0.5 + texture2D(u_extra, vec2(0.5)) * 0.5;"));
+    GLProgram* program = programWith(
+        fragment("varying vec2 v_texCoord; uniform sampler2D u_texture; uniform sampler2D u_extra;",
+                 "gl_FragColor = texture2D(u_texture, v_texCoord) * 0.5 + texture2D(u_extra, vec2(0.5)) * 0.5;"));
     ASSERT_NE(program, nullptr);
     ProgramState* state = ProgramState::getOrCreateWithGLProgram(program);
     Texture2D* green = solidTexture(Color4B(0, 255, 0, 255));

@@ -12,8 +12,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/renderer/Image.h"
-#include "support/TempDir.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using engine::Color4B;
 using engine::Image;
@@ -112,9 +112,15 @@ TEST(ImageDecode, PngKindsAllBecomeStraightRgba8)
 {
     const Color4B red(255, 0, 0, 255), green(0, 255, 0, 128), blue(0, 0, 255, 0), white(255, 255, 255, 255);
     const std::vector<PngFixture> fixtures = {
-        {"palette.png", 4, 2, true,
+        {"palette.png",
+         4,
+         2,
+         true,
          {{0, 0, red}, {1, 0, green}, {2, 0, blue}, {3, 0, white}, {0, 1, white}, {1, 1, blue}, {3, 1, red}}},
-        {"grey4.png", 4, 1, false,
+        {"grey4.png",
+         4,
+         1,
+         false,
          {{0, 0, {0, 0, 0, 255}},
           {1, 0, {85, 85, 85, 255}},
           {2, 0, {170, 170, 170, 255}},
@@ -263,9 +269,14 @@ TEST(ImageDecode, SizesBeyondTheLimitAreRefusedBeforeDecoding)
         bool decodes;
     };
     const std::vector<Case> cases = {
-        {16384, 1, true},          {1, 16384, true},          {16385, 1, false},
-        {1, 16385, false},         {20000, 20000, false},     {0, 5, false},
-        {0x7FFFFFFF, 0x7FFFFFFF, false}, {0xFFFFFFFF, 1, false},
+        {16384, 1, true},
+        {1, 16384, true},
+        {16385, 1, false},
+        {1, 16385, false},
+        {20000, 20000, false},
+        {0, 5, false},
+        {0x7FFFFFFF, 0x7FFFFFFF, false},
+        {0xFFFFFFFF, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));

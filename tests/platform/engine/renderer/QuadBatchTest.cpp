@@ -71,7 +71,8 @@ TEST(QuadBatch, ConsecutiveQuadsShareADrawCallUntilTextureBlendOrACommandChanges
     EXPECT_EQ(drawCallsOfOneFrame(s), 8u) << "textures alternate";
 
     s.scene()->removeAllChildren();
-    for (int i = 0; i < 6; ++i) place(s, red, 8.0f * i, 0)->setBlendFunc(i == 3 ? BlendFunc::ADDITIVE : BlendFunc::ALPHA_PREMULTIPLIED);
+    for (int i = 0; i < 6; ++i)
+        place(s, red, 8.0f * i, 0)->setBlendFunc(i == 3 ? BlendFunc::ADDITIVE : BlendFunc::ALPHA_PREMULTIPLIED);
     EXPECT_EQ(drawCallsOfOneFrame(s), 3u) << "a blend change splits the run";
 }
 
@@ -131,8 +132,7 @@ TEST(QuadBatch, DrawsUseTheProjectionInForceWhenQueued)
     DrawingStage s(16, 16);
     if (!s.isReady()) GTEST_SKIP() << s.failureReason();
     Renderer* renderer = Director::getInstance()->getRenderer();
-    engine::ProgramState* state =
-        engine::ProgramState::getOrCreateWithGLProgramName(engine::GLProgram::kPositionColor);
+    engine::ProgramState* state = engine::ProgramState::getOrCreateWithGLProgramName(engine::GLProgram::kPositionColor);
     TexturedQuad quad;
     quad.tr.x = quad.br.x = 4;
     quad.tl.y = quad.tr.y = 4;

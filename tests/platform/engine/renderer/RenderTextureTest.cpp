@@ -448,8 +448,8 @@ TEST_F(RenderTextureTest, SaveToFileWritesThePngWhenTheQueueNextRuns)
 TEST_F(RenderTextureTest, DepthStencilFormatMakesACompleteFramebuffer)
 {
     RenderTexture* plain = RenderTexture::create(40, 30);
-    RenderTexture* deep = RenderTexture::create(40, 30, RenderTexture::PixelFormat::RGBA8888,
-                                                RenderTexture::kDepth24Stencil8);
+    RenderTexture* deep =
+        RenderTexture::create(40, 30, RenderTexture::PixelFormat::RGBA8888, RenderTexture::kDepth24Stencil8);
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(deep, nullptr);
     EXPECT_EQ(plain->getDepthStencilFormat(), RenderTexture::kDepthStencilNone);

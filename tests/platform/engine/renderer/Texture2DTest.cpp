@@ -146,7 +146,8 @@ TEST(Texture2D, LinearFilteringBlendsNeighboursAndPointFilteringKeepsTexelsHard)
 {
     DrawingStage s(64, 8);
     if (!s.isReady()) GTEST_SKIP() << s.failureReason();
-    Image* image = makePicture(2, 1, [](int x, int) { return x == 0 ? Color4B(0, 0, 0, 255) : Color4B(255, 255, 255, 255); });
+    Image* image =
+        makePicture(2, 1, [](int x, int) { return x == 0 ? Color4B(0, 0, 0, 255) : Color4B(255, 255, 255, 255); });
     Texture2D* smooth = Texture2D::createWithImage(image);
     Texture2D* hard = Texture2D::createWithImage(image);
     image->release();

@@ -63,8 +63,8 @@ TEST(LayerColorReference, LayersMatchTheReference)
     parent->addChild(child);
     s.scene()->addChild(parent);
     engine::Image* frame = s.drawImage();
-    EXPECT_TRUE(testing_support::matchesReference(frame, kReferences + "layer_color.png", "layer_color",
-                                                  s.rendererString()));
+    EXPECT_TRUE(
+        testing_support::matchesReference(frame, kReferences + "layer_color.png", "layer_color", s.rendererString()));
 }
 
 } // namespace

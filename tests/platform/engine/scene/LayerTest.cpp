@@ -29,7 +29,8 @@ TEST_F(LayerTest, ScenesAndLayersCoverTheWindowFromTheirCorner)
         const char* what;
         Node* node;
     };
-    const Case cases[] = {{"scene", Scene::create()}, {"layer", Layer::create()}, {"colour layer", LayerColor::create()}};
+    const Case cases[] = {
+        {"scene", Scene::create()}, {"layer", Layer::create()}, {"colour layer", LayerColor::create()}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.node->getContentSize(), Size(640, 960)) << c.what;
         EXPECT_TRUE(c.node->isIgnoreAnchorPointForPosition()) << c.what;

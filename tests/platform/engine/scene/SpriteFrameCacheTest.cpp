@@ -98,11 +98,12 @@ TEST_F(SpriteFrameCacheTest, SheetsOfEachFormatGiveFramesWithTheirGeometry)
 {
     // Format 2, its texture named in the metadata and found beside the sheet.
     write("sheets/two.plist",
-          plist(entry("upright.png", key("frame", "{{0,0},{16,16}}") + key("offset", "{0,0}") + "<key>rotated</key><false/>" +
-                                         key("sourceColorRect", "{{0,0},{16,16}}") + key("sourceSize", "{16,16}")) +
+          plist(entry("upright.png", key("frame", "{{0,0},{16,16}}") + key("offset", "{0,0}") +
+                                         "<key>rotated</key><false/>" + key("sourceColorRect", "{{0,0},{16,16}}") +
+                                         key("sourceSize", "{16,16}")) +
                     entry("turned.png", key("frame", "{{16,0},{16,16}}") + key("offset", "{1,-2}") +
-                                        "<key>rotated</key><true/>" + key("sourceColorRect", "{{3,4},{16,16}}") +
-                                        key("sourceSize", "{20,22}")),
+                                            "<key>rotated</key><true/>" + key("sourceColorRect", "{{3,4},{16,16}}") +
+                                            key("sourceSize", "{20,22}")),
                 "<key>format</key><integer>2</integer>" + key("textureFileName", "parts.png")));
     // Format 3 with an alias; no textureFileName: the sheet's own name with .png... given explicitly here.
     write("sheets/three.plist",
@@ -113,10 +114,11 @@ TEST_F(SpriteFrameCacheTest, SheetsOfEachFormatGiveFramesWithTheirGeometry)
                 "<key>format</key><integer>3</integer>" + key("textureFileName", "parts.png")));
     // Format 0: numbers.
     write("sheets/zero.plist",
-          plist(entry("blue.png", "<key>x</key><integer>0</integer><key>y</key><integer>8</integer>"
-                                  "<key>width</key><integer>8</integer><key>height</key><integer>8</integer>"
-                                  "<key>offsetX</key><real>1</real><key>offsetY</key><real>2</real>"
-                                  "<key>originalWidth</key><integer>10</integer><key>originalHeight</key><integer>-12</integer>"),
+          plist(entry("blue.png",
+                      "<key>x</key><integer>0</integer><key>y</key><integer>8</integer>"
+                      "<key>width</key><integer>8</integer><key>height</key><integer>8</integer>"
+                      "<key>offsetX</key><real>1</real><key>offsetY</key><real>2</real>"
+                      "<key>originalWidth</key><integer>10</integer><key>originalHeight</key><integer>-12</integer>"),
                 "<key>format</key><integer>0</integer>"));
     ASSERT_TRUE(cache()->addSpriteFramesWithFile("sheets/two.plist"));
     ASSERT_TRUE(cache()->addSpriteFramesWithFile("sheets/three.plist"));
@@ -136,8 +138,8 @@ TEST_F(SpriteFrameCacheTest, SheetsOfEachFormatGiveFramesWithTheirGeometry)
 TEST_F(SpriteFrameCacheTest, ARotatedSheetFrameDrawsUpright)
 {
     write("sheets/parts.plist",
-          plist(entry("turned.png", key("frame", "{{16,0},{16,16}}") + key("offset", "{0,0}") + "<key>rotated</key><true/>" +
-                                        key("sourceSize", "{16,16}")),
+          plist(entry("turned.png", key("frame", "{{16,0},{16,16}}") + key("offset", "{0,0}") +
+                                        "<key>rotated</key><true/>" + key("sourceSize", "{16,16}")),
                 "<key>format</key><integer>2</integer>"));
     // No textureFileName: the sheet's name with ".png", beside it.
     ASSERT_TRUE(cache()->addSpriteFramesWithFile("sheets/parts.plist"));
@@ -161,14 +163,13 @@ TEST_F(SpriteFrameCacheTest, SheetsThatCannotBeReadAreLoggedAndAddNothing)
           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>other</key><true/>"
           "<key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>\n");
     write("sheets/lost-texture.plist",
-          plist(entry("a.png", key("frame", "{{0,0},{4,4}}")), "<key>format</key><integer>2</integer>" +
-                                                                  key("textureFileName", "absent.png")));
+          plist(entry("a.png", key("frame", "{{0,0},{4,4}}")),
+                "<key>format</key><integer>2</integer>" + key("textureFileName", "absent.png")));
     write("sheets/bad-rects.plist",
           plist(entry("a.png", key("frame", "{{0,0}}")) + entry("b.png", key("frame", "nonsense")),
                 "<key>format</key><integer>2</integer>" + key("textureFileName", "parts.png")));
-    write("sheets/future.plist",
-          plist(entry("a.png", key("frame", "{{0,0},{4,4}}")), "<key>format</key><integer>9</integer>" +
-                                                                  key("textureFileName", "parts.png")));
+    write("sheets/future.plist", plist(entry("a.png", key("frame", "{{0,0},{4,4}}")),
+                                       "<key>format</key><integer>9</integer>" + key("textureFileName", "parts.png")));
     for (const char* sheet : {"sheets/absent.plist", "sheets/not-a-plist.plist", "sheets/no-frames.plist",
                               "sheets/lost-texture.plist", "sheets/bad-rects.plist", "sheets/future.plist"}) {
         LogCapture logs;

@@ -121,7 +121,8 @@ TEST_F(SpriteTest, EveryWayOfCreatingGivesItsTextureRectAndContentSize)
         {"file and rect", [] { return Sprite::create("quarters.png", Rect(0, 8, 8, 8)); }, Rect(0, 8, 8, 8)},
         {"texture", [&] { return Sprite::createWithTexture(texture); }, Rect(0, 0, 16, 16)},
         {"texture and rect", [&] { return Sprite::createWithTexture(texture, Rect(4, 4, 6, 10)); }, Rect(4, 4, 6, 10)},
-        {"frame", [&] { return Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(8, 8, 8, 8))); },
+        {"frame",
+         [&] { return Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(8, 8, 8, 8))); },
          Rect(8, 8, 8, 8)},
         {"frame name", [] { return Sprite::createWithSpriteFrameName("green"); }, Rect(8, 0, 8, 8)},
     };
@@ -326,14 +327,16 @@ TEST(SpriteReference, BlendModesAndVertexColourMatchTheReference)
         {104, 104, [](Sprite* s) { s->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED); }},
         {24, 64, [](Sprite* s) { s->setColor(Color3B(80, 255, 120)); }},
         {64, 64, [](Sprite* s) { s->setOpacity(100); }},
-        {104, 64, [](Sprite* s) {
+        {104, 64,
+         [](Sprite* s) {
              s->setColor(Color3B(255, 60, 200));
              s->setOpacity(180);
              s->setBlendFunc(BlendFunc::ADDITIVE);
          }},
         {24, 24, [](Sprite* s) { s->setFlippedX(true); }},
         {64, 24, [](Sprite* s) { s->setFlippedY(true); }},
-        {104, 24, [](Sprite* s) {
+        {104, 24,
+         [](Sprite* s) {
              s->setRotation(30);
              s->setScale(1.25f);
          }},
@@ -351,8 +354,8 @@ TEST(SpriteReference, BlendModesAndVertexColourMatchTheReference)
     s.scene()->addChild(under);
 
     engine::Image* frame = s.drawImage();
-    EXPECT_TRUE(testing_support::matchesReference(frame, kReferences + "sprite_blend_colour.png",
-                                                  "sprite_blend_colour", s.rendererString()));
+    EXPECT_TRUE(testing_support::matchesReference(frame, kReferences + "sprite_blend_colour.png", "sprite_blend_colour",
+                                                  s.rendererString()));
 }
 
 } // namespace

@@ -39,8 +39,8 @@ TEST(BitmapFont, ReadsGlyphsPagesMetricsAndKernings)
         int x, y, width, height, xOffset, yOffset, xAdvance, page;
     };
     const std::vector<Expected> glyphs = {
-        {32, 0, 0, 0, 0, 0, 19, 6, 0},        {65, 10, 2, 14, 15, -1, 4, 13, 0}, {86, 30, 2, 14, 15, 0, 4, 13, 0},
-        {103, 50, 2, 9, 16, 1, 8, 11, 1},     {20320, 64, 20, 20, 20, 0, 2, 21, 1},
+        {32, 0, 0, 0, 0, 0, 19, 6, 0},    {65, 10, 2, 14, 15, -1, 4, 13, 0},    {86, 30, 2, 14, 15, 0, 4, 13, 0},
+        {103, 50, 2, 9, 16, 1, 8, 11, 1}, {20320, 64, 20, 20, 20, 0, 2, 21, 1},
     };
     EXPECT_EQ(font->getGlyphs().size(), glyphs.size());
     for (const Expected& e : glyphs) {
@@ -118,13 +118,14 @@ TEST(BitmapFont, ToleratesWhatOtherToolsAdd)
 {
     // Windows line ends, unknown tags and keys, blank lines, no info line and no page count.
     BitmapFont font;
-    ASSERT_TRUE(font.initWithString("common lineHeight=10 base=8 packed=0 alphaChnl=1\r\n"
-                                    "\r\n"
-                                    "page id=0 file=\"a b.png\"\r\n"
-                                    "chars count=1\r\n"
-                                    "char id=65 x=0 y=0 width=5 height=5 xadvance=6 letter=\"A\"\r\n"
-                                    "toolversion v=3\r\n",
-                                    "fonts/"));
+    ASSERT_TRUE(
+        font.initWithString("common lineHeight=10 base=8 packed=0 alphaChnl=1\r\n"
+                            "\r\n"
+                            "page id=0 file=\"a b.png\"\r\n"
+                            "chars count=1\r\n"
+                            "char id=65 x=0 y=0 width=5 height=5 xadvance=6 letter=\"A\"\r\n"
+                            "toolversion v=3\r\n",
+                            "fonts/"));
     EXPECT_EQ(font.getPageFiles(), std::vector<std::string>{"fonts/a b.png"});
     ASSERT_NE(font.getGlyph(65), nullptr);
     EXPECT_EQ(font.getGlyph(65)->xAdvance, 6);

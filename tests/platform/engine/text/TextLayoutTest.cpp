@@ -129,7 +129,10 @@ TEST(Utf8, DecodesAndMarksBrokenBytes)
         {"overlong slash", "\xC0\xAF", U"\uFFFD\uFFFD"},
         {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
         {"past U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"invalid lead", "\xFF" "b", U"\uFFFDb"},
+        {"invalid lead",
+         "\xFF"
+         "b",
+         U"\uFFFDb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -220,8 +220,7 @@ TEST_F(TextRasterizerTest, OutlineAndExtraKerningWidenTheInk)
         Ink wide = findInk(spacedBitmap);
         int gaps = std::string(text) == kEnglish ? 11 : 4;
         EXPECT_NEAR(wide.width(), plain.width() + 6 * gaps, 2) << describe(plain) << " / " << describe(wide);
-        EXPECT_NEAR(spacedBitmap.textSize.width,
-                    TextRasterizer::renderText(text, d).textSize.width + 6 * gaps, 0.01f);
+        EXPECT_NEAR(spacedBitmap.textSize.width, TextRasterizer::renderText(text, d).textSize.width + 6 * gaps, 0.01f);
     }
 }
 

@@ -28,7 +28,8 @@ protected:
         if (IsSkipped()) return;
         ASSERT_TRUE(testing_support::writePicture(_normal, 80, 40, [](int, int) { return Color4B(255, 0, 0, 255); }));
         ASSERT_TRUE(testing_support::writePicture(_pressed, 80, 40, [](int, int) { return Color4B(0, 255, 0, 255); }));
-        ASSERT_TRUE(testing_support::writePicture(_disabled, 60, 30, [](int, int) { return Color4B(90, 90, 90, 255); }));
+        ASSERT_TRUE(
+            testing_support::writePicture(_disabled, 60, 30, [](int, int) { return Color4B(90, 90, 90, 255); }));
     }
 
     // A button with all three pictures centred at (160, 240): its box spans (120, 220) to (200, 260).

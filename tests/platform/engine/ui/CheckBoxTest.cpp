@@ -35,7 +35,9 @@ protected:
         box->setPosition(Vec2(100, 100));
         scene()->addChild(box);
         box->addTouchEventListener([this](engine::Ref*, TouchEventType type) {
-            _heard.push_back(type == TouchEventType::BEGAN ? "began" : type == TouchEventType::ENDED ? "ended" : "other");
+            _heard.push_back(type == TouchEventType::BEGAN   ? "began"
+                             : type == TouchEventType::ENDED ? "ended"
+                                                             : "other");
         });
         box->addEventListener([this](engine::Ref*, CheckBox::EventType type) {
             _heard.push_back(type == CheckBox::EventType::SELECTED ? "selected" : "unselected");

@@ -36,8 +36,8 @@ TEST_F(LoadingBarTest, ShowsThePartOfThePictureUpToThePercentFromItsEnd)
     struct Case {
         float percent;
         LoadingBar::Direction direction;
-        Rect shown;       // texture pixels
-        float anchorX;    // the end it grows from
+        Rect shown; // texture pixels
+        float anchorX; // the end it grows from
         float positionX;
     };
     const Case cases[] = {

@@ -79,8 +79,8 @@ TEST_F(PageViewTest, AReleaseTurnsThePageWhenTheDragPassedTheThreshold)
 {
     struct Case {
         const char* name;
-        float threshold;  // < 0: the default, half the view
-        float drag;       // points, negative towards the next page
+        float threshold; // < 0: the default, half the view
+        float drag; // points, negative towards the next page
         int page;
     };
     const Case cases[] = {

@@ -262,7 +262,7 @@ TEST_F(ScrollViewTest, ATapOnAButtonInsideClicksAndADragScrollsInstead)
     view->setInertiaScrollEnabled(false);
     Button* button = Button::create();
     button->setContentSize(Size(180, 100));
-    button->setPosition(Vec2(100, 500));  // in the content: on screen (160, 240)
+    button->setPosition(Vec2(100, 500)); // in the content: on screen (160, 240)
     view->addChild(button);
     PhaseRecorder phases;
     phases.attach(button);

@@ -24,7 +24,8 @@ protected:
         UiStageTest::SetUp();
         if (IsSkipped()) return;
         ASSERT_TRUE(testing_support::writePicture(_bar, 200, 20, [](int, int) { return Color4B(80, 80, 80, 255); }));
-        ASSERT_TRUE(testing_support::writePicture(_progress, 200, 20, [](int, int) { return Color4B(0, 200, 0, 255); }));
+        ASSERT_TRUE(
+            testing_support::writePicture(_progress, 200, 20, [](int, int) { return Color4B(0, 200, 0, 255); }));
         ASSERT_TRUE(testing_support::writePicture(_ball, 30, 30, [](int, int) { return Color4B::WHITE; }));
     }
 
@@ -36,7 +37,8 @@ protected:
         slider->setPosition(Vec2(160, 240));
         scene()->addChild(slider);
         slider->addEventListener([this](engine::Ref* sender, Slider::EventType type) {
-            if (type == Slider::EventType::ON_PERCENTAGE_CHANGED) _percents.push_back(static_cast<Slider*>(sender)->getPercent());
+            if (type == Slider::EventType::ON_PERCENTAGE_CHANGED)
+                _percents.push_back(static_cast<Slider*>(sender)->getPercent());
             if (type == Slider::EventType::ON_SLIDEBALL_UP) _percents.push_back(-1);
         });
         return slider;
@@ -57,11 +59,9 @@ TEST_F(SliderTest, ATouchSetsThePercentWhereTheFingerIs)
         int percent;
     };
     const Case cases[] = {
-        {60 + 160, 100, 80},  // 80 % along the bar
-        {60, 100, 0},
-        {260, 100, 100},
-        {160, 50, 25},        // halfway with a maximum of 50
-        {60 + 2, 100, 1},     // 1 % rounds to the nearest whole percent
+        {60 + 160, 100, 80}, // 80 % along the bar
+        {60, 100, 0},        {260, 100, 100}, {160, 50, 25}, // halfway with a maximum of 50
+        {60 + 2, 100, 1}, // 1 % rounds to the nearest whole percent
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);

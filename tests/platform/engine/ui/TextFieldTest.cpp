@@ -67,9 +67,11 @@ TEST_F(TextFieldTest, MaximumLengthCountsCharactersNotBytes)
     field->setMaxLengthEnabled(true);
     field->setMaxLength(3);
     field->attachWithIME();
-    field->insertText("\xe4\xbd\xa0\xe5\xa5\xbd");  // two characters, six bytes
+    field->insertText("\xe4\xbd\xa0\xe5\xa5\xbd"); // two characters, six bytes
     field->insertText("ab");
-    EXPECT_EQ(field->getString(), "\xe4\xbd\xa0\xe5\xa5\xbd" "a");
+    EXPECT_EQ(field->getString(),
+              "\xe4\xbd\xa0\xe5\xa5\xbd"
+              "a");
     EXPECT_EQ(field->getStringLength(), 3u);
     field->deleteBackward();
     field->deleteBackward();

@@ -40,7 +40,7 @@ TEST_F(TextTest, TheSizeFollowsTheTextUntilAnAreaIsGiven)
 
 TEST_F(TextTest, ColourFontAndLengthInCharacters)
 {
-    Text* text = Text::create("\xe4\xbd\xa0\xe5\xa5\xbd!", kFont, 20);  // two Chinese characters and "!"
+    Text* text = Text::create("\xe4\xbd\xa0\xe5\xa5\xbd!", kFont, 20); // two Chinese characters and "!"
     EXPECT_EQ(text->getStringLength(), 3u);
     text->setTextColor(engine::Color4B(1, 2, 3, 255));
     auto* label = static_cast<TrueTypeLabel*>(text->getVirtualRenderer());

@@ -55,7 +55,11 @@ protected:
     void move(const Vec2& p, intptr_t id = 1) { stage().touchMove(id, stage().designToScreen(p)); }
     void up(const Vec2& p, intptr_t id = 1) { stage().touchUp(id, stage().designToScreen(p)); }
     void cancel(const Vec2& p, intptr_t id = 1) { stage().touchCancel(id, stage().designToScreen(p)); }
-    void tap(const Vec2& p) { down(p); up(p); }
+    void tap(const Vec2& p)
+    {
+        down(p);
+        up(p);
+    }
     // Down at from, one move per frame in equal steps to to, up at to.
     void drag(const Vec2& from, const Vec2& to, int moves)
     {

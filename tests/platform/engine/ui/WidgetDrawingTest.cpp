@@ -21,7 +21,10 @@ namespace ui = engine::ui;
 const std::string kReferences = std::string(SALON_TEST_DATA_DIR) + "/references/";
 const char* const kFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
-Color4B solid(uint8_t r, uint8_t g, uint8_t b) { return Color4B(r, g, b, 255); }
+Color4B solid(uint8_t r, uint8_t g, uint8_t b)
+{
+    return Color4B(r, g, b, 255);
+}
 
 // A panel with a colour, a clipping panel with a gradient and a picture hanging out of it, a loading
 // bar at half, a stretched button, a selected check box, a slider at 40 % and a text.
@@ -36,9 +39,8 @@ TEST(WidgetDrawing, AFewWidgetsMatchTheirReference)
     const std::string white = dir.file("white.png");
     const std::string black = dir.file("black.png");
     const std::string ball = dir.file("ball.png");
-    ASSERT_TRUE(testing_support::writePicture(quarters, 32, 32, [](int x, int y) {
-        return testing_support::quartersPixel(x, y, 32, 32);
-    }));
+    ASSERT_TRUE(testing_support::writePicture(
+        quarters, 32, 32, [](int x, int y) { return testing_support::quartersPixel(x, y, 32, 32); }));
     ASSERT_TRUE(testing_support::writePicture(green, 16, 8, [](int, int) { return solid(0, 200, 0); }));
     ASSERT_TRUE(testing_support::writePicture(grey, 16, 8, [](int, int) { return solid(128, 128, 128); }));
     ASSERT_TRUE(testing_support::writePicture(white, 20, 20, [](int, int) { return solid(255, 255, 255); }));
@@ -59,7 +61,7 @@ TEST(WidgetDrawing, AFewWidgetsMatchTheirReference)
     clipped->setClippingEnabled(true);
     background->addChild(clipped);
     ui::ImageView* picture = ui::ImageView::create(quarters);
-    picture->setPosition(Vec2(52, 36));  // its top-right quarter lies outside the panel
+    picture->setPosition(Vec2(52, 36)); // its top-right quarter lies outside the panel
     clipped->addChild(picture);
 
     ui::LoadingBar* bar = ui::LoadingBar::create(green, 50);
@@ -95,8 +97,8 @@ TEST(WidgetDrawing, AFewWidgetsMatchTheirReference)
 
     engine::Image* image = s.drawImage();
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(testing_support::matchesReference(image, kReferences + "ui_widgets.png", "ui_widgets",
-                                                  s.rendererString()));
+    EXPECT_TRUE(
+        testing_support::matchesReference(image, kReferences + "ui_widgets.png", "ui_widgets", s.rendererString()));
 }
 
 } // namespace

@@ -33,7 +33,7 @@ class WidgetTouch : public ui_test::UiStageTest {};
 
 struct Gesture {
     const char* name;
-    std::vector<Vec2> points;  // down, moves..., up
+    std::vector<Vec2> points; // down, moves..., up
     const char* phases;
     int clicks;
 };

@@ -27,8 +27,10 @@ inline bool inside(int x, int y, int left, int top, int width, int height)
 inline Picture disposeBackground(int frame)
 {
     switch (frame) {
-    case 0: return [](int, int) { return kRed; };
-    case 1: return [](int x, int y) { return inside(x, y, 2, 2, 4, 4) ? kGreen : kRed; };
+    case 0:
+        return [](int, int) { return kRed; };
+    case 1:
+        return [](int x, int y) { return inside(x, y, 2, 2, 4, 4) ? kGreen : kRed; };
     default:
         // The green square went back to the yellow background; the transparent frame adds its column.
         return [](int x, int y) { return x == 7 ? kBlue : inside(x, y, 2, 2, 4, 4) ? kYellow : kRed; };
@@ -39,13 +41,18 @@ inline Picture disposePrevious(int frame)
 {
     auto greenSquare = [](int x, int y) { return inside(x, y, 1, 1, 3, 3) ? kGreen : kRed; };
     switch (frame) {
-    case 0: return [](int, int) { return kRed; };
-    case 1: return greenSquare;
-    case 2: return [=](int x, int y) { return inside(x, y, 3, 3, 4, 4) ? kBlue : greenSquare(x, y); };
+    case 0:
+        return [](int, int) { return kRed; };
+    case 1:
+        return greenSquare;
+    case 2:
+        return [=](int x, int y) { return inside(x, y, 3, 3, 4, 4) ? kBlue : greenSquare(x, y); };
     // The blue square is undone; the white one lies over the green square's corner.
-    case 3: return [=](int x, int y) { return inside(x, y, 0, 0, 2, 2) ? kWhite : greenSquare(x, y); };
+    case 3:
+        return [=](int x, int y) { return inside(x, y, 0, 0, 2, 2) ? kWhite : greenSquare(x, y); };
     // The white square is undone too, under a transparent frame.
-    default: return [=](int x, int y) { return x == 7 && y == 0 ? kCyan : greenSquare(x, y); };
+    default:
+        return [=](int x, int y) { return x == 7 && y == 0 ? kCyan : greenSquare(x, y); };
     }
 }
 
@@ -104,7 +111,8 @@ inline ::testing::AssertionResult canvasShows(const Bitmap* canvas, int width, i
             const Color4B actual(p.r, p.g, p.b, p.a);
             const Color4B want = picture(x, y);
             if (actual == want) continue;
-            if (++wrong <= 4) report << " (" << x << ", " << y << ") is " << describe(actual) << " not " << describe(want) << ";";
+            if (++wrong <= 4)
+                report << " (" << x << ", " << y << ") is " << describe(actual) << " not " << describe(want) << ";";
         }
     }
     if (wrong == 0) return ::testing::AssertionSuccess();
@@ -123,7 +131,8 @@ inline ::testing::AssertionResult frameShows(const engine::FramePixels& frame, i
             if (want.a == 0) want = Color4B(0, 0, 0, 255);
             const Color4B actual = frame.at(x, y);
             if (actual == want) continue;
-            if (++wrong <= 4) report << " (" << x << ", " << y << ") is " << describe(actual) << " not " << describe(want) << ";";
+            if (++wrong <= 4)
+                report << " (" << x << ", " << y << ") is " << describe(actual) << " not " << describe(want) << ";";
         }
     }
     if (wrong == 0) return ::testing::AssertionSuccess();

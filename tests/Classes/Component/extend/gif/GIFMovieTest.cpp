@@ -94,8 +94,8 @@ TEST_F(GIFMovieTest, FramesLastTheirDelayButAtLeastFiftyMilliseconds)
         std::vector<unsigned int> durations;
     };
     const Case cases[] = {
-        {"delays.gif", {50, 50, 100}},       // delays 0, 2 and 10 hundredths
-        {"no_control.gif", {50, 50}},        // no graphics-control blocks
+        {"delays.gif", {50, 50, 100}}, // delays 0, 2 and 10 hundredths
+        {"no_control.gif", {50, 50}}, // no graphics-control blocks
         {"dispose_background.gif", {100, 100, 100}},
     };
     for (const Case& c : cases) {
@@ -134,7 +134,7 @@ TEST_F(GIFMovieTest, TheClockPicksTheFrameAndWrapsRoundTheDuration)
         int frame;
         bool changed;
     };
-    const Step steps[] = {{0, 0, true},   {50, 0, false}, {51, 1, true},   {100, 1, false}, {101, 2, true},
+    const Step steps[] = {{0, 0, true},    {50, 0, false}, {51, 1, true},   {100, 1, false}, {101, 2, true},
                           {200, 2, false}, {201, 0, true}, {450, 0, false}, {460, 1, true},  {20, 0, true}};
     std::unique_ptr<GIFMovie> movie = load("delays.gif");
     ASSERT_TRUE(movie);
@@ -203,7 +203,8 @@ TEST_F(GIFMovieTest, RefusesFilesItCannotDecode)
     std::vector<Case> cases = {
         {"missing file", dir.file("nowhere.gif"), "cannot read"},
         {"empty file", write("empty.gif", {}), "cannot read"},
-        {"text", write("text.gif", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!'}), "not a readable GIF"},
+        {"text", write("text.gif", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!'}),
+         "not a readable GIF"},
         {"bad signature", write("signature.gif", badSignature), "not a readable GIF"},
         {"code size past 11 bits", write("codesize.gif", badCodeSize), "cannot decode"},
         {"screen too large", std::string(SALON_TEST_DATA_DIR) + "/gif/huge_screen.gif", "too large (5000 x 5000)"},

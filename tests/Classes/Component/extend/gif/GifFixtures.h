@@ -18,11 +18,20 @@ using gif_writer::Frame;
 using gif_writer::Picture;
 
 // The colours of the shared palette, by index.
-enum : uint8_t { kBlackIndex, kRedIndex, kGreenIndex, kBlueIndex, kWhiteIndex, kYellowIndex, kMagentaIndex, kCyanIndex };
+enum : uint8_t {
+    kBlackIndex,
+    kRedIndex,
+    kGreenIndex,
+    kBlueIndex,
+    kWhiteIndex,
+    kYellowIndex,
+    kMagentaIndex,
+    kCyanIndex
+};
 
 inline const std::vector<Color>& palette()
 {
-    static const std::vector<Color> colours = {{0, 0, 0},   {255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+    static const std::vector<Color> colours = {{0, 0, 0},       {255, 0, 0},   {0, 255, 0},   {0, 0, 255},
                                                {255, 255, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
     return colours;
 }
@@ -200,7 +209,8 @@ inline std::vector<NamedFile> corpusFiles()
     std::vector<NamedFile> files = dataFiles();
     std::vector<uint8_t> whole = gif_writer::encode(disposePrevious());
     // Cut in the middle of the third frame's image data.
-    files.push_back({"truncated.gif", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 3 / 5))});
+    files.push_back({"truncated.gif",
+                     std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 3 / 5))});
     std::vector<uint8_t> noTrailer(whole.begin(), whole.end() - 1);
     files.push_back({"no_trailer.gif", noTrailer});
     std::vector<uint8_t> header(whole.begin(), whole.begin() + 13);

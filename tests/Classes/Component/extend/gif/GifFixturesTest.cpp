@@ -25,11 +25,13 @@ void checkFolder(const std::string& folder, const std::vector<gif_fixtures::Name
         const std::string path = folder + file.name;
         if (update && std::string(update) == "1") {
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+            out.write(reinterpret_cast<const char*>(file.bytes.data()),
+                      static_cast<std::streamsize>(file.bytes.size()));
             ASSERT_TRUE(out.good()) << path;
             continue;
         }
-        EXPECT_EQ(readFile(path), file.bytes) << path << " differs from GifFixtures.h (SALON_UPDATE_REFERENCES=1 rewrites it)";
+        EXPECT_EQ(readFile(path), file.bytes)
+            << path << " differs from GifFixtures.h (SALON_UPDATE_REFERENCES=1 rewrites it)";
     }
 }
 

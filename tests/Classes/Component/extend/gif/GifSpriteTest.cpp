@@ -37,7 +37,10 @@ protected:
         return gif;
     }
 
-    static bool updating(GifBase* gif) { return engine::Director::getInstance()->getScheduler()->isUpdateScheduled(gif); }
+    static bool updating(GifBase* gif)
+    {
+        return engine::Director::getInstance()->getScheduler()->isUpdateScheduled(gif);
+    }
 };
 
 using Kinds = ::testing::Types<CacheGif, InstantGif>;
@@ -91,7 +94,8 @@ TYPED_TEST(GifSpriteTest, CallsBackOnceOnTheLastFrameOfTheLastPass)
         // Stopped on the last frame, and it stays on show.
         EXPECT_FALSE(this->updating(gif)) << "repeat " << c.repeat;
         EXPECT_TRUE(gif->isLastFrame());
-        EXPECT_TRUE(expected::frameShows(stage.stage().readFrame(), 4, 4, expected::delays(2))) << "repeat " << c.repeat;
+        EXPECT_TRUE(expected::frameShows(stage.stage().readFrame(), 4, 4, expected::delays(2)))
+            << "repeat " << c.repeat;
     }
 }
 

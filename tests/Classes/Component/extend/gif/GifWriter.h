@@ -148,14 +148,15 @@ inline std::vector<uint8_t> encode(const Picture& picture)
             out.push_back(static_cast<uint8_t>(0x80 | (tableBits(frame.localTable.size()) - 1)));
             putTable(out, frame.localTable);
         }
-        const int codeSize = frame.codeSize > 0 ? frame.codeSize
-                                                : std::max(2, table.empty() ? 2 : tableBits(table.size()));
+        const int codeSize =
+            frame.codeSize > 0 ? frame.codeSize : std::max(2, table.empty() ? 2 : tableBits(table.size()));
         out.push_back(static_cast<uint8_t>(codeSize));
         const std::vector<uint8_t> codes = literalCodes(frame.pixels, codeSize);
         for (size_t at = 0; at < codes.size(); at += 255) {
             const size_t length = std::min<size_t>(255, codes.size() - at);
             out.push_back(static_cast<uint8_t>(length));
-            out.insert(out.end(), codes.begin() + static_cast<long>(at), codes.begin() + static_cast<long>(at + length));
+            out.insert(out.end(), codes.begin() + static_cast<long>(at),
+                       codes.begin() + static_cast<long>(at + length));
         }
         out.push_back(0);
     }

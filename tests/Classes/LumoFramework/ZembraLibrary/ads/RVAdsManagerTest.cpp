@@ -5,10 +5,10 @@
 #include <thread>
 #include <vector>
 
+#include "AdsTestSupport.h"
 #include "LumoFramework/ZembraLibrary/ads/RVAdsManager.h"
 #include "LumoFramework/ZembraLibrary/ads/RVAdsManagerJNI.h"
 #include "platform/android/JavaTestSupport.h"
-#include "AdsTestSupport.h"
 
 using namespace testing_support;
 
@@ -86,8 +86,9 @@ TEST_F(AdsBridge, ARewardedReportReachesEveryListenerAsType3571ThenTheFunctionMe
     JavaString name("gift");
     callStatic(kAds, "fireAdsRewarded", "(Ljava/lang/String;IZ)V", static_cast<jstring>(name), 5, JNI_FALSE);
     runFrame();
-    EXPECT_EQ(heard.lines, (std::vector<std::string>{"first rewarded 3571 gift 5 watched",
-                                                     "second rewarded 3571 gift 5 watched", "callback gift 5 watched"}));
+    EXPECT_EQ(heard.lines,
+              (std::vector<std::string>{"first rewarded 3571 gift 5 watched", "second rewarded 3571 gift 5 watched",
+                                        "callback gift 5 watched"}));
 }
 
 TEST_F(AdsBridge, WithoutAFunctionMemberOnlyTheListenersHearAndNullTextsArriveEmpty)
@@ -95,8 +96,8 @@ TEST_F(AdsBridge, WithoutAFunctionMemberOnlyTheListenersHearAndNullTextsArriveEm
     manager->addDelegate(&listeners[0]);
     callStatic(kAds, "fireAdsFailed", "(ILjava/lang/String;)V", 3569, static_cast<jstring>(nullptr));
     JavaString second("slot");
-    callStatic("com/lumo/salon/ads/vorn/ZBAdsManager", "fireNativeIconAdShow", "(Ljava/lang/String;Ljava/lang/String;)V",
-               static_cast<jstring>(nullptr), static_cast<jstring>(second));
+    callStatic("com/lumo/salon/ads/vorn/ZBAdsManager", "fireNativeIconAdShow",
+               "(Ljava/lang/String;Ljava/lang/String;)V", static_cast<jstring>(nullptr), static_cast<jstring>(second));
     runFrame();
     EXPECT_EQ(heard.lines, (std::vector<std::string>{"first failed 3569 []", "first icon [] [slot]"}));
 }
@@ -107,14 +108,14 @@ TEST_F(AdsBridge, IconAdCallbacksLogTheirNameEvenWhenDropped)
     manager->setLumoPrepared(false);
     LogCapture log;
     JavaString text("x");
-    callStatic("com/lumo/salon/ads/vorn/ZBAdsManager", "fireNativeIconAdShow", "(Ljava/lang/String;Ljava/lang/String;)V",
-               static_cast<jstring>(text), static_cast<jstring>(text));
+    callStatic("com/lumo/salon/ads/vorn/ZBAdsManager", "fireNativeIconAdShow",
+               "(Ljava/lang/String;Ljava/lang/String;)V", static_cast<jstring>(text), static_cast<jstring>(text));
     callStatic("com/lumo/salon/ads/vorn/ZBAdsManager", "fireNativeIconAdError", "(ILjava/lang/String;)V", 3,
                static_cast<jstring>(text));
     runFrame();
     EXPECT_TRUE(heard.lines.empty());
-    EXPECT_EQ(log.jniErrors(),
-              (std::vector<std::string>{"RVAdsManagerJNI::onNativeIconAdShow", "RVAdsManagerJNI::onNativeIconAdError"}));
+    EXPECT_EQ(log.jniErrors(), (std::vector<std::string>{"RVAdsManagerJNI::onNativeIconAdShow",
+                                                         "RVAdsManagerJNI::onNativeIconAdError"}));
 }
 
 TEST_F(AdsBridge, WithTheSwitchOffNothingIsRequestedAndTheBannerIsToldToHide)

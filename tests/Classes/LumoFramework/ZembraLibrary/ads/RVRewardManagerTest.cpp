@@ -79,8 +79,8 @@ TEST_F(RewardManager, WithTheSwitchOffAReadyVideoIsRefusedWithCode2ToEveryListen
     EXPECT_TRUE(heard.lines.empty()) << "never inside the request";
     runFrame();
     manager->removeDelegate(&another);
-    EXPECT_EQ(heard.lines, (std::vector<std::string>{"played [] code 2 skipped makeup 4 0",
-                                                     "played [] code 2 skipped makeup 4 0"}));
+    EXPECT_EQ(heard.lines,
+              (std::vector<std::string>{"played [] code 2 skipped makeup 4 0", "played [] code 2 skipped makeup 4 0"}));
     EXPECT_EQ(alertsAndEvents(), std::vector<std::u16string>{u"sendEvent(Click_Video, Click_Video, )"});
 }
 

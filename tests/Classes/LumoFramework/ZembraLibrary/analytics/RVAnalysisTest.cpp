@@ -36,7 +36,8 @@ TEST_F(Analytics, APlainEventReachesJavaWithAnEmptyThirdTextAndIsLogged)
 {
     analysis->sendEvent("Click_GiftRoom", "Click_GiftRoom");
     analysis->sendEvent("", "");
-    EXPECT_EQ(drainJavaCalls(), (std::vector<std::string>{"sendEvent(Click_GiftRoom, Click_GiftRoom, )", "sendEvent(, , )"}));
+    EXPECT_EQ(drainJavaCalls(),
+              (std::vector<std::string>{"sendEvent(Click_GiftRoom, Click_GiftRoom, )", "sendEvent(, , )"}));
     nlohmann::json event = lastLoggedEvent();
     EXPECT_EQ(event["event"], "");
     EXPECT_EQ(event["label"], "");
@@ -45,7 +46,8 @@ TEST_F(Analytics, APlainEventReachesJavaWithAnEmptyThirdTextAndIsLogged)
 TEST_F(Analytics, ParametersTravelAsAHashMapWithTheirTextsIntact)
 {
     analysis->sendEvent("SharePhotoID", "姓名", {{"girl", "艾玛"}, {"颜色", "红"}, {"empty", ""}});
-    EXPECT_EQ(drainJavaCalls(), std::vector<std::string>{"sendEvent(SharePhotoID, 姓名, {empty=, girl=艾玛, 颜色=红})"});
+    EXPECT_EQ(drainJavaCalls(),
+              std::vector<std::string>{"sendEvent(SharePhotoID, 姓名, {empty=, girl=艾玛, 颜色=红})"});
     nlohmann::json event = lastLoggedEvent();
     EXPECT_EQ(event["value"], "姓名");
     EXPECT_EQ(event["params"], (nlohmann::json{{"girl", "艾玛"}, {"颜色", "红"}, {"empty", ""}}));
@@ -77,8 +79,8 @@ TEST_F(Analytics, TimedEventsSendTheWholeSecondsSinceTheLastBegin)
             EXPECT_EQ(drainJavaCalls(), std::vector<std::string>{});
         } else {
             analysis->endEvent(step.name);
-            EXPECT_EQ(drainJavaCalls(),
-                      std::vector<std::string>{std::string("sendEvent(") + step.name + ", " + step.expectedValue + ", )"});
+            EXPECT_EQ(drainJavaCalls(), std::vector<std::string>{std::string("sendEvent(") + step.name + ", " +
+                                                                 step.expectedValue + ", )"});
         }
     }
 }

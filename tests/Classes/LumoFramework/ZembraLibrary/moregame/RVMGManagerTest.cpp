@@ -65,7 +65,8 @@ TEST(MoreGames, OfferWallRewardsReachTheListenersAsTextOnTheJavaThread)
     {
         LogCapture log;
         callStatic(kMoreGame, "fireIntegralWallReward", "(I)V", 25);
-        EXPECT_EQ(log.jniErrors(), (std::vector<std::string>{"JNI onIntegralWallReward", "JNI onIntegralWallReward in"}));
+        EXPECT_EQ(log.jniErrors(),
+                  (std::vector<std::string>{"JNI onIntegralWallReward", "JNI onIntegralWallReward in"}));
     }
     RVMGManager::getInstance()->removeDelegate(&listener);
     callStatic(kMoreGame, "fireIntegralWallReward", "(I)V", 4);

@@ -94,7 +94,8 @@ TEST_F(Share, TwoSharesInOneMillisecondHandJavaTheSameFileTwice)
     engine::setTimeOverrideMillis(1700000000777);
     RVSocialNetwork::getInstance()->shareWithImage(makeImage());
     RVSocialNetwork::getInstance()->shareWithImage(makeImage());
-    const std::string call = "shareWithImage(" + JavaSideEnvironment::writablePath() + "sdcard/share/1700000000777.png)";
+    const std::string call =
+        "shareWithImage(" + JavaSideEnvironment::writablePath() + "sdcard/share/1700000000777.png)";
     EXPECT_EQ(shareCalls(), (std::vector<std::string>{call, call}));
 }
 

@@ -222,7 +222,7 @@ TEST_F(SpineUtilsTest, TheSlotsLastPictureIsHeldUntilReplacedOrCleared)
     const unsigned int owners = first->getReferenceCount();
     SpineUtils::changeDisplay(model, "top", first);
     const unsigned int shown = first->getReferenceCount();
-    EXPECT_EQ(shown, owners + 2);  // the cache and the attachment
+    EXPECT_EQ(shown, owners + 2); // the cache and the attachment
     // The same picture again stays alive and is held once by the cache.
     SpineUtils::changeDisplay(model, "top", first);
     EXPECT_EQ(first->getReferenceCount(), shown);
@@ -348,13 +348,13 @@ TEST(SpineUtilsCross, ARayCrossingCountsOnlyEdgesItPassesLevelWithTheirUpperEnd)
         int counted;
     };
     const Case cases[] = {
-        {{0, 0}, {10, 0}, {-5, 0}, 0},     // horizontal edge: never
-        {{0, 0}, {0, 10}, {-5, 0}, 0},     // level with the lower end
-        {{0, 10}, {0, 0}, {-5, 10}, 1},    // level with the upper end, either way round
-        {{0, 0}, {10, 10}, {4, 5}, 1},     // left of the slanted edge
-        {{0, 0}, {10, 10}, {5, 5}, 1},     // on it
-        {{0, 0}, {10, 10}, {6, 5}, 0},     // right of it
-        {{0, 0}, {10, 10}, {0, 11}, 0},    // above it
+        {{0, 0}, {10, 0}, {-5, 0}, 0}, // horizontal edge: never
+        {{0, 0}, {0, 10}, {-5, 0}, 0}, // level with the lower end
+        {{0, 10}, {0, 0}, {-5, 10}, 1}, // level with the upper end, either way round
+        {{0, 0}, {10, 10}, {4, 5}, 1}, // left of the slanted edge
+        {{0, 0}, {10, 10}, {5, 5}, 1}, // on it
+        {{0, 0}, {10, 10}, {6, 5}, 0}, // right of it
+        {{0, 0}, {10, 10}, {0, 11}, 0}, // above it
     };
     for (const Case& c : cases) {
         int counter = 0;

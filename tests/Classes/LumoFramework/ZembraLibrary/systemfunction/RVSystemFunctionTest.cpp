@@ -31,7 +31,9 @@ void setNetwork(const char* state)
     JNIEnv* env = javaEnv();
     jobject value = nullptr;
     jclass booleanClass = env->FindClass("java/lang/Boolean");
-    if (state) value = env->GetStaticObjectField(booleanClass, env->GetStaticFieldID(booleanClass, state, "Ljava/lang/Boolean;"));
+    if (state)
+        value =
+            env->GetStaticObjectField(booleanClass, env->GetStaticFieldID(booleanClass, state, "Ljava/lang/Boolean;"));
     callStatic(kSystem, "setNetworkAvailable", "(Ljava/lang/Boolean;)V", value);
     if (value) env->DeleteLocalRef(value);
     env->DeleteLocalRef(booleanClass);
@@ -105,12 +107,14 @@ TEST_F(SystemFunction, SavingToTheAlbumWritesTheMillisecondFileKeepsItsPathAndAd
 {
     engine::setTimeOverrideMillis(1700000000123);
     std::vector<bool> results;
-    system.saveToAlbum(makeImage(), [&](bool saved) { results.push_back(saved); }, "share");
+    system.saveToAlbum(
+        makeImage(), [&](bool saved) { results.push_back(saved); }, "share");
     const std::string card = JavaSideEnvironment::writablePath() + "sdcard";
     const std::string path = card + "/share/1700000000123.png";
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey("ShareAndroid"), path);
-    EXPECT_EQ(drainJavaCalls(), (std::vector<std::string>{"getSdCardPath()", "getSdCardPath()", "refreshDCIM(" + path + ")"}));
+    EXPECT_EQ(drainJavaCalls(),
+              (std::vector<std::string>{"getSdCardPath()", "getSdCardPath()", "refreshDCIM(" + path + ")"}));
 
     engine::Image saved;
     ASSERT_TRUE(saved.initWithImageFile(path));
@@ -119,7 +123,8 @@ TEST_F(SystemFunction, SavingToTheAlbumWritesTheMillisecondFileKeepsItsPathAndAd
     EXPECT_TRUE(fileExists(JavaSideEnvironment::picturesPath() + "1700000000123.png"));
 
     // The same millisecond: the same file, written again.
-    system.saveToAlbum(makeImage(), [&](bool saved) { results.push_back(saved); }, "share");
+    system.saveToAlbum(
+        makeImage(), [&](bool saved) { results.push_back(saved); }, "share");
     EXPECT_EQ(results, (std::vector<bool>{true, true}));
     EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey("ShareAndroid"), path);
 }
@@ -129,7 +134,8 @@ TEST_F(SystemFunction, WithoutAWritableSdCardTheSaveFailsAndNothingIsWrittenAtTh
     engine::setTimeOverrideMillis(1700000000999);
     std::vector<bool> results;
     setSdCard("");
-    system.saveToAlbum(makeImage(), [&](bool saved) { results.push_back(saved); }, "share");
+    system.saveToAlbum(
+        makeImage(), [&](bool saved) { results.push_back(saved); }, "share");
     EXPECT_FALSE(fileExists("/share/1700000000999.png"));
     EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey("ShareAndroid"), "/share/1700000000999.png");
     EXPECT_EQ(drainJavaCalls().back(), "refreshDCIM(/share/1700000000999.png)") << "the gallery is still asked";
@@ -138,9 +144,11 @@ TEST_F(SystemFunction, WithoutAWritableSdCardTheSaveFailsAndNothingIsWrittenAtTh
     const std::string blocker = JavaSideEnvironment::writablePath() + "not-a-card";
     std::ofstream(blocker) << "x";
     setSdCard(blocker.c_str());
-    system.saveToAlbum(makeImage(), [&](bool saved) { results.push_back(saved); }, "share");
+    system.saveToAlbum(
+        makeImage(), [&](bool saved) { results.push_back(saved); }, "share");
     EXPECT_EQ(results, (std::vector<bool>{false, false}));
-    EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey("ShareAndroid"), blocker + "/share/1700000000999.png");
+    EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey("ShareAndroid"),
+              blocker + "/share/1700000000999.png");
 }
 
 TEST_F(SystemFunction, AssetFilesAreCountedInsideTheAssetFolderOnly)
@@ -206,9 +214,8 @@ TEST_F(SystemFunction, NullTextsFromJavaReadAsEmpty)
 TEST_F(SystemFunction, AlertTextsReachTheDesktopProgramUnchanged)
 {
     std::vector<std::string> shown;
-    android::setAlertHandler([&](const std::string& message, const std::string& second) {
-        shown.push_back(message + "|" + second);
-    });
+    android::setAlertHandler(
+        [&](const std::string& message, const std::string& second) { shown.push_back(message + "|" + second); });
     system.popAlertDialog("确认退出游戏吗？", "取消");
     system.popAlertDialog("nail \xF0\x9F\x92\x85", "");
     android::setAlertHandler({});

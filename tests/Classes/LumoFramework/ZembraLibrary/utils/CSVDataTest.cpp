@@ -53,14 +53,16 @@ TEST_P(CSVDataRecords, StoresTheRowUnderItsHeaderNames)
     EXPECT_EQ(record.getCSVRowData(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, CSVDataRecords,
+INSTANTIATE_TEST_SUITE_P(
+    Tables, CSVDataRecords,
     ::testing::Values(
-        RecordCase{"WholeRow", "id,name,icon\r\n3,pink,p.png\r\n", 1, {{"id", "3"}, {"name", "pink"}, {"icon", "p.png"}}},
+        RecordCase{
+            "WholeRow", "id,name,icon\r\n3,pink,p.png\r\n", 1, {{"id", "3"}, {"name", "pink"}, {"icon", "p.png"}}},
         RecordCase{"ShortRowGivesEmptyCells", "id,name,icon\r\n3\r\n", 1, {{"id", "3"}, {"name", ""}, {"icon", ""}}},
         RecordCase{"MissingRowGivesEmptyCells", "id,name\r\n3,a\r\n", 9, {{"id", ""}, {"name", ""}}},
         // A name given twice takes the value of its first column.
-        RecordCase{"DuplicateNameTakesFirstColumn", "id,name,name\r\n3,first,second\r\n", 1,
-            {{"id", "3"}, {"name", "first"}}},
+        RecordCase{
+            "DuplicateNameTakesFirstColumn", "id,name,name\r\n3,first,second\r\n", 1, {{"id", "3"}, {"name", "first"}}},
         // Reading stops at the first empty header cell.
         RecordCase{"StopsAtEmptyHeaderCell", "id,name,,icon\r\n3,a,b,c\r\n", 1, {{"id", "3"}, {"name", "a"}}}),
     [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });

@@ -70,7 +70,8 @@ TEST_P(CSVRowEnds, CutsRowsAtCarriageReturnsOnly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CSVRowEnds,
+INSTANTIATE_TEST_SUITE_P(
+    Files, CSVRowEnds,
     ::testing::Values(
         RowCase{"CrLf", "id,name\r\n1,a\r\n2,b\r\n", {{"id", "name"}, {"1", "a"}, {"2", "b"}}},
         RowCase{"CrOnly", "id,name\r1,a\r2,b\r", {{"id", "name"}, {"1", "a"}, {"2", "b"}}},
@@ -98,19 +99,18 @@ TEST_P(CSVFields, SplitsAtCommasWithPlainQuotes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CSVFields,
-    ::testing::Values(
-        FieldCase{"Plain", "a,b,c", {"a", "b", "c"}},
-        FieldCase{"QuotedCommaStays", "a,\"b,c\",d", {"a", "b,c", "d"}},
-        FieldCase{"TrailingCommaGivesEmptyField", "a,", {"a", ""}},
-        FieldCase{"TwoCommasGiveThreeEmptyFields", ",,", {"", "", ""}},
-        // The character after a closing quote is taken for the comma.
-        FieldCase{"CharacterAfterQuoteSkipped", "\"ab\"x,c", {"ab", "", "c"}},
-        FieldCase{"UnclosedQuoteGivesEmptyThenRest", "a,\"bc", {"a", "", "bc"}},
-        FieldCase{"DoubledQuoteIsNoEscape", "\"a\"\"b\"", {"a", "b\""}},
-        FieldCase{"QuotedLastField", "1,\"x\"", {"1", "x"}},
-        FieldCase{"SpacesKept", " a , b", {" a ", " b"}},
-        FieldCase{"EmptyLine", "", {}}),
-    [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(FieldCase{"Plain", "a,b,c", {"a", "b", "c"}},
+                                           FieldCase{"QuotedCommaStays", "a,\"b,c\",d", {"a", "b,c", "d"}},
+                                           FieldCase{"TrailingCommaGivesEmptyField", "a,", {"a", ""}},
+                                           FieldCase{"TwoCommasGiveThreeEmptyFields", ",,", {"", "", ""}},
+                                           // The character after a closing quote is taken for the comma.
+                                           FieldCase{"CharacterAfterQuoteSkipped", "\"ab\"x,c", {"ab", "", "c"}},
+                                           FieldCase{"UnclosedQuoteGivesEmptyThenRest", "a,\"bc", {"a", "", "bc"}},
+                                           FieldCase{"DoubledQuoteIsNoEscape", "\"a\"\"b\"", {"a", "b\""}},
+                                           FieldCase{"QuotedLastField", "1,\"x\"", {"1", "x"}},
+                                           FieldCase{"SpacesKept", " a , b", {" a ", " b"}},
+                                           FieldCase{"EmptyLine", "", {}}),
+                         [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CSVParseTest, FindsCellsByHeaderNameAndReadsMissingOnesAsEmpty)
 {

@@ -32,15 +32,17 @@ TEST_P(PolygonCollision, SeparatesOnlyWhenAnAxisShowsAGap)
     EXPECT_EQ(lumoFramework::polygonCollision(c.b, c.a), c.hit) << "either order";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PolygonCollision,
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PolygonCollision,
     ::testing::Values(PolygonCase{"Overlapping", box(0, 0, 2, 2), box(1, 1, 2, 2), true},
-        PolygonCase{"CommonEdgeTouches", box(0, 0, 1, 1), box(1, 0, 1, 1), true},
-        PolygonCase{"OneUnitApart", box(0, 0, 1, 1), box(2, 0, 1, 1), false},
-        PolygonCase{"Inside", box(0, 0, 10, 10), box(4, 4, 1, 1), true},
-        // Their boxes overlap but the triangle's slanted edge separates them.
-        PolygonCase{"DiagonalGap", Polygon({Vec2(0, 0), Vec2(4, 0), Vec2(0, 4)}), box(3, 3, 2, 2), false},
-        PolygonCase{"CornerOnDiagonal", Polygon({Vec2(0, 0), Vec2(4, 0), Vec2(0, 4)}), box(2, 2, 2, 2), true},
-        PolygonCase{"EmptyTouchesNothing", Polygon(), box(0, 0, 1, 1), false}),
+                      PolygonCase{"CommonEdgeTouches", box(0, 0, 1, 1), box(1, 0, 1, 1), true},
+                      PolygonCase{"OneUnitApart", box(0, 0, 1, 1), box(2, 0, 1, 1), false},
+                      PolygonCase{"Inside", box(0, 0, 10, 10), box(4, 4, 1, 1), true},
+                      // Their boxes overlap but the triangle's slanted edge separates them.
+                      PolygonCase{"DiagonalGap", Polygon({Vec2(0, 0), Vec2(4, 0), Vec2(0, 4)}), box(3, 3, 2, 2), false},
+                      PolygonCase{"CornerOnDiagonal", Polygon({Vec2(0, 0), Vec2(4, 0), Vec2(0, 4)}), box(2, 2, 2, 2),
+                                  true},
+                      PolygonCase{"EmptyTouchesNothing", Polygon(), box(0, 0, 1, 1), false}),
     [](const ::testing::TestParamInfo<PolygonCase>& info) { return std::string(info.param.name); });
 
 TEST(CollisionVectors, TruncateTowardZero)
@@ -76,14 +78,15 @@ TEST_P(PolygonCircleCollision, TestsEdgeAndVertexAxes)
     EXPECT_EQ(lumoFramework::polygonCircleCollision(GetParam().polygon, GetParam().circle), GetParam().hit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PolygonCircleCollision,
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PolygonCircleCollision,
     ::testing::Values(CircleCase{"CentreInside", box(0, 0, 4, 4), Circle(Vec2(2, 2), 1), true},
-        CircleCase{"TouchesEdge", box(0, 0, 4, 4), Circle(Vec2(5, 2), 1), true},
-        CircleCase{"BesideEdge", box(0, 0, 4, 4), Circle(Vec2(6, 2), 1), false},
-        // Inside both edge bands but beyond the corner: only the vertex axis separates.
-        CircleCase{"PastTheCorner", box(0, 0, 4, 4), Circle(Vec2(5, 5), 1.2f), false},
-        CircleCase{"ReachesTheCorner", box(0, 0, 4, 4), Circle(Vec2(5, 5), 1.5f), true},
-        CircleCase{"EmptyTouchesNothing", Polygon(), Circle(Vec2(0, 0), 5), false}),
+                      CircleCase{"TouchesEdge", box(0, 0, 4, 4), Circle(Vec2(5, 2), 1), true},
+                      CircleCase{"BesideEdge", box(0, 0, 4, 4), Circle(Vec2(6, 2), 1), false},
+                      // Inside both edge bands but beyond the corner: only the vertex axis separates.
+                      CircleCase{"PastTheCorner", box(0, 0, 4, 4), Circle(Vec2(5, 5), 1.2f), false},
+                      CircleCase{"ReachesTheCorner", box(0, 0, 4, 4), Circle(Vec2(5, 5), 1.5f), true},
+                      CircleCase{"EmptyTouchesNothing", Polygon(), Circle(Vec2(0, 0), 5), false}),
     [](const ::testing::TestParamInfo<CircleCase>& info) { return std::string(info.param.name); });
 
 struct RectangleCase {
@@ -105,17 +108,19 @@ TEST_P(RectangleCircleCollision, TestsSidesThenCornerRegions)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RectangleCircleCollision,
-    ::testing::Values(RectangleCase{"Inside", Circle(Vec2(2, 1), 0.5f), true},
-        RectangleCase{"OverlapsLeftSide", Circle(Vec2(-0.5f, 1), 1), true},
-        // Touching a side from outside is no collision here: the side tests use <=.
-        RectangleCase{"TouchingLeftSide", Circle(Vec2(-1, 1), 1), false},
-        RectangleCase{"FarRight", Circle(Vec2(6, 1), 1), false},
-        RectangleCase{"AboveTopLeftCornerShort", Circle(Vec2(-1, 4), 1.2f), false},
-        RectangleCase{"AboveTopLeftCornerReaching", Circle(Vec2(-1, 4), 1.5f), true},
-        RectangleCase{"TopRightCornerShort", Circle(Vec2(5, 4), 1.2f), false},
-        RectangleCase{"BottomLeftCornerReaching", Circle(Vec2(-1, -1), 1.5f), true},
-        RectangleCase{"BottomRightCornerShort", Circle(Vec2(5, -1), 1.2f), false}),
-    [](const ::testing::TestParamInfo<RectangleCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(RectangleCase{"Inside", Circle(Vec2(2, 1), 0.5f), true},
+                                           RectangleCase{"OverlapsLeftSide", Circle(Vec2(-0.5f, 1), 1), true},
+                                           // Touching a side from outside is no collision here: the side tests use <=.
+                                           RectangleCase{"TouchingLeftSide", Circle(Vec2(-1, 1), 1), false},
+                                           RectangleCase{"FarRight", Circle(Vec2(6, 1), 1), false},
+                                           RectangleCase{"AboveTopLeftCornerShort", Circle(Vec2(-1, 4), 1.2f), false},
+                                           RectangleCase{"AboveTopLeftCornerReaching", Circle(Vec2(-1, 4), 1.5f), true},
+                                           RectangleCase{"TopRightCornerShort", Circle(Vec2(5, 4), 1.2f), false},
+                                           RectangleCase{"BottomLeftCornerReaching", Circle(Vec2(-1, -1), 1.5f), true},
+                                           RectangleCase{"BottomRightCornerShort", Circle(Vec2(5, -1), 1.2f), false}),
+                         [](const ::testing::TestParamInfo<RectangleCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(RectangleCircleCollisionCorners, TruncatesCornerCoordinates)
 {
@@ -149,9 +154,10 @@ TEST_P(PointInPolygon, CountsCrossingsToTheRight)
 }
 
 INSTANTIATE_TEST_SUITE_P(UnitBox, PointInPolygon,
-    ::testing::Values(PointCase{Vec2(0.5f, 0.5f), true}, PointCase{Vec2(0.5f, 0), true},
-        PointCase{Vec2(0.5f, 1), false}, PointCase{Vec2(1, 0.5f), false}, PointCase{Vec2(0, 0.5f), true},
-        PointCase{Vec2(-0.1f, 0.5f), false}, PointCase{Vec2(0.5f, 1.5f), false}));
+                         ::testing::Values(PointCase{Vec2(0.5f, 0.5f), true}, PointCase{Vec2(0.5f, 0), true},
+                                           PointCase{Vec2(0.5f, 1), false}, PointCase{Vec2(1, 0.5f), false},
+                                           PointCase{Vec2(0, 0.5f), true}, PointCase{Vec2(-0.1f, 0.5f), false},
+                                           PointCase{Vec2(0.5f, 1.5f), false}));
 
 TEST(PointInPolygonShapes, WorksOnConcavePolygons)
 {

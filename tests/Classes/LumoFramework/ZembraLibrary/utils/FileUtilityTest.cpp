@@ -36,9 +36,10 @@ TEST_P(FileUtilityDirectory, CutsAtTheLastSlashFromPositionTwoOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FileUtilityDirectory,
-    ::testing::Values(DirectoryCase{"", ""}, DirectoryCase{"ab/c.png", "ab"}, DirectoryCase{"a/bc.png", "a/bc.png"},
-        DirectoryCase{"/abc.png", "/abc.png"}, DirectoryCase{"nail/pics/1.png", "nail/pics"},
-        DirectoryCase{"name.png", "name.png"}));
+                         ::testing::Values(DirectoryCase{"", ""}, DirectoryCase{"ab/c.png", "ab"},
+                                           DirectoryCase{"a/bc.png", "a/bc.png"}, DirectoryCase{"/abc.png", "/abc.png"},
+                                           DirectoryCase{"nail/pics/1.png", "nail/pics"},
+                                           DirectoryCase{"name.png", "name.png"}));
 
 TEST(FileUtility, CreatesDirectoriesOpenToAllWhateverTheMask)
 {
@@ -140,7 +141,7 @@ TEST(FileUtility, ListsOnlyLowerCaseMp3FilesThroughTheSearchPaths)
     files->setSearchPaths({"res-normal"});
 
     EXPECT_EQ(FileUtility::getSoundFileName("sounds/ui"),
-        (std::vector<std::string>{"sounds/ui/a.mp3", "sounds/ui/click.mp3"}));
+              (std::vector<std::string>{"sounds/ui/a.mp3", "sounds/ui/click.mp3"}));
     EXPECT_TRUE(FileUtility::getSoundFileName("sounds/missing").empty());
     EXPECT_TRUE(FileUtility::getSoundFileName("sounds/ui/click.mp3").empty()) << "a file is no directory";
 

@@ -17,7 +17,7 @@ namespace {
 engine::Image* pixelImage(const Pixel& p)
 {
     unsigned char bytes[4] = {static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1]),
-        static_cast<unsigned char>(p[2]), static_cast<unsigned char>(p[3])};
+                              static_cast<unsigned char>(p[2]), static_cast<unsigned char>(p[3])};
     auto* image = new engine::Image();
     EXPECT_TRUE(image->initWithRawData(bytes, sizeof(bytes), 1, 1, 8));
     return image;
@@ -47,24 +47,24 @@ TEST_P(ImageColorHelperTint, RecoloursThePixelInPlace)
     image->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pixels, ImageColorHelperTint,
-    ::testing::Values(
-        TintCase{"RedTurnedGreen", {255, 0, 0, 255}, 120, 0, 0, {0, 255, 0, 255}},
-        TintCase{"RedTurnedBlue", {255, 0, 0, 255}, 240, 0, 0, {0, 0, 255, 255}},
-        TintCase{"RedTurnedBackToBlue", {255, 0, 0, 255}, -120, 0, 0, {0, 0, 255, 255}},
-        // The incoming hue is -30 degrees; a whole turn back must still land on the colour wheel.
-        TintCase{"MoreThanATurnWraps", {255, 0, 128, 255}, -360, 0, 0, {255, 0, 127, 255}},
-        TintCase{"GreyKeepsHueAndSaturation", {128, 128, 128, 255}, 90, 50, 0, {128, 128, 128, 255}},
-        TintCase{"GreyTakesBrightness", {128, 128, 128, 255}, 90, 50, 50, {191, 191, 191, 255}},
-        TintCase{"BlackStaysBlack", {0, 0, 0, 255}, 45, 30, 80, {0, 0, 0, 255}},
-        TintCase{"TransparentBlackStays", {0, 0, 0, 0}, 0, 0, 100, {0, 0, 0, 0}},
-        TintCase{"FullBrightnessIsWhite", {10, 200, 30, 255}, 0, 0, 100, {255, 255, 255, 255}},
-        // Lightening is multiplied by the pixel's own alpha.
-        TintCase{"FullBrightnessTimesAlpha", {10, 200, 30, 128}, 0, 0, 100, {128, 128, 128, 128}},
-        TintCase{"NoBrightnessIsBlackKeepingAlpha", {10, 200, 30, 77}, 0, 0, -100, {0, 0, 0, 77}},
-        TintCase{"NoSaturationIsGreyAtLightness", {200, 100, 100, 255}, 0, -100, 0, {150, 150, 150, 255}},
-        TintCase{"FullSaturation", {200, 100, 100, 255}, 0, 100, 0, {255, 45, 45, 255}},
-        TintCase{"NothingAskedNothingChanged", {10, 200, 30, 40}, 0, 0, 0, {10, 200, 30, 40}}),
+INSTANTIATE_TEST_SUITE_P(
+    Pixels, ImageColorHelperTint,
+    ::testing::Values(TintCase{"RedTurnedGreen", {255, 0, 0, 255}, 120, 0, 0, {0, 255, 0, 255}},
+                      TintCase{"RedTurnedBlue", {255, 0, 0, 255}, 240, 0, 0, {0, 0, 255, 255}},
+                      TintCase{"RedTurnedBackToBlue", {255, 0, 0, 255}, -120, 0, 0, {0, 0, 255, 255}},
+                      // The incoming hue is -30 degrees; a whole turn back must still land on the colour wheel.
+                      TintCase{"MoreThanATurnWraps", {255, 0, 128, 255}, -360, 0, 0, {255, 0, 127, 255}},
+                      TintCase{"GreyKeepsHueAndSaturation", {128, 128, 128, 255}, 90, 50, 0, {128, 128, 128, 255}},
+                      TintCase{"GreyTakesBrightness", {128, 128, 128, 255}, 90, 50, 50, {191, 191, 191, 255}},
+                      TintCase{"BlackStaysBlack", {0, 0, 0, 255}, 45, 30, 80, {0, 0, 0, 255}},
+                      TintCase{"TransparentBlackStays", {0, 0, 0, 0}, 0, 0, 100, {0, 0, 0, 0}},
+                      TintCase{"FullBrightnessIsWhite", {10, 200, 30, 255}, 0, 0, 100, {255, 255, 255, 255}},
+                      // Lightening is multiplied by the pixel's own alpha.
+                      TintCase{"FullBrightnessTimesAlpha", {10, 200, 30, 128}, 0, 0, 100, {128, 128, 128, 128}},
+                      TintCase{"NoBrightnessIsBlackKeepingAlpha", {10, 200, 30, 77}, 0, 0, -100, {0, 0, 0, 77}},
+                      TintCase{"NoSaturationIsGreyAtLightness", {200, 100, 100, 255}, 0, -100, 0, {150, 150, 150, 255}},
+                      TintCase{"FullSaturation", {200, 100, 100, 255}, 0, 100, 0, {255, 45, 45, 255}},
+                      TintCase{"NothingAskedNothingChanged", {10, 200, 30, 40}, 0, 0, 0, {10, 200, 30, 40}}),
     [](const ::testing::TestParamInfo<TintCase>& info) { return std::string(info.param.name); });
 
 TEST(ImageColorHelper, ImageWithoutPixelsIsLoggedAndRefused)

@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         for (const char* name : {kHomeMusic, kMapMusic, kClick, kVoice, "sounds/voice/again.mp3",
-                 "sounds/voice/LOUD.MP3", "sounds/tool/brush.mp3", "sounds/tool/brush.txt"}) {
+                                 "sounds/voice/LOUD.MP3", "sounds/tool/brush.mp3", "sounds/tool/brush.txt"}) {
             std::string path = _assets.file(std::string("res-normal/") + name);
             fs::create_directories(fs::path(path).parent_path());
             std::ofstream(path) << "sound";
@@ -214,8 +214,8 @@ TEST_P(RVAudioUtilVolume, EffectVolumeIsClampedAndOnlyTakenWhileOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, RVAudioUtilVolume,
-    ::testing::Values(VolumeCase{1.7f, true, 1.0f}, VolumeCase{-0.2f, true, 0.0f}, VolumeCase{0.3f, true, 0.3f},
-        VolumeCase{0.3f, false, 0.6f}));
+                         ::testing::Values(VolumeCase{1.7f, true, 1.0f}, VolumeCase{-0.2f, true, 0.0f},
+                                           VolumeCase{0.3f, true, 0.3f}, VolumeCase{0.3f, false, 0.6f}));
 
 TEST_F(RVAudioUtilTest, EffectsPlayOnlyWhileAllAudioAndEffectsAreOn)
 {
@@ -339,7 +339,7 @@ TEST_F(RVAudioUtilTest, PreloadsTheMp3FilesOfTheThreeFoldersInOrder)
     for (const AudioCall& call : _silent->getCalls(Kind::PreloadEffect)) preloaded.push_back(call.path);
     std::string root = _assets.file("res-normal/");
     EXPECT_EQ(preloaded, (std::vector<std::string>{root + kClick, root + "sounds/voice/again.mp3", root + kVoice,
-                             root + "sounds/tool/brush.mp3"}));
+                                                   root + "sounds/tool/brush.mp3"}));
 }
 
 TEST_F(RVAudioUtilTest, ARandomEffectIsOneEntryDrawnWithTheGenerator)
@@ -355,8 +355,7 @@ TEST_F(RVAudioUtilTest, ARandomEffectIsOneEntryDrawnWithTheGenerator)
     std::vector<AudioCall> played = _silent->getCalls(Kind::PlayEffect);
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].path, _assets.file("res-normal/" + paths[static_cast<size_t>(expected)]));
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "================>index:" + std::to_string(expected)),
-        lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "================>index:" + std::to_string(expected)), lines.end());
 
     _audio->playRandomEffect({});
     EXPECT_EQ(count(Kind::PlayEffect), 1u) << "an empty list plays nothing";

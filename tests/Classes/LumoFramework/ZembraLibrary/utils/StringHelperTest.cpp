@@ -25,15 +25,13 @@ TEST_P(StringHelperSplit, CutsAtEverySeparator)
     EXPECT_EQ(out, c.pieces);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, StringHelperSplit,
-    ::testing::Values(SplitCase{"1,2,3", ",", {"1", "2", "3"}},
-        SplitCase{"1,,3", ",", {"1", "", "3"}},
-        SplitCase{"1,2,", ",", {"1", "2", ""}},
-        SplitCase{"", ",", {""}},
-        SplitCase{"none", ",", {"none"}},
-        SplitCase{"a::b::", "::", {"a", "b", ""}},
-        // An empty separator never advances: the text is taken whole rather than looping.
-        SplitCase{"abc", "", {"abc"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StringHelperSplit,
+    ::testing::Values(SplitCase{"1,2,3", ",", {"1", "2", "3"}}, SplitCase{"1,,3", ",", {"1", "", "3"}},
+                      SplitCase{"1,2,", ",", {"1", "2", ""}}, SplitCase{"", ",", {""}},
+                      SplitCase{"none", ",", {"none"}}, SplitCase{"a::b::", "::", {"a", "b", ""}},
+                      // An empty separator never advances: the text is taken whole rather than looping.
+                      SplitCase{"abc", "", {"abc"}}));
 
 TEST(StringHelper, SplitAppendsToWhatTheListHolds)
 {
@@ -59,16 +57,12 @@ TEST_P(StringHelperForm, ReadsOnlyAWellFormedFirstGroup)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, StringHelperForm,
-    ::testing::Values(FormCase{"{12,34}", true, {"12", "34"}},
-        FormCase{"pos{1.5,-2}tail", true, {"1.5", "-2"}},
-        FormCase{"{1,2}{3,4}", true, {"1", "2"}},
-        FormCase{"{7}", true, {"7"}},
-        FormCase{"}1,2{", false, {}},
-        FormCase{"{}", false, {}},
-        FormCase{"{1,{2}", false, {}},
-        FormCase{"", false, {}},
-        FormCase{"1,2", false, {}},
-        FormCase{"{1,2", false, {}}));
+                         ::testing::Values(FormCase{"{12,34}", true, {"12", "34"}},
+                                           FormCase{"pos{1.5,-2}tail", true, {"1.5", "-2"}},
+                                           FormCase{"{1,2}{3,4}", true, {"1", "2"}}, FormCase{"{7}", true, {"7"}},
+                                           FormCase{"}1,2{", false, {}}, FormCase{"{}", false, {}},
+                                           FormCase{"{1,{2}", false, {}}, FormCase{"", false, {}},
+                                           FormCase{"1,2", false, {}}, FormCase{"{1,2", false, {}}));
 
 TEST(StringHelper, SplitWithFormTakesOtherMarks)
 {

@@ -25,8 +25,10 @@ struct Bridge {
     std::function<bool()> isInitialised;
 };
 
-const Bridge kAds{RVAdsManagerJNI::kVornClass, "navtiveInit", [] { return RVAdsManagerJNI::getInstance()->isInitialised(); }};
-const Bridge kAnalytics{AnalyticsJNI::kJavaClass, "nativeInit", [] { return AnalyticsJNI::getInstance()->isInitialised(); }};
+const Bridge kAds{RVAdsManagerJNI::kVornClass, "navtiveInit",
+                  [] { return RVAdsManagerJNI::getInstance()->isInitialised(); }};
+const Bridge kAnalytics{AnalyticsJNI::kJavaClass, "nativeInit",
+                        [] { return AnalyticsJNI::getInstance()->isInitialised(); }};
 const Bridge kSystem{SystemFunctionManager::kJavaClass, "nativeInit",
                      [] { return SystemFunctionManager::acquire()->isInitialised(); }};
 const Bridge kShare{RVSocialNetworkJNI::kJavaClass, "nativeInit",
@@ -112,7 +114,8 @@ struct ThrowingCase {
 TEST(BridgeInit, AnExceptionThrownInJavaIsClearedAndLoggedAndTheCallAnswersItsDefault)
 {
     const ThrowingCase cases[] = {
-        {"com/lumo/salon/testing/ThrowingAds", &kAds,
+        {"com/lumo/salon/testing/ThrowingAds",
+         &kAds,
          [] {
              RVAdsManager::getInstance()->setShowAds(true);
              EXPECT_FALSE(RVAdsManager::getInstance()->showRewardAds());
@@ -120,13 +123,15 @@ TEST(BridgeInit, AnExceptionThrownInJavaIsClearedAndLoggedAndTheCallAnswersItsDe
              RVAdsManager::getInstance()->showFullAds("home");
          },
          {"showRewardedAds()", "hasNativeAd()", "showInterstitialAds()"}},
-        {"com/lumo/salon/testing/ThrowingAnalytics", &kAnalytics,
+        {"com/lumo/salon/testing/ThrowingAnalytics",
+         &kAnalytics,
          [] {
              RVAnalysis::getInstance()->sendEvent("a", "b", {{"k", "v"}, {"k2", "v2"}});
              EXPECT_FALSE(RVAnalysis::getInstance()->getDebugMode());
          },
          {"sendEvent()", "getDebugMode()"}},
-        {"com/lumo/salon/testing/ThrowingSystemFunction", &kSystem,
+        {"com/lumo/salon/testing/ThrowingSystemFunction",
+         &kSystem,
          [] {
              RVSystemFunction system;
              EXPECT_TRUE(system.checkNetworkAvailable());
@@ -135,10 +140,14 @@ TEST(BridgeInit, AnExceptionThrownInJavaIsClearedAndLoggedAndTheCallAnswersItsDe
              EXPECT_EQ(system.densityScale(), 0.0f);
          },
          {"checkNetworkAvailable()", "getSdCardPath()", "listAssetFiles()", "densityScale()"}},
-        {"com/lumo/salon/testing/ThrowingShare", &kShare,
-         [] { RVSocialNetworkJNI::getInstance()->shareWithImage("/tmp/x.png"); }, {"shareWithImage()"}},
-        {"com/lumo/salon/testing/ThrowingMoreGame", &kMoreGame,
-         [] { EXPECT_FALSE(RVMGManager::getInstance()->hasMoreGame()); }, {"hasMoreGame()"}},
+        {"com/lumo/salon/testing/ThrowingShare",
+         &kShare,
+         [] { RVSocialNetworkJNI::getInstance()->shareWithImage("/tmp/x.png"); },
+         {"shareWithImage()"}},
+        {"com/lumo/salon/testing/ThrowingMoreGame",
+         &kMoreGame,
+         [] { EXPECT_FALSE(RVMGManager::getInstance()->hasMoreGame()); },
+         {"hasMoreGame()"}},
     };
     for (const ThrowingCase& c : cases) {
         SCOPED_TRACE(c.testClass);
@@ -150,7 +159,8 @@ TEST(BridgeInit, AnExceptionThrownInJavaIsClearedAndLoggedAndTheCallAnswersItsDe
             c.callAndCheckDefaults();
             int thrown = 0;
             for (const std::string& line : log.jniErrors()) {
-                if (line.find("threw java.lang.IllegalStateException: desktop failure in") != std::string::npos) ++thrown;
+                if (line.find("threw java.lang.IllegalStateException: desktop failure in") != std::string::npos)
+                    ++thrown;
             }
             EXPECT_EQ(thrown, static_cast<int>(c.javaMethodsRun.size()));
         }
