@@ -16,13 +16,7 @@ LFLayer::~LFLayer() = default;
 
 LFLayer* LFLayer::create()
 {
-    auto* layer = new LFLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return engine::create(new LFLayer());
 }
 
 bool LFLayer::init()

@@ -1,6 +1,9 @@
 #pragma once
 // Reference counting shared by every engine object: retain, release, autorelease.
 
+#include <functional>
+#include <utility>
+
 namespace engine {
 
 class Ref {
@@ -40,6 +43,29 @@ inline void safeAssign(T*& member, T* value)
     if (value) value->retain();
     if (member) member->release();
     member = value;
+}
+
+// Two-phase creation in one line: `fresh` (made with new inside the class's own create, where its constructor
+// is reachable) runs `init` (a member function pointer or a callable taking T&) with the arguments; it is
+// autoreleased when init answers true, else released and null is answered.
+//     Sprite* Sprite::create(const std::string& file) { return createWith(new Sprite(), &Sprite::initWithFile, file); }
+template <class T, class Init, class... Args>
+T* createWith(T* fresh, Init&& init, Args&&... args)
+{
+    if (std::invoke(std::forward<Init>(init), *fresh, std::forward<Args>(args)...)) {
+        fresh->autorelease();
+        return fresh;
+    }
+    fresh->release();
+    return nullptr;
+}
+
+// The common case, init(args...):
+//     LFLayer* LFLayer::create() { return engine::create(new LFLayer()); }
+template <class T, class... Args>
+T* create(T* fresh, Args&&... args)
+{
+    return createWith(fresh, [&](T& object) { return object.init(std::forward<Args>(args)...); });
 }
 
 } // namespace engine
