@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "Component/controller/SceneEnter.h"
+#include "Component/ui/PopupRegistry.h"
 #include "TourScript.h"
 #include "WindowGLView.h"
 #include "android/JavaSide.h"
@@ -219,6 +220,12 @@ bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, 
             break;
         case TourStep::Kind::Enter:
             SceneEnter::getInstance()->enterScene(step.scene, SceneEnter::ADS_NONE);
+            break;
+        case TourStep::Kind::Popup:
+            if (!PopupRegistry::open(step.popup)) {
+                engine::log("salon: line %d: no popup %s", step.line, step.popup.c_str());
+                return false;
+            }
             break;
         }
         stage.step(1, dt);
