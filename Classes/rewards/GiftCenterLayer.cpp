@@ -320,9 +320,11 @@ void GiftCenterLayer::onGiftNodeClick(engine::Ref* sender, engine::ui::Widget::T
         flying->setPosition(icon ? worldCentre(icon) : engine::Vec2::ZERO);
         scene->addChild(flying, INT_MAX);
     }
+    // The tap is still being delivered to "bg": the box is let go at the end of the frame.
     m_pGiftBoxNode->removeFromParent();
+    m_pGiftBoxNode->autorelease();
+    m_pGiftBoxNode = nullptr;
     engine::safeRelease(m_pGiftBoxTimeline);
-    engine::safeRelease(m_pGiftBoxNode);
 
     engine::Node* slot = findGiftSlot(std::atoi(m_sNextGiftId.c_str()));
     m_bGiftInFlight = true;
