@@ -151,15 +151,7 @@ void AdsRewardLayer::onButtonClick(engine::Ref* sender, engine::ui::Widget::Touc
 
 void AdsRewardLayer::closeAdsRewardLayer()
 {
-    if (!m_pActionTimeLine) {
-        removeFromParent();
-        return;
-    }
-    m_pActionTimeLine->setLastFrameCallFunc([this] {
-        m_pActionTimeLine->clearLastFrameCallFunc();
-        removeFromParent();
-    });
-    m_pActionTimeLine->play("out", false);
+    removeAfterAnimation("out");
 }
 
 void AdsRewardLayer::dealWithRewardAction()

@@ -13,7 +13,13 @@
 #include "depends/component/data/RoleManager.h"
 #include "editor/layout/LayoutReader.h"
 #include "editor/layout/Timeline.h"
-#include "engine/actions/Actions.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/RotateTo.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/particles/ParticleSystem.h"
@@ -88,6 +94,8 @@ GiftCenterLayer::GiftCenterLayer() = default;
 GiftCenterLayer::~GiftCenterLayer()
 {
     engine::safeRelease(m_pGiftBoxTimeline);
+    // The box's handlers call back into the room: it goes with the room.
+    if (m_pGiftBoxNode) m_pGiftBoxNode->removeFromParent();
     engine::safeRelease(m_pGiftBoxNode);
 }
 
@@ -233,15 +241,7 @@ void GiftCenterLayer::dismiss()
     // Closing now would drop the flight's end, leaving the gift's sprite on the scene and the
     // caller waiting.
     if (m_bGiftInFlight) return;
-    if (!m_pActionTimeLine) {
-        removeFromParent();
-        return;
-    }
-    m_pActionTimeLine->setLastFrameCallFunc([this] {
-        m_pActionTimeLine->clearLastFrameCallFunc();
-        removeFromParent();
-    });
-    m_pActionTimeLine->play("out", false);
+    removeAfterAnimation("out");
 }
 
 void GiftCenterLayer::showGiftGetAnimation()
