@@ -181,8 +181,10 @@ TEST_F(FreeStore, TakingARewardPlaysTheStarOnTopAndStartsTheRowAgain)
     EXPECT_TRUE(watch(popup, "freestore_1")->isVisible());
     EXPECT_EQ(playCount("sounds/ui/bt_common.mp3"), 0) << "taking has no sound of its own";
 
+    reward->retain();
     step(80);
     EXPECT_EQ(reward->getParent(), nullptr) << "gone when its \"in\" ended";
+    reward->release();
 }
 
 TEST_F(FreeStore, TheBackKeyClosesLikeTheCloseButtonWithoutItsSound)
@@ -199,10 +201,12 @@ TEST_F(FreeStore, TheBackKeyClosesLikeTheCloseButtonWithoutItsSound)
     popup->release();
 
     popup = open();
+    popup->retain();
     click(popup, StudioLayer::findViewByName<engine::ui::Button>(popup->getRootNode(), "btn_close"));
     step(40);
     EXPECT_EQ(popup->getParent(), nullptr);
     EXPECT_EQ(playCount("sounds/ui/bt_common.mp3"), 1);
+    popup->release();
 }
 
 } // namespace

@@ -124,6 +124,7 @@ TEST_F(GiftRoom, TheGiftIsCollectedAsTheBoxOpensAndTheCompletionRunsOnceAfterIts
         if (child->getLocalZOrder() == INT_MAX) flying = child;
     }
     ASSERT_NE(flying, nullptr) << "the gift waits where the box was";
+    flying->retain();
 
     // The room closes only once the gift has landed.
     auto* close = StudioLayer::findViewByName<engine::ui::Button>(layer->getRootNode(), "btn_close");
@@ -134,6 +135,7 @@ TEST_F(GiftRoom, TheGiftIsCollectedAsTheBoxOpensAndTheCompletionRunsOnceAfterIts
     step(20);
     EXPECT_EQ(_completions, 1);
     EXPECT_EQ(flying->getParent(), nullptr);
+    flying->release();
     const int n = gift[2] - '0';
     EXPECT_EQ(slot(layer, "emma", n)->getTextureFile(), "assets_ld/giftsroom/gift/gift_" + gift + ".png");
     step(60);
