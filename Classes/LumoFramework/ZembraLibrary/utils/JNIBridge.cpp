@@ -6,12 +6,12 @@ JNIBridge::JNIBridge(const Setup& setup, const Method* methods, size_t count)
 
 bool JNIBridge::initBridge(JNIEnv* env, jobject obj)
 {
+    // Whatever ran before may have left an exception; no JNI call may follow it uncleared.
+    JNIHelper::clearPendingBefore(env, "init");
     JNIHelper* helper = JNIHelper::getInstance();
     helper->init(env);
     // A second initialisation (another Java class of the same bridge) replaces the first.
     reset(env);
-    // Whatever ran before may have left an exception; no lookup may follow it uncleared.
-    JNIHelper::clearPendingBefore(env, "init");
     if (!helper->keepClassOf(env, obj, m_jClass, _setup.missingClassText)) return false;
 
     auto keepObject = [&] {
