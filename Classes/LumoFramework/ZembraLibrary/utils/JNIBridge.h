@@ -94,7 +94,8 @@ protected:
     float callFloat(size_t method);
     std::string callString(size_t method);
 
-    // Calls of a shape of their own (a map argument) guard with readyMethod and make one JavaCall.
+    // What the bridge keeps. A call of a shape of its own (a map argument) guards with readyMethod,
+    // then makes one JNIHelper::JavaCall on m_jObject.
     jclass m_jClass = nullptr;
     jobject m_jObject = nullptr;
 
