@@ -21,6 +21,7 @@
 #include "Component/ui/PopupRegistry.h"
 #include "TourScript.h"
 #include "WindowGLView.h"
+#include "android/JavaLauncher.h"
 #include "android/JavaSide.h"
 #include "android/Startup.h"
 #include "engine/app/Application.h"
