@@ -6,30 +6,24 @@
 
 #include <vector>
 
+#include "LumoFramework/ZembraLibrary/utils/JNIBridge.h"
 #include "android/NativeMethods.h"
 
-class RemoteSwitchJNI {
+class RemoteSwitchJNI : public JNIBridge {
 public:
     static constexpr const char* kJavaClass = "com/lumo/salon/switches/RemoteSwitches";
 
     static RemoteSwitchJNI* getInstance();
 
     // From the Java class's native init "nativeInit"; true when both methods were found.
-    bool init(JNIEnv* env, jobject obj);
-    bool isInitialised() const { return m_jObject != nullptr; }
+    bool init(JNIEnv* env, jobject obj) { return initBridge(env, obj); }
 
-    // False before the Java side registered, or when its method was not found.
+    // False before the Java side registered, or when its methods were not found.
     bool getSwitchState(const char* name);
     bool showRatingntrance();
 
     static std::vector<android::NativeMethod> nativeMethods();
 
 private:
-    RemoteSwitchJNI() = default;
-    void reset(JNIEnv* env);
-
-    jclass m_jClass = nullptr;
-    jobject m_jObject = nullptr;
-    jmethodID m_methodGetSwitchState = nullptr;
-    jmethodID m_methodShowRatingntrance = nullptr;
+    RemoteSwitchJNI();
 };

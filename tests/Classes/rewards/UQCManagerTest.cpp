@@ -238,12 +238,12 @@ TEST_F(Wallet, SwitchesAreAskedOfJavaByName)
                                                           "showRatingntrance()"}));
 }
 
-TEST_F(Wallet, AWrapperWithoutTheMethodsAnswersFalseAndSaysWhichIsMissing)
+TEST_F(Wallet, AWrapperWithoutTheMethodsAnswersFalseAndSaysWhatIsMissing)
 {
     LogCapture log;
     startTestWrapper("com/lumo/salon/testing/SwitchesWithoutMethods", kSwitches, "nativeInit");
-    EXPECT_EQ(log.jniErrors(), (std::vector<std::string>{"get method_getSwitchState id Failed!",
-                                                         "get method_showRatingntrance id Failed!"}));
+    EXPECT_EQ(log.jniErrors(), std::vector<std::string>{"get method_getSwitchState id Failed!"})
+        << "the first missing method ends the setup";
     EXPECT_FALSE(UQCManager::getInstance()->getSwitchState("incentive_ad"));
     EXPECT_FALSE(UQCManager::getInstance()->showRatingntrance());
 }
