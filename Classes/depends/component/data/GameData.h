@@ -3,6 +3,7 @@
 // language, the launch time, the pending rewarded-video item, the native icon's placement, the
 // sharing lock and the hub's lead-in voice flag. Never written to disk. GL thread only.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,9 +11,17 @@
 #include "LumoFramework/ZembraLibrary/utils/SingleTon.h"
 #include "engine/base/Geometry.h"
 
+class CSVParse;
+
 namespace engine {
 class Node;
+namespace armature {
+class Armature;
 }
+namespace skeleton {
+class SkeletonAnimation;
+}
+} // namespace engine
 
 class GameData : public SingleTon<GameData> {
 public:
@@ -66,6 +75,33 @@ public:
     virtual engine::Node* getShowNativeIconParent() const;
     virtual void setShowNativeIconParent(engine::Node* parent);
 
+    // Maps a part type to the folder of its pictures.
+    using FolderFunc = std::function<std::string(const std::string& type)>;
+
+    // Dress choices: girl id -> part type -> item index; 0 where nothing was chosen.
+    void insertIndexData(int modelId, const std::string& type, long index);
+    void insertIndexData(const std::string& type, long index);
+    void insertDefaultIndexData(int modelId, const std::string& type, long index);
+    long getIndexByType(const std::string& type) const;
+    std::map<std::string, long> getCurModelIndexMap() const;
+    std::vector<std::string> getTypeNames() const;
+    void clearIndexData();
+    // The girl's choices become her defaults (none when she has no defaults).
+    void resetModelIndex(int modelId);
+    // Fills the choices and the defaults from a table headed "modelId", type, type, ...
+    void initConfig(const std::string& path);
+    void csvParse(CSVParse* table);
+    // Puts every choice of the current girl back on the model, types in ascending order.
+    void changedByIndexData(engine::armature::Armature* model, const FolderFunc& folder);
+    void changedByIndexData(engine::skeleton::SkeletonAnimation* model, const FolderFunc& folder);
+    // One item on the bones (slots) "type_1", "type_2", ...: folder/type/index_i.png, or for part 1
+    // folder/type/index.png; a part without a picture is hidden when hideMissing, else left.
+    void changeClothes(engine::armature::Armature* model, const std::string& type, long index, const FolderFunc& folder,
+                       bool hideMissing);
+    void changeClothesWithSpine(engine::skeleton::SkeletonAnimation* model, const std::string& type, long index,
+                                const FolderFunc& folder, bool hideMissing);
+    void setSlotsVisiable(engine::skeleton::SkeletonAnimation* model, const std::string& slotName, bool visible);
+
     void clearMakeUpSprite();
     // Allows sharing again 30 s from now; asking again while that is pending keeps the pending one.
     void delayResetShareStatus();
@@ -103,7 +139,7 @@ private:
 
     // Dress choices: part types of the choice table, and girl id -> part type -> item index.
     std::vector<std::string> m_typeNames;
-    std::map<int, std::map<std::string, int>> m_indexData;
-    std::map<int, std::map<std::string, int>> m_defaultIndexData;
+    std::map<int, std::map<std::string, long>> m_indexData;
+    std::map<int, std::map<std::string, long>> m_defaultIndexData;
     std::map<MType, int> m_finishedStars;
 };

@@ -1,0 +1,179 @@
+// The dress choices kept per girl, the choice table, and putting choices back on an armature model.
+
+#include <gtest/gtest.h>
+
+#include "LumoFramework/ZembraLibrary/utils/CSVParse.h"
+#include "depends/component/data/GameData.h"
+#include "editor/armature/Bone.h"
+#include "editor/armature/DisplayManager.h"
+#include "engine/files/FileUtils.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "platform/editor/armature/ArmatureFixture.h"
+#include "support/LogCapture.h"
+#include "support/PictureFixtures.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testing_support::LogCapture;
+
+GameData* data()
+{
+    return GameData::getInstance();
+}
+
+// Each case uses girls of its own: the choices live as long as the process.
+class DressChoices : public ::testing::Test {
+protected:
+    void TearDown() override { data()->setModeId(1); }
+};
+
+TEST_F(DressChoices, AreKeptPerGirlAndType)
+{
+    data()->setModeId(31);
+    EXPECT_EQ(data()->getIndexByType("top"), 0) << "a girl without choices";
+    EXPECT_TRUE(data()->getCurModelIndexMap().empty());
+    data()->insertIndexData("top", 3);
+    data()->insertIndexData("top", 5);
+    data()->insertIndexData(32, "top", 9);
+    EXPECT_EQ(data()->getIndexByType("top"), 5);
+    EXPECT_EQ(data()->getIndexByType("shoes"), 0) << "a type never chosen";
+    data()->setModeId(32);
+    EXPECT_EQ(data()->getCurModelIndexMap(), (std::map<std::string, long>{{"top", 9}}));
+    data()->setModeId(31);
+    EXPECT_EQ(data()->getIndexByType("top"), 5) << "girl 32's choice left girl 31's alone";
+}
+
+TEST_F(DressChoices, TheTableFillsChoicesAndDefaults)
+{
+    testing_support::TempDir dir;
+    // Header: modelId, top, an empty cell (the end of the types), shoes.
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("modelId,top,,shoes\r41,4,,7\r42,x,,1\r",
+                                                                    dir.file("choices.csv")));
+    data()->initConfig(dir.file("choices.csv"));
+    EXPECT_EQ(data()->getTypeNames(), (std::vector<std::string>{"top"}));
+    data()->setModeId(41);
+    EXPECT_EQ(data()->getCurModelIndexMap(), (std::map<std::string, long>{{"top", 4}}));
+    data()->setModeId(42);
+    EXPECT_EQ(data()->getIndexByType("top"), 0) << "no digits read as 0";
+
+    data()->insertIndexData(41, "top", 8);
+    data()->insertIndexData(41, "hair", 2);
+    data()->resetModelIndex(41);
+    data()->setModeId(41);
+    EXPECT_EQ(data()->getCurModelIndexMap(), (std::map<std::string, long>{{"top", 4}})) << "back to the table's";
+    data()->resetModelIndex(43);
+    data()->setModeId(43);
+    EXPECT_TRUE(data()->getCurModelIndexMap().empty()) << "a girl without defaults has no choices";
+
+    LogCapture log;
+    data()->initConfig(dir.file("missing.csv"));
+    EXPECT_EQ(log.count("csv file has some problems."), 1);
+    EXPECT_TRUE(data()->getTypeNames().empty());
+    data()->setModeId(41);
+    EXPECT_EQ(data()->getIndexByType("top"), 4) << "a table that cannot be read changes no choices";
+}
+
+// Re-dressing the "outfit" armature (tests/data/armature) from pictures written in a folder of the case.
+class ReDressing : public armature_test::ArmatureFixture {
+protected:
+    void SetUp() override
+    {
+        ArmatureFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(
+            engine::armature::ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/outfit.ExportJson"));
+        _outfit = engine::armature::Armature::create("outfit");
+        ASSERT_NE(_outfit, nullptr);
+        _stage.scene()->addChild(_outfit);
+        engine::FileUtils::getInstance()->createDirectory(_pictures.file("top"));
+        engine::FileUtils::getInstance()->createDirectory(_pictures.file("hair"));
+        engine::FileUtils::getInstance()->createDirectory(_pictures.file("shoes"));
+    }
+    // A picture of its own width, so that a shown part tells which picture it shows.
+    void picture(const std::string& name, int width)
+    {
+        ASSERT_TRUE(testing_support::writePicture(_pictures.file(name), width, 4,
+                                                  [](int, int) { return engine::Color4B(200, 20, 90, 255); }));
+    }
+    int shownIndex(const char* bone) { return _outfit->getBone(bone)->getDisplayManager()->getCurrentDisplayIndex(); }
+    int shownWidth(const char* bone)
+    {
+        auto* sprite = dynamic_cast<engine::Sprite*>(_outfit->getBone(bone)->getDisplayRenderNode());
+        return sprite ? static_cast<int>(sprite->getSpriteFrame()->getTexture()->getPixelsWide()) : -1;
+    }
+    GameData::FolderFunc folder()
+    {
+        std::string root = _pictures.path();
+        root.pop_back();
+        return [root](const std::string&) { return root; };
+    }
+
+    testing_support::TempDir _pictures;
+    engine::armature::Armature* _outfit = nullptr;
+};
+
+TEST_F(ReDressing, EachNumberedBoneTakesItsOwnPicture)
+{
+    picture("top/4_1.png", 11);
+    picture("top/4_2.png", 12);
+    picture("top/4_3.png", 13);
+    data()->changeClothes(_outfit, "top", 4, folder(), true);
+    EXPECT_EQ(shownWidth("top_1"), 11);
+    EXPECT_EQ(shownWidth("top_2"), 12);
+    EXPECT_EQ(shownWidth("top_3"), 13);
+}
+
+TEST_F(ReDressing, ASinglePictureDressesPartOneAndHidesTheRest)
+{
+    picture("top/4.png", 15);
+    data()->changeClothes(_outfit, "top", 4, folder(), false);
+    EXPECT_EQ(shownWidth("top_1"), 15);
+    EXPECT_EQ(shownIndex("top_2"), 0) << "left as it was without hideMissing";
+    data()->changeClothes(_outfit, "top", 4, folder(), true);
+    EXPECT_EQ(shownWidth("top_1"), 15);
+    EXPECT_EQ(shownIndex("top_2"), -1);
+    EXPECT_EQ(shownIndex("top_3"), -1);
+    data()->changeClothes(_outfit, "top", 9, folder(), true);
+    EXPECT_EQ(shownIndex("top_1"), -1) << "no picture at all hides part 1 too";
+}
+
+TEST_F(ReDressing, ATypeWithoutPartOneChangesNothing)
+{
+    picture("shoes/1_2.png", 9);
+    data()->changeClothes(_outfit, "shoes", 1, folder(), true);
+    EXPECT_EQ(shownIndex("shoes_2"), 0);
+}
+
+TEST_F(ReDressing, PutsTheCurrentGirlsChoicesOnInTypeOrder)
+{
+    picture("top/2.png", 21);
+    picture("hair/3.png", 23);
+    data()->setModeId(51);
+    data()->insertIndexData("top", 2);
+    data()->insertIndexData("hair", 3);
+    LogCapture log;
+    data()->changedByIndexData(_outfit, folder());
+    EXPECT_EQ(shownWidth("top_1"), 21);
+    EXPECT_EQ(shownWidth("hair_1"), 23);
+    std::vector<std::string> order;
+    for (const std::string& line : log.lines()) {
+        if (line.find("已经存在的位置信息") != std::string::npos) order.push_back(line);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"已经存在的位置信息：hair   -   3", "已经存在的位置信息：top   -   2"}));
+}
+
+TEST_F(ReDressing, NoModelIsAFailedAssertionAndNothingElse)
+{
+    LogCapture log;
+    data()->changeClothes(static_cast<engine::armature::Armature*>(nullptr), "top", 1, folder(), true);
+    data()->changeClothesWithSpine(nullptr, "top", 1, folder(), true);
+    data()->setSlotsVisiable(nullptr, "top_1", true);
+    EXPECT_EQ(log.count("Assert failed: 没有初始化dress界面的模特..."), 3);
+    EXPECT_TRUE(log.contains("function:changeClothesWithSpine"));
+}
+
+} // namespace
