@@ -12,6 +12,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "platform/editor/armature/ArmatureFixture.h"
+#include "skeleton/SkeletonAnimation.h"
+#include "skeleton/Slot.h"
+#include "skeleton/TexturedAttachment.h"
 #include "support/LogCapture.h"
 #include "support/PictureFixtures.h"
 #include "support/TempDir.h"
@@ -174,6 +177,88 @@ TEST_F(ReDressing, NoModelIsAFailedAssertionAndNothingElse)
     data()->setSlotsVisiable(nullptr, "top_1", true);
     EXPECT_EQ(log.count("Assert failed: 没有初始化dress界面的模特..."), 3);
     EXPECT_TRUE(log.contains("function:changeClothesWithSpine"));
+}
+
+// Renames a slot in a skeleton file's text: its own entry and the attachments naming it.
+void renameSlot(std::string& skeleton, const std::string& from, const std::string& to)
+{
+    for (const std::string& prefix : {std::string("\"slot\": \""), std::string("\"name\": \"")}) {
+        std::string suffix = prefix[1] == 's' ? "\"" : "\", \"bone\"";
+        std::string old = prefix + from + suffix;
+        for (size_t at = skeleton.find(old); at != std::string::npos; at = skeleton.find(old, at + 1)) {
+            skeleton.replace(at, old.size(), prefix + to + suffix);
+        }
+    }
+}
+
+// The same on a skeleton: the test doll (tests/data/skeleton) with its body and head slots renamed
+// top_1 and top_2.
+class ReDressingSlots : public ReDressing {
+protected:
+    void SetUp() override
+    {
+        ReDressing::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        std::string skeleton = files->getStringFromFile("skeleton/doll.json");
+        renameSlot(skeleton, "body", "top_1");
+        renameSlot(skeleton, "head", "top_2");
+        ASSERT_TRUE(files->writeStringToFile(skeleton, _pictures.file("outfit.json")));
+        _doll =
+            engine::skeleton::SkeletonAnimation::createWithFile(_pictures.file("outfit.json"), "skeleton/doll.atlas");
+        ASSERT_NE(_doll, nullptr);
+        ASSERT_NE(_doll->findSlot("top_1"), nullptr);
+        ASSERT_NE(_doll->findSlot("top_2"), nullptr);
+        _stage.scene()->addChild(_doll);
+    }
+    float alpha(const char* slot) { return _doll->findSlot(slot)->getColor().a; }
+    int slotWidth(const char* slot)
+    {
+        auto* shown = dynamic_cast<engine::skeleton::TexturedAttachment*>(_doll->findSlot(slot)->getAttachment());
+        return shown && shown->getTexture() ? shown->getTexture()->getPixelsWide() : -1;
+    }
+
+    engine::skeleton::SkeletonAnimation* _doll = nullptr;
+};
+
+TEST_F(ReDressingSlots, ShownPartsTakeThePictureAndMissingOnesAreHiddenKeepingTheirAttachment)
+{
+    picture("top/6_1.png", 17);
+    picture("top/6_2.png", 18);
+    data()->changeClothesWithSpine(_doll, "top", 6, folder(), true);
+    EXPECT_EQ(slotWidth("top_1"), 17);
+    EXPECT_EQ(slotWidth("top_2"), 18);
+    EXPECT_EQ(alpha("top_1"), 1.0f);
+
+    picture("top/7.png", 19);
+    data()->changeClothesWithSpine(_doll, "top", 7, folder(), true);
+    EXPECT_EQ(slotWidth("top_1"), 19);
+    EXPECT_EQ(alpha("top_2"), 0.0f) << "hidden";
+    EXPECT_NE(_doll->findSlot("top_2")->getAttachment(), nullptr) << "a hidden slot keeps its attachment";
+    data()->changeClothesWithSpine(_doll, "top", 6, folder(), true);
+    EXPECT_EQ(alpha("top_2"), 1.0f) << "a later item shows it again";
+
+    data()->setSlotsVisiable(_doll, "top_1", false);
+    EXPECT_EQ(alpha("top_1"), 0.0f);
+    data()->setSlotsVisiable(_doll, "top_1", true);
+    EXPECT_EQ(alpha("top_1"), 1.0f);
+}
+
+TEST_F(ReDressingSlots, TheCurrentGirlsChoicesAreLoggedInTypeOrder)
+{
+    picture("top/2.png", 21);
+    data()->setModeId(52);
+    data()->insertIndexData("top", 2);
+    data()->insertIndexData("bottoms", 1);
+    LogCapture log;
+    data()->changedByIndexData(_doll, folder());
+    EXPECT_EQ(slotWidth("top_1"), 21);
+    std::vector<std::string> order;
+    for (const std::string& line : log.lines()) {
+        if (line.rfind("=================>:TYPE:", 0) == 0) order.push_back(line);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"=================>:TYPE:bottoms - IDX:1",
+                                               "=================>:TYPE:top - IDX:2"}));
 }
 
 } // namespace
