@@ -143,6 +143,8 @@ protected:
     // Where the top-left corner of the brush stamped at p (canvas coordinates) lies in the pixel
     // coordinates (from the top-left) of a picture placed on the canvas by its centre.
     engine::Vec2 brushCornerIn(engine::Sprite* picture, const engine::Vec2& p) const;
+    // Marks a vec2 the shader reads as the stamp's own, so that the stamps of one call are drawn together.
+    void markPerStamp(const char* name);
 
     engine::Sprite* m_pTargetSprite = nullptr;
     engine::Sprite* m_pPaintSprite = nullptr;
@@ -159,6 +161,9 @@ protected:
     engine::Size m_canvaSize;
 
 private:
+    // The coverage cell p (canvas coordinates) would mark, or -1 (outside the rectangle, or marked).
+    int newCellAt(const engine::Vec2& p) const;
+
     // The cache name of this canvas's program, dropped from the program cache with the canvas.
     std::string m_sProgramKey;
 };
