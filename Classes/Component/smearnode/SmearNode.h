@@ -50,7 +50,9 @@ public:
     // Stamps along the straight stroke between two world points, the end point excluded: every
     // interpolate value when one is set, else every quarter of the brush's scaled width.
     virtual void draw(const engine::Vec2& from, const engine::Vec2& to);
-    // Stamps at each world point; points outside the canvas picture are skipped.
+    // Stamps at each world point; points outside the canvas picture are skipped. The stamps are drawn as
+    // one batch, in the canvas before this returns; a percent delegate is called with the stamps before the
+    // one that marks a new cell already in the canvas.
     virtual void draw(std::vector<engine::Vec2> points);
     using engine::RenderTexture::draw;
     // Stamps the whole target picture once at the canvas centre (counted for coverage like any stamp),
