@@ -194,4 +194,33 @@ INSTANTIATE_TEST_SUITE_P(
                       BatchCase{"Segment", Kind::Segment, false}, BatchCase{"SegmentAntiAliased", Kind::Segment, true}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
 
+// The delegate runs where it ran when every stamp was its own draw: after the stamps before the one that
+// marks a new cell are in the canvas (nothing of the call waits in the queue), before that one is, and what
+// it changes applies from that one on.
+class SmearDelegate : public smear_test::SmearTest {};
+
+TEST_F(SmearDelegate, RunsBetweenTheStampsAndWhatItChangesAppliesToTheRest)
+{
+    SmearNode* canvas = SmearNode::create(smear_test::makeSprite(50, 50, smear_test::gradientPixel),
+                                          smear_test::makeSprite(2, 2, smear_test::solid(Color4B::WHITE)));
+    ASSERT_NE(canvas, nullptr);
+    smear_test::placeAtOrigin(canvas);
+    canvas->setPrecentEnable(true);
+    // Cells of 10 x 10: the first and third points mark new cells.
+    const std::vector<Vec2> points = {{5, 45}, {7, 45}, {15, 45}, {17, 45}};
+    const Color4B colours[2] = {Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 255)};
+    std::vector<size_t> queued;
+    canvas->setPercentDelegate([&](float) {
+        queued.push_back(renderer()->getQueuedCommandCount());
+        canvas->setTarget(colours[queued.size() - 1]);
+    });
+    canvas->draw(points);
+    EXPECT_EQ(queued, (std::vector<size_t>{0, 0}));
+    smear_test::CanvasPixels pixels = smear_test::readCanvas(canvas);
+    for (size_t i = 0; i < points.size(); ++i)
+        EXPECT_TRUE(smear_test::sameColor(pixels.at(static_cast<int>(points[i].x), 50 - static_cast<int>(points[i].y)),
+                                          colours[i / 2]))
+            << "stamp " << i;
+}
+
 } // namespace
