@@ -320,10 +320,12 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
 
     // Per-stamp values go to the variant as vertex attributes; without a variant each batch is drawn on its
     // own with its values as uniforms.
+    // (A state whose names changed since the draws were queued has no variant for their values.)
     const int stampValues = first.stampValues;
+    const std::vector<std::string>& names = first.state->getPerStampUniforms();
     GLProgram* drawn = program;
-    if (stampValues > 0) {
-        if (GLProgram* variant = program->getStampVariant(first.state->getPerStampUniforms())) drawn = variant;
+    if (stampValues > 0 && static_cast<size_t>(stampValues) == 2 * names.size()) {
+        if (GLProgram* variant = program->getStampVariant(names)) drawn = variant;
     }
     first.state->applyTo(drawn);
     int projection = drawn->getUniformLocation(GLProgram::kUniformNameProjection);
@@ -359,7 +361,6 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
         drawElements(indices, indexCount);
         return;
     }
-    const std::vector<std::string>& names = first.state->getPerStampUniforms();
     size_t firstIndex = 0;
     for (size_t i = 0; i < count; ++i) {
         const Batch& b = *batches[i];
