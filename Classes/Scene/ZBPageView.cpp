@@ -31,15 +31,6 @@ void ZBPageView::scrollToPageIndex(long index, float duration, const std::functi
                                  })));
 }
 
-void ZBPageView::doLayout()
-{
-    if (!_layoutDirty) return;
-    updateAllPagesPosition();
-    updateAllPagesSize();
-    updateBoundaryPages();
-    _layoutDirty = false;
-}
-
 void ZBPageView::updateAllPagesPosition()
 {
     const ssize_t count = static_cast<ssize_t>(getPageCount());

@@ -16,12 +16,10 @@ public:
     // callback is dropped with the view's actions when the view leaves the scene first.
     void scrollToPageIndex(long index, float duration, const std::function<void(long)>& callback);
 
-    void doLayout() override;
-
 protected:
     ZBPageView() = default;
     ~ZBPageView() override = default;
 
-    // As the base places pages, without stopping a running slide.
+    // As the base places pages, without stopping a running slide; the base's doLayout calls it.
     void updateAllPagesPosition() override;
 };
