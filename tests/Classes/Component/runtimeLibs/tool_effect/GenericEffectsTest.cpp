@@ -1,5 +1,8 @@
 // Every generic effect run on a tool, with the sprites and the lock checked at the times they must reach.
 
+#include <set>
+
+#include "Classes/Component/runtimeLibs/tool_effect/EffectCatalogue.h"
 #include "Classes/Component/runtimeLibs/tool_effect/EffectTestSupport.h"
 
 namespace tool_test {
@@ -396,6 +399,18 @@ INSTANTIATE_TEST_SUITE_P(Before, EffectTable, ::testing::ValuesIn(kBeforeCases),
 INSTANTIATE_TEST_SUITE_P(Using, EffectTable, ::testing::ValuesIn(kUsingCases), caseName);
 INSTANTIATE_TEST_SUITE_P(After, EffectTable, ::testing::ValuesIn(kAfterCases), caseName);
 INSTANTIATE_TEST_SUITE_P(Click, EffectTable, ::testing::ValuesIn(kClickCases), caseName);
+
+TEST(GenericEffectTables, CoverEveryGenericEffect)
+{
+    std::set<std::string> covered, expected;
+    for (const auto* table : {&kDefaultCases, &kBeforeCases, &kUsingCases, &kAfterCases, &kClickCases}) {
+        for (const EffectCase& c : *table) covered.insert(c.effect);
+    }
+    for (const CatalogueEntry& entry : joined({&afterUnit(), &beforeUnit(), &defaultUnit(), &usingClickUnit()})) {
+        expected.insert(entry.name);
+    }
+    EXPECT_EQ(covered, expected);
+}
 
 } // namespace
 } // namespace effect_test
