@@ -20,11 +20,6 @@ namespace {
 
 using P = Phase;
 
-const std::string kRest = "busy S.vis=0 U.vis=0 touch";
-const std::string kInUse =
-    "busy N.vis=0 N.op=100 N.pos=(10,10) S.vis=1 S.op=60 S.pos=(20,50) S.rot=15 U.vis=1 U.pos=(60,70) "
-    "U.rot=-45 U.scale=1.3";
-const std::string kTapped = "busy N.op=100 S.vis=1 U.vis=1";
 // The eye-mask tool: masks at (12, 20) and (28, 20), every origin (20, 20); the tool spans world x 40 to 80.
 const std::string kEyeMask = "default:DefaultEyeMask_1";
 const std::string kNail = "default:NailDefault_1";

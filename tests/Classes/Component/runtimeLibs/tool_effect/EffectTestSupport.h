@@ -54,6 +54,15 @@ enum class Phase {
     Click
 };
 
+// A tool at rest whose select and use sprites are hidden, with a finger on the screen.
+inline const std::string kRest = "busy S.vis=0 U.vis=0 touch";
+// A tool in use: the use sprite at the finger, turned and grown, the select sprite lifted and dim.
+inline const std::string kInUse =
+    "busy N.vis=0 N.op=100 N.pos=(10,10) S.vis=1 S.op=60 S.pos=(20,50) S.rot=15 U.vis=1 U.pos=(60,70) "
+    "U.rot=-45 U.scale=1.3";
+// A tool tapped at rest, its normal sprite dimmed.
+inline const std::string kTapped = "busy N.op=100 S.vis=1 U.vis=1";
+
 struct Checkpoint {
     float seconds;
     const char* expect;
