@@ -60,7 +60,7 @@ void NailUse_1::execute(Tool* tool, bool)
 
 void NailAfter_1::execute(Tool* tool, bool)
 {
-    lockAndStop(tool);
+    stopAndLock(tool);
     tool->getSelectSprite()->setLocalZOrder(30);
     tool->getNormalSprite()->runAction(engine::FadeIn::create(0.5f));
     engine::Sprite* use = tool->getUseSprite();

@@ -210,7 +210,7 @@ void Default_Oil::execute(Tool* tool, bool)
 
 void Click_Oil::execute(Tool* tool, bool)
 {
-    lockAndStop(tool);
+    stopAndLock(tool);
     engine::Sprite* normal = tool->getNormalSprite();
     normal->setOpacity(255);
     normal->setVisible(true);
@@ -221,7 +221,7 @@ void Click_Oil::execute(Tool* tool, bool)
 
 void After_Oil::execute(Tool* tool, bool)
 {
-    lockAndStop(tool);
+    stopAndLock(tool);
     tool->getNormalSprite()->runAction(engine::FadeIn::create(0.3f));
     runLocked(tool->getUseSprite(),
               engine::Sequence::create(backAndStraight(tool->getOriginUse(), 0.3f, 0.3f), withTool([](Tool* t) {
@@ -282,7 +282,7 @@ void UsingShadow_6_Ext::execute(Tool* tool, bool)
 
 void AfterShadow_4_Ext::execute(Tool* tool, bool)
 {
-    lockAndStop(tool);
+    stopAndLock(tool);
     tool->getSelectSprite()->runAction(engine::FadeIn::create(0.3f));
     tool->getNormalSprite()->setOpacity(255);
     runLocked(tool->getUseSprite(),

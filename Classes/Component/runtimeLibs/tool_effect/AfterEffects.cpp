@@ -85,13 +85,13 @@ void After_4::execute(Tool* tool, bool)
 
 void After_1::execute(Tool* tool, bool)
 {
-    lockAndStop(tool);
+    stopAndLock(tool);
     returnSelect(tool, true);
 }
 
 void After_2::execute(Tool* tool, bool)
 {
-    lockAndStop(tool);
+    stopAndLock(tool);
     runLocked(tool->getUseSprite(),
               engine::Sequence::create(engine::MoveTo::create(0.5f, tool->getOriginUse()), withTool([](Tool* t) {
                                            t->getUseSprite()->setVisible(false);
@@ -110,7 +110,7 @@ void After_3::execute(Tool* tool, bool)
 
 void After_5::execute(Tool* tool, bool)
 {
-    lockAndStop(tool);
+    stopAndLock(tool);
     tool->getNormalSprite()->setOpacity(255);
     runLocked(tool->getUseSprite(),
               engine::Sequence::create(backAndStraight(tool->getOriginUse(), 0.5f, 0.3f), releaseLock()));
@@ -118,7 +118,7 @@ void After_5::execute(Tool* tool, bool)
 
 void After_6::execute(Tool* tool, bool)
 {
-    lockAndStop(tool);
+    stopAndLock(tool);
     tool->getNormalSprite()->setOpacity(255);
     runLocked(tool->getUseSprite(),
               engine::Sequence::create(backAndStraight(tool->getOriginUse(), 0.5f, 0.3f), hideUseShowNormal()));
@@ -157,7 +157,7 @@ void AfterShadow_2::execute(Tool* tool, bool)
 
 void AfterShadow_4::execute(Tool* tool, bool)
 {
-    lockAndStop(tool);
+    stopAndLock(tool);
     tool->getNormalSprite()->setOpacity(255);
     tool->getSelectSprite()->runAction(engine::FadeIn::create(0.3f));
     runLocked(tool->getUseSprite(),

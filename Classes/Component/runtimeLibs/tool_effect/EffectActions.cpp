@@ -26,6 +26,39 @@ namespace effectActions {
 
 namespace {
 
+// The tool the node is, or whose direct child it is; null when neither (the tool is gone).
+Tool* toolOf(engine::Node* node)
+{
+    if (!node) return nullptr;
+    if (auto* tool = dynamic_cast<Tool*>(node)) return tool;
+    return dynamic_cast<Tool*>(node->getParent());
+}
+
+// The current touch's location in the tool's node space; false without a current touch.
+bool fingerInTool(Tool* tool, Vec2& finger)
+{
+    engine::Touch* touch = tool->getCurrentTouch();
+    if (!touch) return false;
+    finger = tool->convertToNodeSpace(touch->getLocation());
+    return true;
+}
+
+// A move to the finger, or null without a current touch.
+engine::FiniteTimeAction* moveToFinger(Tool* tool, float time)
+{
+    Vec2 finger;
+    if (!fingerInTool(tool, finger)) return nullptr;
+    return engine::MoveTo::create(time, finger);
+}
+
+// Forever: a rotation to angle over quarter, to -angle over twice that, back to 0 over quarter.
+engine::Action* swingForever(float angle, float quarter)
+{
+    return engine::RepeatForever::create(engine::Sequence::create({engine::RotateTo::create(quarter, angle),
+                                                                   engine::RotateTo::create(quarter * 2, -angle),
+                                                                   engine::RotateTo::create(quarter, 0)}));
+}
+
 // Wraps a lock-holding animation: stopped before it is done, it releases the lock of its node's tool.
 class LockHolder : public engine::Action {
 public:
@@ -68,21 +101,6 @@ private:
 
 } // namespace
 
-Tool* toolOf(engine::Node* node)
-{
-    if (!node) return nullptr;
-    if (auto* tool = dynamic_cast<Tool*>(node)) return tool;
-    return dynamic_cast<Tool*>(node->getParent());
-}
-
-bool fingerInTool(Tool* tool, Vec2& finger)
-{
-    engine::Touch* touch = tool->getCurrentTouch();
-    if (!touch) return false;
-    finger = tool->convertToNodeSpace(touch->getLocation());
-    return true;
-}
-
 Vec2 windowPointInTool(Tool* tool, const Vec2& windowPoint)
 {
     return tool->convertToNodeSpace(windowPoint);
@@ -108,7 +126,7 @@ Vec2 centredPosition(Tool* tool, engine::Node* sprite)
     return alignedPosition(tool, sprite, Vec2(0.5f, 0.5f));
 }
 
-void lockAndStop(Tool* tool)
+void stopAndLock(Tool* tool)
 {
     tool->stopToolAction();
     tool->setActionLock(true);
@@ -137,20 +155,6 @@ engine::FiniteTimeAction* moveAndTurn(Tool* tool, float moveTime, float angle, f
     engine::FiniteTimeAction* move = moveToFinger(tool, moveTime);
     if (!move) return turn;
     return engine::Spawn::create({move, turn});
-}
-
-engine::FiniteTimeAction* moveToFinger(Tool* tool, float time)
-{
-    Vec2 finger;
-    if (!fingerInTool(tool, finger)) return nullptr;
-    return engine::MoveTo::create(time, finger);
-}
-
-engine::Action* swingForever(float angle, float quarter)
-{
-    return engine::RepeatForever::create(engine::Sequence::create({engine::RotateTo::create(quarter, angle),
-                                                                   engine::RotateTo::create(quarter * 2, -angle),
-                                                                   engine::RotateTo::create(quarter, 0)}));
 }
 
 engine::Action* hintPulse(uint8_t dimOpacity, float fadeTime)

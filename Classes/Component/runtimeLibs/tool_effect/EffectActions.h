@@ -34,11 +34,6 @@ class Tool;
 
 namespace effectActions {
 
-// The tool the node is, or whose direct child it is; null when neither (the tool is gone).
-Tool* toolOf(engine::Node* node);
-
-// The current touch's location in the tool's node space; false without a current touch.
-bool fingerInTool(Tool* tool, engine::Vec2& finger);
 // A world point (the window's, origin bottom-left) in the tool's node space.
 engine::Vec2 windowPointInTool(Tool* tool, const engine::Vec2& windowPoint);
 // The middle of the window.
@@ -52,7 +47,7 @@ engine::Vec2 centredPosition(Tool* tool, engine::Node* sprite);
 
 // Stops the tool, then locks it. Stopping first: a locking animation stopped early lets its lock go, and
 // must not let go of the new one.
-void lockAndStop(Tool* tool);
+void stopAndLock(Tool* tool);
 // Runs an animation on a node of the tool that holds the tool's lock until its completion releases it;
 // stopped before its end (the tool left the stage, or its actions were stopped), it releases the lock
 // itself, so no tool stays locked for good.
@@ -66,11 +61,7 @@ engine::CallFuncN* releaseLock();
 // A move to the finger over moveTime together with a rotation to angle over turnTime; only the rotation
 // without a current touch.
 engine::FiniteTimeAction* moveAndTurn(Tool* tool, float moveTime, float angle, float turnTime);
-// A move to the finger, or null without a current touch.
-engine::FiniteTimeAction* moveToFinger(Tool* tool, float time);
 
-// Forever: a rotation to angle over quarter, to -angle over twice that, back to 0 over quarter.
-engine::Action* swingForever(float angle, float quarter);
 // The hint pulse, forever: a delay of 0.25 s, a fade to dimOpacity over fadeTime (0-255), a delay of
 // 0.25 s, a fade in over fadeTime.
 engine::Action* hintPulse(uint8_t dimOpacity, float fadeTime);

@@ -50,7 +50,7 @@ void hopUseLocked(Tool* tool)
         tool->getNormalSprite()->setOpacity(255);
         return;
     }
-    lockAndStop(tool);
+    stopAndLock(tool);
     tool->getNormalSprite()->setOpacity(255);
     runLocked(use, engine::Sequence::create(engine::JumpTo::create(0.5f, tool->getOriginUse(), 30, 2), releaseLock()));
 }
@@ -73,7 +73,7 @@ void Click_1::execute(Tool* tool, bool)
 
 void Click_2::execute(Tool* tool, bool)
 {
-    lockAndStop(tool);
+    stopAndLock(tool);
     engine::Sprite* normal = tool->getNormalSprite();
     normal->setOpacity(255);
     normal->setVisible(false);
@@ -216,7 +216,7 @@ void ClickShadow_2::execute(Tool* tool, bool)
 
 void ClickShadow_3::execute(Tool* tool, bool)
 {
-    lockAndStop(tool);
+    stopAndLock(tool);
     engine::Sprite* normal = tool->getNormalSprite();
     normal->setOpacity(255);
     normal->setVisible(true);
