@@ -209,7 +209,8 @@ OperateLogic* ToolManager::getLogic(int index)
 
 bool ToolManager::isToolCanUse()
 {
-    return !m_touchTool || m_touchTool(m_pCurrentTool);
+    // The gate is only ever asked about a tool.
+    return !m_touchTool || !m_pCurrentTool || m_touchTool(m_pCurrentTool);
 }
 
 void ToolManager::callBack(const ToolCallback& callback)

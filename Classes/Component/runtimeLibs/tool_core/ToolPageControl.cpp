@@ -11,8 +11,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -42,13 +40,10 @@ bool ToolPageControl::initWithHeight(float height)
     if (!initWithColor(engine::Color4B(255, 255, 0, 0), visibleWidth, height)) return false;
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, engine::Event* event) { return maskTouchBegin(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, engine::Event* event) { maskTouchMove(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, engine::Event* event) { maskTouchEnd(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, engine::Event* event) { maskTouchEnd(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ToolShelfGesture::listen(
+        this, [this](Touch* touch, engine::Event* event) { return maskTouchBegin(touch, event); },
+        [this](Touch* touch, engine::Event* event) { maskTouchMove(touch, event); },
+        [this](Touch* touch, engine::Event* event) { maskTouchEnd(touch, event); });
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include "Component/runtimeLibs/tool_core/Tool.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Sprite.h"
 
@@ -30,13 +29,10 @@ bool ToolScrollControl::initWithToolArea(const engine::Size& toolArea)
     setTouchEnabled(false);
     // The shelf's own listener replaces the view's: the decision comes before any scrolling.
     getEventDispatcher()->removeEventListenersForTarget(this);
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, engine::Event* event) { return maskTouchBegin(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, engine::Event* event) { maskTouchMove(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, engine::Event* event) { maskTouchEnd(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, engine::Event* event) { maskTouchEnd(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ToolShelfGesture::listen(
+        this, [this](Touch* touch, engine::Event* event) { return maskTouchBegin(touch, event); },
+        [this](Touch* touch, engine::Event* event) { maskTouchMove(touch, event); },
+        [this](Touch* touch, engine::Event* event) { maskTouchEnd(touch, event); });
     return true;
 }
 

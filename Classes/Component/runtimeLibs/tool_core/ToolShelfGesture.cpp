@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "Component/runtimeLibs/tool_core/ToolManager.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
+#include "engine/scene/Node.h"
 
 namespace {
 
@@ -16,6 +19,18 @@ bool ToolShelfGesture::isSteep(const engine::Vec2& delta)
 {
     if (delta.x == 0.0f) return true;
     return std::fabs(std::atan(delta.y / delta.x)) * kDegreesPerRadian > kSwipeAngle;
+}
+
+void ToolShelfGesture::listen(engine::Node* shelf, const BeganHandler& began, const TouchHandler& moved,
+                              const TouchHandler& ended)
+{
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = began;
+    listener->onTouchMoved = moved;
+    listener->onTouchEnded = ended;
+    listener->onTouchCancelled = ended;
+    shelf->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, shelf);
 }
 
 void ToolShelfGesture::begin(engine::Touch* touch, engine::Event* event)

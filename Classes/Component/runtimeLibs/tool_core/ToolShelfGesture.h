@@ -9,6 +9,7 @@
 
 namespace engine {
 class Event;
+class Node;
 class Touch;
 } // namespace engine
 
@@ -29,8 +30,15 @@ public:
     static constexpr float kDecisionTravel = 10.0f;
     static constexpr float kPullOutRise = 30.0f;
 
+    using BeganHandler = std::function<bool(engine::Touch*, engine::Event*)>;
+    using TouchHandler = std::function<void(engine::Touch*, engine::Event*)>;
+
     // A move steeper than 45 degrees (a vertical one included).
     static bool isSteep(const engine::Vec2& delta);
+    // The shelf's own listener: one finger at a time, swallowing what it takes, in the shelf's place in the
+    // scene graph; a cancel ends the touch like an end.
+    static void listen(engine::Node* shelf, const BeganHandler& began, const TouchHandler& moved,
+                       const TouchHandler& ended);
 
     // The shelf takes the touch: ToolManager is told the shelf is deciding and offered the touch.
     void begin(engine::Touch* touch, engine::Event* event);

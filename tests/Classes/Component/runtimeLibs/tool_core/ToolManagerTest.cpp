@@ -10,6 +10,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -463,6 +464,28 @@ TEST_F(ToolManagerSceneChange, DuringUseTheLogicsTimersAndDelayedCallsEnd)
     enterNextStudio();
     frames(60);
     EXPECT_EQ(journal(), Lines{});
+}
+
+TEST_F(ToolManagerSceneChange, ALogicsParticleOutlivesTheStudioItWasShownIn)
+{
+    Tool* tool = makeTool("a", kToolA);
+    tool->retain();
+    ToolBean bean;
+    bean.particle = std::string(SALON_TEST_DATA_DIR) + "/particles/spark.plist";
+    tool->setLogicData(bean);
+    OperateLogic* logic = tool->getLogic();
+    logic->retain();
+    ASSERT_NE(logic->getParticle(), nullptr);
+    changeScene();
+    enterNextStudio();
+    // The studio and the tool's page are gone; the logic still shows and hides its particle.
+    logic->touchDown(Vec2());
+    EXPECT_TRUE(logic->getParticle()->isVisible());
+    logic->touchEnd(Vec2());
+    EXPECT_FALSE(logic->getParticle()->isVisible());
+    EXPECT_EQ(logic->getParticle()->getParent(), nullptr);
+    logic->release();
+    tool->release();
 }
 
 TEST_F(ToolManagerSceneChange, AParkedToolIsEndedWithItsStudio)
