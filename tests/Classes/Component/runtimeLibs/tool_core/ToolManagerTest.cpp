@@ -468,7 +468,8 @@ TEST_F(ToolManagerSceneChange, DuringUseTheLogicsTimersAndDelayedCallsEnd)
 
 TEST_F(ToolManagerSceneChange, ALogicsParticleOutlivesTheStudioItWasShownIn)
 {
-    Tool* tool = makeTool("a", kToolA);
+    // The base logic: its sounds and particle need nothing of the target node after the particle is made.
+    Tool* tool = makeTool("a", kToolA, true, 0, {"none", "none", "none", "none", "none"}, "OperateLogic");
     tool->retain();
     ToolBean bean;
     bean.particle = std::string(SALON_TEST_DATA_DIR) + "/particles/spark.plist";
