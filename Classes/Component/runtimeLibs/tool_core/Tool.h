@@ -162,6 +162,9 @@ public:
     // Count 0 and every cell cleared: the share reported is per stroke.
     void precentEnd();
 
+    // Also ends the timers the tool's logic scheduled on itself: they must not outlive the tool's studio.
+    void cleanup() override;
+
 protected:
     Tool();
     ~Tool() override;

@@ -138,6 +138,11 @@ public:
     // The highest local z of the tools at their registration.
     int getHighestZ() const { return m_iHighestZ; }
 
+    // Taken off a studio that is going away: the gesture ends with it (hold timer stopped, the logic of a
+    // tool in use or parked ended, current and parked tool forgotten, no effect run), so nothing of that
+    // studio runs later.
+    void cleanup() override;
+
 protected:
     ToolManager();
     ~ToolManager() override;
