@@ -95,8 +95,8 @@ void LogicEyeMask_1::dataRefresh()
         }
     }
     if (m_pTapListener) dispatcher()->removeEventListener(m_pTapListener);
-    m_pTapListener = dispatcher()->addCustomEventListener(
-        kMaskClickEvent, [this](engine::EventCustom* event) { maskClicked(event); });
+    m_pTapListener = dispatcher()->addCustomEventListener(kMaskClickEvent,
+                                                          [this](engine::EventCustom* event) { maskClicked(event); });
 }
 
 Rect LogicEyeMask_1::getBoundingBox(engine::armature::Bone* bone, bool isLeft)

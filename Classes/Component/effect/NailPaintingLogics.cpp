@@ -116,8 +116,8 @@ void NailLogic_1::updateBrushTexture()
     int height = static_cast<int>(size.height);
     // An empty brush picture would paint nothing from now on.
     if (width < 1 || height < 1) return;
-    engine::RenderTexture* brush = engine::RenderTexture::create(width, height, engine::RenderTexture::PixelFormat::RGBA8888,
-                                                                 engine::RenderTexture::kDepth24Stencil8);
+    engine::RenderTexture* brush = engine::RenderTexture::create(
+        width, height, engine::RenderTexture::PixelFormat::RGBA8888, engine::RenderTexture::kDepth24Stencil8);
     if (!brush) return;
     paint->setScale(scale);
     paint->setPosition(size.width / 2, size.height / 2);
@@ -144,7 +144,8 @@ void NailLogic_1::powderDraw(const Vec2& from, const Vec2& to)
 {
     if (!m_pPowder || !m_pSmearNode) return;
     // The stroke's walk bounds a spacing below one point itself (a stamp every point).
-    float spacing = static_cast<float>(static_cast<int>(m_pPowder->getContentSize().width * 0.5f * m_pPowder->getScaleX()));
+    float spacing =
+        static_cast<float>(static_cast<int>(m_pPowder->getContentSize().width * 0.5f * m_pPowder->getScaleX()));
     engine::Sprite* picture = m_pSmearNode->getSprite();
     engine::Size canvas = picture->getContentSize();
     for (const Vec2& point : smearMath::interpolate(from, to, spacing)) {

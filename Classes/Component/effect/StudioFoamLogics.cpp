@@ -82,7 +82,8 @@ void MyLogic_2::addNode(engine::Vector<Node*>& list)
 
 void MyLogic_2::checkBubbles(float /*dt*/)
 {
-    foam::wipeHits(m_vResults, [this](Node* bubble) { return isCrossRect(bubble, m_lastPoint); }, kRule);
+    foam::wipeHits(
+        m_vResults, [this](Node* bubble) { return isCrossRect(bubble, m_lastPoint); }, kRule);
 }
 
 bool MyLogic_2::isCrossRect(Node* bubble, const Vec2& point) const

@@ -19,8 +19,7 @@ void MyLogic_e1::touchEnd(const Vec2& position)
 
 std::string Logic_10_Type::typedPath() const
 {
-    return logic_steps::format("makeup/%s/%d/%ld.png", m_pBean ? m_pBean->targetPath.c_str() : "", m_iType,
-                               m_lIndex);
+    return logic_steps::format("makeup/%s/%d/%ld.png", m_pBean ? m_pBean->targetPath.c_str() : "", m_iType, m_lIndex);
 }
 
 void Logic_10_Type::dataRefresh()
@@ -175,7 +174,8 @@ void Logic_Blink_Eye::updateIndex(long index)
 void Logic_Blink_Eye::touchDown(const Vec2& position)
 {
     OperateLogic::touchDown(position);
-    for (auto [canvas, path] : {std::make_pair(m_pFirstCanvas, &m_sFirstPath), std::make_pair(m_pSecondCanvas, &m_sSecondPath)}) {
+    for (auto [canvas, path] :
+         {std::make_pair(m_pFirstCanvas, &m_sFirstPath), std::make_pair(m_pSecondCanvas, &m_sSecondPath)}) {
         if (!canvas) continue;
         canvas->setTarget(*path);
         canvas->setPaint(m_pBean->brushPath, SmearNode::PAINT);

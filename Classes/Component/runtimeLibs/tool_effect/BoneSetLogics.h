@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Component/runtimeLibs/tool_core/OperateLogic.h"
-#include "engine/scene/Node.h"
 #include "engine/base/Color.h"
+#include "engine/scene/Node.h"
 
 class SmearBone;
 class SmearClippingBone;

@@ -274,8 +274,8 @@ void wipeHits(engine::Vector<Node*>& results, const std::function<bool(Node*)>& 
             ++i;
             continue;
         }
-        bubble->runAction(
-            engine::Sequence::create(engine::ScaleTo::create(rule.removalTime, kBubbleStartScale), engine::RemoveSelf::create()));
+        bubble->runAction(engine::Sequence::create(engine::ScaleTo::create(rule.removalTime, kBubbleStartScale),
+                                                   engine::RemoveSelf::create()));
         results.erase(i);
         ++removed;
     }
@@ -336,7 +336,8 @@ void Logic_4::addNode(engine::Vector<Node*>& list)
 
 void Logic_4::checkBubbles(float /*dt*/)
 {
-    foam::wipeHits(m_vResults, [this](Node* bubble) { return isCrossRect(bubble, m_lastPoint); }, kRule);
+    foam::wipeHits(
+        m_vResults, [this](Node* bubble) { return isCrossRect(bubble, m_lastPoint); }, kRule);
 }
 
 bool Logic_4::isCrossRect(Node* bubble, const Vec2& point) const
@@ -385,7 +386,8 @@ void Logic_VerticallyErase::addNode(engine::Vector<Node*>& list)
 
 void Logic_VerticallyErase::checkBubbles(float /*dt*/)
 {
-    foam::wipeHits(m_vResults, [this](Node* bubble) { return isCrossRect(bubble, m_lastPoint); }, kRule);
+    foam::wipeHits(
+        m_vResults, [this](Node* bubble) { return isCrossRect(bubble, m_lastPoint); }, kRule);
 }
 
 bool Logic_VerticallyErase::isCrossRect(Node* bubble, const Vec2& point) const
@@ -439,7 +441,8 @@ void Logic_2_ext::addNode(engine::Vector<Node*>& list)
 
 void Logic_2_ext::checkBubbles(float /*dt*/)
 {
-    foam::wipeHits(m_vResults, [this](Node* bubble) { return isCrossRect(bubble, m_lastPoint); }, kRule);
+    foam::wipeHits(
+        m_vResults, [this](Node* bubble) { return isCrossRect(bubble, m_lastPoint); }, kRule);
 }
 
 bool Logic_2_ext::isCrossRect(Node* bubble, const Vec2& point) const

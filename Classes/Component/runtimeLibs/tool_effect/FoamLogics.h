@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "Component/runtimeLibs/tool_core/OperateLogic.h"
-#include "engine/scene/Node.h"
 #include "Component/runtimeLibs/tool_effect/StrokeLogics.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Vector.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 class Node;
@@ -65,7 +65,11 @@ public:
 protected:
     // What is read back: the display's whole texture (Logic_3), its frame, or its frame at the bone's
     // set-up scale (the rectangle then scaled too).
-    enum class ReadBack { WholeTexture, Frame, ScaledFrame };
+    enum class ReadBack {
+        WholeTexture,
+        Frame,
+        ScaledFrame
+    };
 
     Logic_3() = default;
     explicit Logic_3(ReadBack readBack) : m_eReadBack(readBack) {}

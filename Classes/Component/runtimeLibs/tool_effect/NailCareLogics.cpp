@@ -188,11 +188,16 @@ void Logic_ClipNail::runClipAction(float /*dt*/)
 float Logic_ClipNail::dropRotation(size_t index)
 {
     switch (index) {
-    case 0: return 20.0f;
-    case 1: return 5.0f;
-    case 3: return -13.0f;
-    case 4: return -35.0f;
-    default: return 0.0f;
+    case 0:
+        return 20.0f;
+    case 1:
+        return 5.0f;
+    case 3:
+        return -13.0f;
+    case 4:
+        return -35.0f;
+    default:
+        return 0.0f;
     }
 }
 

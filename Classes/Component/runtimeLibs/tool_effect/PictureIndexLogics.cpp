@@ -48,8 +48,9 @@ void Logic_10::dataRefresh()
     if (m_pBean->targetPath == kCreamFirstTarget) {
         m_sDaubTargetPath = kCreamFirstPath;
     } else {
-        m_sDaubTargetPath = logic_steps::format("%s/%s/%ld.png", GameData::getInstance()->getLogicParentTypeFile().c_str(),
-                                                 m_pBean->targetPath.c_str(), m_lIndex);
+        m_sDaubTargetPath =
+            logic_steps::format("%s/%s/%ld.png", GameData::getInstance()->getLogicParentTypeFile().c_str(),
+                                m_pBean->targetPath.c_str(), m_lIndex);
     }
     attachCanvas(bone);
 }

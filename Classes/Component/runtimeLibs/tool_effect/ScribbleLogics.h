@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Component/runtimeLibs/tool_core/OperateLogic.h"
-#include "engine/scene/Node.h"
 #include "Component/smearnode/SmearBone.h"
 #include "engine/base/Vector.h"
+#include "engine/scene/Node.h"
 
 class SmearBone;
 

@@ -64,19 +64,9 @@ Logic_2::~Logic_2()
 void Logic_2::dataRefresh()
 {
     if (!m_pBean) return;
-    if (!m_pBean->particle.empty()) {
-        if (m_pParticle) {
-            m_pParticle->removeFromParent();
-            m_pParticle->release();
-            m_pParticle = nullptr;
-        }
-        m_pParticle = engine::ParticleSystem::create(m_pBean->particle);
-        if (m_pParticle) {
-            m_pParticle->retain();
-            parkParticle();
-            if (m_pTargetNode) m_pTargetNode->addChild(m_pParticle, kParticleZ);
-        }
-    }
+    // The base's particle step, at z 150 in place of 50.
+    OperateLogic::dataRefresh();
+    if (m_pParticle) m_pParticle->setLocalZOrder(kParticleZ);
     m_pArmature = logic_steps::armatureOf(m_pBean);
     if (!m_pArmature) return;
     engine::armature::Bone* bone = m_pArmature->getBone(m_pBean->boneName);
@@ -97,8 +87,7 @@ void Logic_2::dataRefresh()
 void Logic_2::touchDown(const Vec2& position)
 {
     OperateLogic::touchDown(position);
-    if (!m_pSmearBone && m_pArmature)
-        m_pSmearBone = logic_steps::canvasOfBone(m_pArmature->getBone(m_pBean->boneName));
+    if (!m_pSmearBone && m_pArmature) m_pSmearBone = logic_steps::canvasOfBone(m_pArmature->getBone(m_pBean->boneName));
     if (m_pSmearBone) {
         m_pSmearBone->setPaint(m_pBean->brushPath, SmearNode::ERASE);
         m_pSmearBone->setPaintHardness(kWipeHardness);

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "Component/runtimeLibs/tool_core/OperateLogic.h"
-#include "engine/scene/Node.h"
 #include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 namespace armature {
