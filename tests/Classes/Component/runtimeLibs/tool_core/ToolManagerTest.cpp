@@ -246,6 +246,21 @@ TEST_F(ToolManagerPhases, ATouchThatTakesNoToolPassesToTheListenersBelow)
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(below);
 }
 
+TEST_F(ToolManagerPhases, WithoutACurrentToolThePhasesDoNothing)
+{
+    tool_test::TestTouch touch(kEmpty);
+    manager()->toolTouchMove(touch.get(), nullptr);
+    manager()->toolTouchEnd(touch.get(), nullptr);
+    manager()->toolTouchCancel(touch.get(), nullptr);
+    manager()->toolExit(true);
+    manager()->toolExitUse();
+    manager()->executeMoveEffect(0.3f);
+    manager()->exitActive();
+    EXPECT_FALSE(a->toolTouchBegin(nullptr, nullptr));
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(manager()->getCurrentTool(), nullptr);
+}
+
 TEST_F(ToolManagerPhases, ALockedToolRefusesTouchesAndGetsNoEffects)
 {
     Tool* locker = makeTool("l", kToolB, true, 0, {"RecDefault", "RecLockBefore", "RecUsing", "RecAfter", "RecClick"});

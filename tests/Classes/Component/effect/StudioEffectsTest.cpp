@@ -1,0 +1,321 @@
+// Every studio and nail effect run on a tool, with the sprites and the lock checked at the times they
+// must reach.
+
+#include <set>
+
+#include "Classes/Component/runtimeLibs/tool_effect/EffectCatalogue.h"
+#include "Classes/Component/runtimeLibs/tool_effect/EffectTestSupport.h"
+
+namespace tool_test {
+// The tool runtime's fixture journals into this; the effect tests do not read it.
+std::vector<std::string>& journal()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+} // namespace tool_test
+
+namespace effect_test {
+namespace {
+
+using P = Phase;
+
+const std::string kRest = "busy S.vis=0 U.vis=0 touch";
+const std::string kInUse =
+    "busy N.vis=0 N.op=100 N.pos=(10,10) S.vis=1 S.op=60 S.pos=(20,50) S.rot=15 U.vis=1 U.pos=(60,70) "
+    "U.rot=-45 U.scale=1.3";
+const std::string kTapped = "busy N.op=100 S.vis=1 U.vis=1";
+// The eye-mask tool: masks at (12, 20) and (28, 20), every origin (20, 20); the tool spans world x 40 to 80.
+const std::string kEyeMask = "default:DefaultEyeMask_1";
+const std::string kNail = "default:NailDefault_1";
+
+const std::vector<EffectCase> kEyeMaskCases = {
+    {"DefaultEyeMask_1",
+     "DefaultEyeMask_1",
+     P::Default,
+     "",
+     {{0,
+       "U.op=0 S.op=0 L.pos=(12,20) R.pos=(28,20) L.z=10 R.z=10 L.flip=0 R.flip=1 L.op=255 R.op=255 "
+       "U.origin=(20,20)"}}},
+    {"UsingEyeMask_1_RightHalf",
+     "UsingEyeMask_1",
+     P::Using,
+     kEyeMask + " touch:(70,100)",
+     {{0, "name=RightEyeMask R.op=0 L.op=255 U.vis=1 U.op=255 U.pos=(30,20)"}}},
+    {"UsingEyeMask_1_LeftHalf",
+     "UsingEyeMask_1",
+     P::Using,
+     kEyeMask + " touch:(50,100)",
+     {{0, "name=LeftEyeMask L.op=0 R.op=255 U.vis=1 U.op=255 U.pos=(10,20)"}}},
+    {"UsingEyeMask_1_MaskTakenAlready",
+     "UsingEyeMask_1",
+     P::Using,
+     kEyeMask + " touch:(70,100) R.op=0 U.pos=(5,5)",
+     {{0, "name=RightEyeMask U.op=0 U.vis=0 U.pos=(5,5)"}}},
+    {"UsingEyeMask_1_NoTouch", "UsingEyeMask_1", P::Using, kEyeMask, {{0, "name= U.op=0 L.op=255 R.op=255"}}},
+    {"AfterEyeMask_1",
+     "AfterEyeMask_1",
+     P::After,
+     kEyeMask + " name:RightEyeMask R.op=0 R.vis=0 U.op=255 U.vis=1 U.pos=(30,50)",
+     {{0, "R.vis=0 free"}, {0.3f, "R.vis=1 U.op<60 U.y<10 R.op>190"}, {0.35f, "R.op=255 U.op=0 U.pos=oU L.op=255"}}},
+    {"AfterEyeMask_1_NothingCarried",
+     "AfterEyeMask_1",
+     P::After,
+     kEyeMask + " name:RightEyeMask R.op=0 U.op=0 U.pos=(30,50)",
+     {{0.35f, "R.op=0 U.pos=(30,50)"}}},
+    {"AfterEyeMask_1_NameOfNoMask",
+     "AfterEyeMask_1",
+     P::After,
+     kEyeMask + " name:Elsewhere U.op=255 U.pos=(30,50)",
+     {{0.35f, "U.pos=oU U.op=0 L.op=255 R.op=255"}}},
+    {"ClickEyeMask_1",
+     "ClickEyeMask_1",
+     P::Click,
+     kEyeMask,
+     {{0.1333f, "R.pos=(28,49.9) L.pos=(12,20)"}, {0.5f, "R.pos=(28,20)"}}},
+    {"ClickEyeMask_1_RightMaskHidden", "ClickEyeMask_1", P::Click, kEyeMask + " R.vis=0", {{0.1333f, "R.pos=(28,20)"}}},
+    {"ClickEyeMask_1_NoMasks", "ClickEyeMask_1", P::Click, "busy", {{0.5f, "free N.busy=1 U.pos=oU"}}},
+};
+
+const std::vector<EffectCase> kStudioCases = {
+    {"Default_Shower",
+     "Default_Shower",
+     P::Default,
+     "N.pos=(5,5) S.pos=(0,0) U.vis=1",
+     {{0, "N.pos=(20,20) S.pos=(20,20) N.vis=1 S.vis=1 U.vis=0 S.origin=(20,20)"}}},
+    {"After_Shower",
+     "After_Shower",
+     P::After,
+     kInUse,
+     {{0, "N.op=0 N.vis=1 N.busy=0 free"},
+      {0.4f, "N.op=0"},
+      {0.45f, "U.vis=1"},
+      {0.5f, "U.pos=oU U.vis=0 S.vis=1"},
+      {0.65f, "N.op=128"},
+      {0.9f, "N.op=255"}}},
+    {"Click_Shower",
+     "Click_Shower",
+     P::Click,
+     kTapped + " U.pos=(60,70)",
+     {{0, "N.op=255 N.vis=1 S.vis=1 U.vis=0 N.busy=0 free"},
+      {0.1833f, "N.op<30"},
+      {0.35f, "N.op=255 N.pos=oU"},
+      {0.7f, "S.pos=oU N.pos=oU N.vis=1 S.vis=1 U.vis=0"}}},
+    {"Click_Shower_Parked",
+     "Click_Shower",
+     P::Click,
+     kTapped + " parked",
+     {{0, "N.op=100 N.busy=1"}, {0.7f, "S.pos=oS"}}},
+    {"Click_Painting",
+     "Click_Painting",
+     P::Click,
+     kTapped,
+     {{0, "N.op=255 N.busy=0 free"}, {0.1333f, "U.pos=oU+(0,29.9)"}, {0.5f, "U.pos=oU N.op=255 free"}}},
+    {"Click_Painting_UseHidden",
+     "Click_Painting",
+     P::Click,
+     kTapped + " U.vis=0",
+     {{0, "N.op=255"}, {0.1333f, "U.pos=oU"}}},
+    {"Click_Painting_Parked", "Click_Painting", P::Click, kTapped + " parked", {{0, "N.op=100 N.busy=1"}}},
+    {"Using_Painting",
+     "Using_Painting",
+     P::Using,
+     kRest + " S.vis=1 S.op=200",
+     {{0, "N.vis=1 U.vis=1 S.op=200 N.busy=0"}, {0.15f, "U.pos=F U.rot=-45 S.op=200"}}},
+    {"Using_Painting_NoTouch", "Using_Painting", P::Using, "", {{0.15f, "U.rot=-45 U.pos=oU"}}},
+    {"Using_Painting_Parked",
+     "Using_Painting",
+     P::Using,
+     kRest + " parked",
+     {{0, "N.busy=1 U.vis=0"}, {0.15f, "U.pos=oU U.rot=0"}}},
+    {"Using_Blusher", "Using_Blusher", P::Using, "touch", {{0.15f, "U.rot=10 U.pos=F S.op=0 N.vis=1 U.vis=1"}}},
+    {"UsingShadow_Stone",
+     "UsingShadow_Stone",
+     P::Using,
+     "touch U.vis=0 U.op=90",
+     {{0, "U.pos=F U.op=255 U.vis=1 N.vis=1"}}},
+    {"UsingShadow_Stone_NoTouch", "UsingShadow_Stone", P::Using, "U.vis=0", {{0, "U.pos=oU U.vis=1"}}},
+    {"Default_Oil",
+     "Default_Oil",
+     P::Default,
+     "S.pos=(10,30)",
+     {{0, "N.vis=1 S.vis=1 U.vis=1 U.anchor=(0.5,0.5) U.pos=(10,30) U.origin=(10,30)"}}},
+    {"Click_Oil",
+     "Click_Oil",
+     P::Click,
+     kTapped + " N.vis=0 S.vis=0",
+     {{0, "lock N.op=255 N.vis=1 S.vis=1"}, {0.1833f, "U.y>45"}, {0.65f, "lock"}, {0.7f, "free U.pos=oU"}}},
+    {"After_Oil",
+     "After_Oil",
+     P::After,
+     kInUse,
+     {{0, "lock N.busy=0"},
+      {0.25f, "lock"},
+      {0.3f, "free U.pos=oU U.rot=0 U.vis=1 U.op=255 N.vis=1 N.op=255 S.op=255 S.vis=1"}}},
+    {"After_Oil_TappedDuringTheReturn",
+     "After_Oil",
+     P::After,
+     kInUse,
+     {{0.2f, "lock do=click:Click_Oil"},
+      {0.3f, "free U.pos=oU"},
+      {0.4f, "do=click:Click_Oil"},
+      {0.45f, "lock"},
+      {1.1f, "free U.pos=oU"}}},
+    {"UsingShadow_Oil",
+     "UsingShadow_Oil",
+     P::Using,
+     "touch U.op=50",
+     {{0, "U.op=255 U.vis=1 N.vis=1"}, {0.15f, "U.rot=100 U.pos=F"}}},
+    {"DefaultShadow_2",
+     "DefaultShadow_2",
+     P::Default,
+     "",
+     {{0,
+       "N.vis=1 S.vis=1 U.vis=1 U.pos=(40,12) S.pos=(40,12) S.anchor=(0.5,0.2) U.origin=(40,12) "
+       "S.origin=(40,12)"}}},
+    {"UsingShadow_10_Ext",
+     "UsingShadow_10_Ext",
+     P::Using,
+     kRest,
+     {{0, "parked S.vis=1 U.vis=1 N.busy=0"},
+      {0.15f, "U.pos=C+(200,0) U.rot=0"},
+      {0.3f, "U.rot=15"},
+      {0.4f, "S.pos=oS+(0,40)"},
+      {0.6f, "U.rot=-15"},
+      {0.75f, "U.rot=0"},
+      {0.8f, "N.pos=oN+(0,-5) N.op=0"},
+      {0.9f, "U.rot=15"},
+      {1.35f, "U.rot=0 U.pos=C+(200,0)"}}},
+    {"UsingShadow_10_Ext_ParkedToolTouched",
+     "UsingShadow_10_Ext",
+     P::Using,
+     "parked touch after:After_Oil U.pos=(60,70)",
+     {{0, "unparked lock"}, {0.3f, "free U.pos=oU"}}},
+    {"UsingShadow_10_Ext_ParkedToolTaken",
+     "UsingShadow_10_Ext",
+     P::Using,
+     "busy parked taken touch U.pos=(60,70)",
+     {{0, "parked N.busy=1"}, {0.5f, "U.pos=(60,70)"}}},
+    {"UsingShadow_10_MU",
+     "UsingShadow_10_MU",
+     P::Using,
+     kRest,
+     {{0, "parked U.pos=C+(0,200) S.vis=1 U.vis=1"}, {0.4f, "S.pos=oS+(0,40)"}, {0.8f, "N.pos=oN+(0,-5) N.op=0"}}},
+    {"UsingShadow_10_MU_ParkedAgain",
+     "UsingShadow_10_MU",
+     P::Using,
+     "parked touch U.pos=(0,0)",
+     {{0, "parked U.pos=C+(0,200)"}}},
+    {"UsingShadow_6_Ext",
+     "UsingShadow_6_Ext",
+     P::Using,
+     "touch",
+     {{0.1f, "U.pos=F U.rot=45"}, {0.2f, "U.scale=1.3 S.op=0"}}},
+    {"UsingShadow_6_Ext_NoTouch", "UsingShadow_6_Ext", P::Using, "", {{0.2f, "U.rot=45 U.scale=1 U.pos=oU"}}},
+    {"AfterShadow_4_Ext",
+     "AfterShadow_4_Ext",
+     P::After,
+     kInUse,
+     {{0, "lock N.op=255"}, {0.15f, "lock"}, {0.2f, "free U.pos=oU U.rot=0 U.scale=1"}, {0.3f, "S.op=255"}}},
+    {"DefaultNext_Ext",
+     "DefaultNext_Ext",
+     P::Default,
+     "S.vis=1",
+     {{0, "N.vis=1 S.vis=0 N.op=255"},
+      {0.7f, "N.op=125"},
+      {0.95f, "N.op=125"},
+      {1.4f, "N.op=255"},
+      {2.1f, "N.op=125"}}},
+    {"DefaultLipGross",
+     "DefaultLipGross",
+     P::Default,
+     "",
+     {{0, "N.vis=1 S.vis=1 U.vis=1 S.pos=(20,20) U.pos=(20,2) S.z=5 U.z=10 N.z=15 U.origin=(20,2)"}}},
+    {"UsingLipGross", "UsingLipGross", P::Using, "touch", {{0.15f, "U.rot=135 U.pos=F S.op=0"}}},
+    {"UsingLipGross_NoTouch", "UsingLipGross", P::Using, "", {{0.15f, "U.rot=-135 U.pos=oU"}}},
+    {"UsingShadow_5_Lashes",
+     "UsingShadow_5_Lashes",
+     P::Using,
+     "touch U.op=40 U.vis=0",
+     {{0, "U.scale=1.5 U.pos=F U.op=255 U.vis=1 N.vis=1"}, {0.15f, "S.op=0"}}},
+    {"UsingShadow_5_Lashes_NoTouch", "UsingShadow_5_Lashes", P::Using, "", {{0, "U.pos=oU U.scale=1.5"}}},
+    {"AfterShadow_delay_UseHidden",
+     "AfterShadow_delay",
+     P::After,
+     kInUse + " U.vis=0",
+     {{0, "free N.busy=0"},
+      {0.5f, "U.pos=oU U.scale=1 S.vis=0 N.vis=1 U.vis=0"},
+      {1.95f, "U.vis=0"},
+      {2.05f, "U.vis=1"}}},
+    {"AfterShadow_delay_UseShown",
+     "AfterShadow_delay",
+     P::After,
+     kInUse,
+     {{0.5f, "U.vis=1 N.vis=1 S.vis=0"}, {2.1f, "U.vis=1"}}},
+    {"AfterShadow_delay_Parked",
+     "AfterShadow_delay",
+     P::After,
+     kInUse + " parked",
+     {{0, "N.busy=1"}, {0.5f, "U.pos=(60,70) S.vis=1"}}},
+};
+
+const std::vector<EffectCase> kNailCases = {
+    {"NailDefault_1",
+     "NailDefault_1",
+     P::Default,
+     "N.z=3 U.z=1 S.vis=0 U.pos=(0,0)",
+     {{0, "N.pos=(20,20) S.pos=(20,20) U.pos=(20,2) N.z=10 S.z=20 U.z=30 N.vis=1 S.vis=1 U.vis=1 U.origin=(20,2)"}}},
+    {"NailUse_1",
+     "NailUse_1",
+     P::Using,
+     kNail + " busy touch",
+     {{0, "S.z=30 U.z=30 N.busy=0"},
+      {0.05f, "U.pos=(20,17) U.z=30"},
+      {0.1f, "U.pos=(20,32) U.z=50"},
+      {0.3f, "U.pos=F U.rot=135"},
+      {0.5f, "N.op=0"}}},
+    {"NailUse_1_NoTouch", "NailUse_1", P::Using, kNail, {{0.1f, "U.pos=(20,32)"}, {0.3f, "U.pos=(20,32) U.rot=135"}}},
+    {"NailAfter_1",
+     "NailAfter_1",
+     P::After,
+     kNail + " busy U.pos=(60,70) U.rot=135 U.z=50 N.op=0",
+     {{0, "lock S.z=30 N.busy=0"},
+      {0.25f, "U.pos=oU+(0,10) U.rot=0 U.z=20 lock"},
+      {0.3f, "lock"},
+      {0.35f, "free U.pos=oU"},
+      {0.5f, "N.op=255"}}},
+    {"NailAfter_1_DuringTheLift",
+     "NailUse_1",
+     P::Using,
+     kNail + " touch",
+     {{0.05f, "do=after:NailAfter_1"}, {0.3f, "lock U.pos=oU+(0,10) U.rot=0"}, {0.4f, "free U.pos=oU U.z=20"}}},
+    {"NailClick_1",
+     "NailClick_1",
+     P::Click,
+     kNail + " busy",
+     {{0, "free U.busy=0"}, {0.1333f, "U.pos=oU+(0,39.8)"}, {0.5f, "U.pos=oU free"}}},
+    {"NailBefore_1", "NailBefore_1", P::Before, kNail + " mark", {{0, "M.vis=0 S.vis=1"}}},
+    {"NailBefore_1_NoMark", "NailBefore_1", P::Before, kNail + " busy", {{0, "S.vis=1 N.busy=1 S.busy=1"}}},
+};
+
+TEST_P(EffectTable, RunsAsItsTableSays)
+{
+    runCase(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(EyeMask, EffectTable, ::testing::ValuesIn(kEyeMaskCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Studio, EffectTable, ::testing::ValuesIn(kStudioCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Nail, EffectTable, ::testing::ValuesIn(kNailCases), caseName);
+
+TEST(StudioEffectTables, CoverEveryStudioAndNailEffect)
+{
+    std::set<std::string> covered, expected;
+    for (const auto* table : {&kEyeMaskCases, &kStudioCases, &kNailCases}) {
+        for (const EffectCase& c : *table) covered.insert(c.effect);
+    }
+    for (const CatalogueEntry& entry : joined({&studioUnit(), &nailUnit()})) expected.insert(entry.name);
+    EXPECT_EQ(covered, expected);
+}
+
+} // namespace
+} // namespace effect_test
