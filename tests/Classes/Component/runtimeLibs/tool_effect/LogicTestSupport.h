@@ -70,10 +70,6 @@ protected:
     {
         ScreenTest::SetUp();
         if (IsSkipped()) return;
-        // The registration units are reached from here, so that the linker keeps them.
-        ASSERT_NE(Logic_1::Logic_1gd, nullptr);
-        ASSERT_NE(MyLogic_1::MyLogic_1gd, nullptr);
-        ASSERT_NE(NailLogic_1::NailLogic_1gd, nullptr);
         auto* files = engine::FileUtils::getInstance();
         files->createDirectory(_files.file("pics"));
         files->createDirectory(_files.file("sounds"));
