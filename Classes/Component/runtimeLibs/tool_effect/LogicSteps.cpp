@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <memory>
 
 #include "Component/runtimeLibs/tool_core/LogicData.h"
 #include "Component/runtimeLibs/tool_core/OperateLogic.h"
@@ -76,13 +75,14 @@ void fadeOutClear(SmearNode* canvas)
         canvas->onEnter();
         entered = true;
     }
-    // Held by the completion, so released whether it runs or the fade is stopped.
-    canvas->retain();
-    std::shared_ptr<SmearNode> hold(canvas, [](SmearNode* held) { held->release(); });
-    auto finish = engine::CallFunc::create([hold, entered]() {
-        hold->clearSelf();
-        hold->getSprite()->setOpacity(255);
-        if (entered && hold->isRunning()) hold->onExit();
+    // The picture outlives its canvas while the fade runs (the action manager keeps it): the canvas is
+    // found again through the picture, and a canvas gone meanwhile is left alone.
+    auto finish = engine::CallFunc::create([picture, entered]() {
+        auto* owner = dynamic_cast<SmearNode*>(picture->getParent());
+        if (!owner) return;
+        owner->clearSelf();
+        picture->setOpacity(255);
+        if (entered && owner->isRunning()) owner->onExit();
     });
     auto* fade = engine::Sequence::create(
         engine::Spawn::create(engine::FadeOut::create(kFadeDuration), engine::TintTo::create(kFadeDuration, 0, 0, 0)),

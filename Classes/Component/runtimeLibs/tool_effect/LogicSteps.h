@@ -34,8 +34,8 @@ SmearBone* createCanvas(engine::armature::Bone* bone, const std::string& targetP
 // The canvas of the bone, or a new one when it shows none.
 SmearBone* canvasOrCreate(engine::armature::Bone* bone, const std::string& targetPath, const std::string& brushPath);
 // Fades the canvas picture to black over 0.3 s, then clears the canvas and shows the picture opaque and
-// white again. The canvas is kept alive for the fade; a canvas that was not running (a model off stage)
-// runs for the fade only; a fade started while another is under way replaces it.
+// white again. A canvas that was not running (a model off stage) runs for the fade only; a fade started
+// while another is under way replaces it; a canvas that goes during the fade is not touched after.
 void fadeOutClear(SmearNode* canvas);
 // Dispatches the custom event with a LogicData of the logic's tool and the name (default: a copy of the
 // bean's boneName), valid during the dispatch only.

@@ -117,6 +117,24 @@ TEST_F(StrokeLogics, TheFadeOutClearLeavesTheRunningStateAsItFoundIt)
     EXPECT_TRUE(smear_test::pixelsMatch(readCanvas(canvas), [](int, int) { return logic_test::kTransparent; }));
 }
 
+TEST_F(StrokeLogics, AModelThatGoesDuringTheFadeTakesItsCanvasWithIt)
+{
+    auto* logic = makeLogic<Logic_9>("Logic_9", bean("nose", pic("target.png"), pic("brush.png")));
+    logic->touchDown(Vec2(76, 40));
+    logic->touchDown(Vec2(76, 40));
+    logic->touchMove(Vec2(76, 40), Vec2(84, 40));
+    engine::Sprite* picture = logic->getCanvas()->getSprite();
+    picture->retain();
+    logic->touchEnd(Vec2(84, 40));
+    step(5);
+    _armature->removeFromParent();
+    _armature = nullptr;
+    engine::AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(picture->getParent(), nullptr);
+    step(30);
+    picture->release();
+}
+
 TEST_F(StrokeLogics, TheTimedWipeErasesTheLatestSegmentOnlyWhileHeld)
 {
     Tool* tool = nullptr;
