@@ -231,17 +231,22 @@ TEST_F(FoamLogics, ThePaintingWipersWipeTheirCanvasAndTheirBubbles)
     quick->touchEnd(Vec2(300, 500));
 }
 
-TEST_F(FoamLogics, AWiperLeftCheckingEndsWithItsLogic)
+TEST_F(FoamLogics, AWiperOrMakerLeftWaitingEndsWithItsLogic)
 {
     Tool* tool = nullptr;
     auto* wiper = makeLogic<Logic_4>("Logic_4", bean("face"), &tool);
     engine::Vector<engine::Node*> list = bubblesAt({Vec2(90, 290)});
     wiper->addNode(list);
     wiper->touchDown(Vec2(300, 500));
-    auto* maker = makeLogic<Logic_3>("Logic_3", bean("face", pic("bubble.png")));
+    // A maker waiting for its 0.02 s timer goes too.
+    Tool* makerTool = nullptr;
+    auto* maker = makeLogic<Logic_3>("Logic_3", bean("face", pic("bubble.png")), &makerTool);
     rub(maker, 1);
-    ToolManager::getInstance()->unregisterTool(tool);
-    tool->removeFromParent();
+    ASSERT_FALSE(maker->isBubbleReady());
+    for (Tool* gone : {tool, makerTool}) {
+        ToolManager::getInstance()->unregisterTool(gone);
+        gone->removeFromParent();
+    }
     engine::AutoreleasePool::getInstance().drain();
     step(40);
     EXPECT_EQ(list.at(0)->getParent(), _studio);
