@@ -250,32 +250,28 @@ Atlas* Atlas::createWithFile(const std::string& path)
 
 Atlas* Atlas::createWithFile(const std::string& path, const TextureLoader& loader)
 {
-    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-    if (fullPath.empty()) {
-        log("Atlas: cannot find %s", path.c_str());
-        return nullptr;
-    }
-    std::string text = FileUtils::getInstance()->getStringFromFile(fullPath);
-    auto* atlas = new Atlas();
-    atlas->_filePath = fullPath;
-    if (!atlas->initWithText(text, folderOf(fullPath), loader)) {
-        log("Atlas: %s is not a usable atlas", path.c_str());
-        delete atlas;
-        return nullptr;
-    }
-    atlas->autorelease();
-    return atlas;
+    return engine::createWith(new Atlas(), &Atlas::initWithFile, path, loader);
 }
 
 Atlas* Atlas::createWithText(const std::string& text, const std::string& folder, const TextureLoader& loader)
 {
-    auto* atlas = new Atlas();
-    if (!atlas->initWithText(text, folder, loader)) {
-        delete atlas;
-        return nullptr;
+    return engine::createWith(new Atlas(), &Atlas::initWithText, text, folder, loader);
+}
+
+bool Atlas::initWithFile(const std::string& path, const TextureLoader& loader)
+{
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    if (fullPath.empty()) {
+        log("Atlas: cannot find %s", path.c_str());
+        return false;
     }
-    atlas->autorelease();
-    return atlas;
+    std::string text = FileUtils::getInstance()->getStringFromFile(fullPath);
+    _filePath = fullPath;
+    if (!initWithText(text, folderOf(fullPath), loader)) {
+        log("Atlas: %s is not a usable atlas", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool Atlas::initWithText(const std::string& text, const std::string& folder, const TextureLoader& loader)

@@ -65,13 +65,7 @@ SmearNode::~SmearNode()
 
 SmearNode* SmearNode::create(Sprite* target, Sprite* brush)
 {
-    auto* canvas = new SmearNode();
-    if (canvas->init(target, brush)) {
-        canvas->autorelease();
-        return canvas;
-    }
-    delete canvas;
-    return nullptr;
+    return engine::create(new SmearNode(), target, brush);
 }
 
 SmearNode* SmearNode::create(const std::string& targetPath, const std::string& brushPath)

@@ -29,13 +29,7 @@ SmearSegment::~SmearSegment()
 
 SmearSegment* SmearSegment::createWithSegment(const std::string& segmentPath, const std::string& targetPath)
 {
-    auto* canvas = new SmearSegment();
-    if (canvas->initWithSegment(segmentPath, targetPath)) {
-        canvas->autorelease();
-        return canvas;
-    }
-    delete canvas;
-    return nullptr;
+    return engine::createWith(new SmearSegment(), &SmearSegment::initWithSegment, segmentPath, targetPath);
 }
 
 bool SmearSegment::initWithSegment(const std::string& segmentPath, const std::string& targetPath)

@@ -45,13 +45,7 @@ GridView::~GridView()
 
 GridView* GridView::create(const engine::Size& viewSize)
 {
-    auto* grid = new GridView();
-    if (grid->initWithSize(viewSize)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return engine::createWith(new GridView(), &GridView::initWithSize, viewSize);
 }
 
 bool GridView::initWithSize(const engine::Size& viewSize)

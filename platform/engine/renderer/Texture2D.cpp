@@ -45,25 +45,14 @@ Texture2D::~Texture2D()
 
 Texture2D* Texture2D::createWithImage(Image* image)
 {
-    auto* texture = new Texture2D();
-    if (texture->initWithImage(image)) {
-        texture->autorelease();
-        return texture;
-    }
-    delete texture;
-    return nullptr;
+    return engine::createWith(new Texture2D(), &Texture2D::initWithImage, image);
 }
 
 Texture2D* Texture2D::createWithData(const void* data, size_t length, int pixelsWide, int pixelsHigh,
                                      bool premultiplied)
 {
-    auto* texture = new Texture2D();
-    if (texture->initWithData(data, length, pixelsWide, pixelsHigh, premultiplied)) {
-        texture->autorelease();
-        return texture;
-    }
-    delete texture;
-    return nullptr;
+    return engine::createWith(new Texture2D(), &Texture2D::initWithData, data, length, pixelsWide, pixelsHigh,
+                              premultiplied);
 }
 
 bool Texture2D::initWithImage(Image* image)
