@@ -1,7 +1,5 @@
 #include "skeleton/Atlas.h"
 
-#include <GLES2/gl2.h>
-
 #include <charconv>
 #include <cstdio>
 
@@ -96,13 +94,13 @@ bool parseOneOrTwo(const std::string& text, T& first, T& second, Parse parse)
     return parse(text.substr(0, comma), first) && parse(text.substr(comma + 1), second);
 }
 
-unsigned int glFilter(AtlasFilter filter)
+unsigned int textureFilter(AtlasFilter filter)
 {
-    return filter == AtlasFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+    return filter == AtlasFilter::Nearest ? Texture2D::kNearest : Texture2D::kLinear;
 }
-unsigned int glWrap(AtlasWrap wrap)
+unsigned int textureWrap(AtlasWrap wrap)
 {
-    return wrap == AtlasWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    return wrap == AtlasWrap::Repeat ? Texture2D::kRepeat : Texture2D::kClampToEdge;
 }
 
 std::string folderOf(const std::string& path)
@@ -164,8 +162,8 @@ std::unique_ptr<AtlasPage> readPage(const std::vector<std::string>& words, size_
         log("Atlas: page %s is %dx%d pixels, the atlas says %dx%d", page->name.c_str(), texture->getPixelsWide(),
             texture->getPixelsHigh(), page->width, page->height);
     if (texture->isValid())
-        texture->setTexParameters(
-            {glFilter(page->minFilter), glFilter(page->magFilter), glWrap(page->wrapU), glWrap(page->wrapV)});
+        texture->setTexParameters({textureFilter(page->minFilter), textureFilter(page->magFilter),
+                                   textureWrap(page->wrapU), textureWrap(page->wrapV)});
     page->setTexture(texture);
     return page;
 }

@@ -27,11 +27,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr unsigned int kGlZero = 0;
-constexpr unsigned int kGlOne = 1;
-constexpr unsigned int kGlSrcAlpha = 0x0302;
-constexpr unsigned int kGlOneMinusSrcAlpha = 0x0303;
-
 // The cell of a coordinate along one side of the coverage grid. The far edge belongs to the last cell
 // (the rectangle includes its edges), and a side of no length has only the first.
 int cellAlong(float offset, float cellLength)
@@ -219,15 +214,15 @@ void SmearNode::setPaintType(PaintType type)
     m_ePaintType = type;
     if (type == PAINT) {
         engine::BlendFunc blend;
-        blend.src = kGlOne;
-        blend.dst = m_bPaintAntiAliasing ? kGlOneMinusSrcAlpha : kGlZero;
+        blend.src = engine::BlendFunc::kOne;
+        blend.dst = m_bPaintAntiAliasing ? engine::BlendFunc::kOneMinusSrcAlpha : engine::BlendFunc::kZero;
         m_pPaintSprite->setBlendFunc(blend);
         GLProgramUtility::bindUniformInt(m_pPaintSprite, "b_solid_enable", 1);
     } else if (type == ERASE) {
         GLProgramUtility::bindUniformInt(m_pPaintSprite, "b_solid_enable", 0);
         engine::BlendFunc blend;
-        blend.src = kGlZero;
-        blend.dst = kGlSrcAlpha;
+        blend.src = engine::BlendFunc::kZero;
+        blend.dst = engine::BlendFunc::kSrcAlpha;
         m_pPaintSprite->setBlendFunc(blend);
     }
 }
