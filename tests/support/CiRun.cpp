@@ -30,11 +30,12 @@ class SkipsFailInCi : public ::testing::EmptyTestEventListener {
             if (_current.empty()) _environmentSkip = result.message();
             return;
         }
-        std::string name = _current.empty() ? "the test environment" : _current;
+        std::string what =
+            _current.empty() ? "the set-up skipped every test of this program" : _current + " was skipped";
         std::fprintf(stderr,
-                     "\nCI run: %s was skipped: %s\n"
+                     "\nCI run: %s: %s\n"
                      "In CI (CI=%s) every test must run: a missing EGL display or JVM is an error, not a skip.\n",
-                     name.c_str(), result.message(), std::getenv("CI"));
+                     what.c_str(), result.message(), std::getenv("CI"));
         std::fflush(stdout);
         std::fflush(stderr);
         // Before GoogleTest prints the test as skipped, which CTest would count as not failed; and without
