@@ -20,6 +20,7 @@
 #include "Component/controller/SceneEnter.h"
 #include "TourScript.h"
 #include "WindowGLView.h"
+#include "android/JavaLauncher.h"
 #include "android/JavaSide.h"
 #include "android/Startup.h"
 #include "engine/app/Application.h"
