@@ -16,10 +16,10 @@ TEST(TourScript, ReadsEveryKindOfStepWithCommentsAndBlankLines)
     std::vector<TourStep> steps;
     std::string error;
     ASSERT_TRUE(parseTour(
-        "# a tour\n\nwait 0.5   # the fade\n  tap 320 480\ndown 1 2\nmove -3 4.5\nup 5 6\nback\r\nenter MapScene\n",
+        "# a tour\n\nwait 0.5   # the fade\n  tap 320 480\ndown 1 2\nmove -3 4.5\nup 5 6\nback\r\nenter MapScene\npopup GiftCenterLayer\n",
         &steps, &error))
         << error;
-    ASSERT_EQ(steps.size(), 7u);
+    ASSERT_EQ(steps.size(), 8u);
     EXPECT_EQ(steps[0].kind, Kind::Wait);
     EXPECT_FLOAT_EQ(steps[0].seconds, 0.5f);
     EXPECT_EQ(steps[0].line, 3);
@@ -34,6 +34,9 @@ TEST(TourScript, ReadsEveryKindOfStepWithCommentsAndBlankLines)
     EXPECT_EQ(steps[5].line, 8);
     EXPECT_EQ(steps[6].kind, Kind::Enter);
     EXPECT_EQ(steps[6].scene, "MapScene");
+    EXPECT_EQ(steps[7].kind, Kind::Popup);
+    EXPECT_EQ(steps[7].popup, "GiftCenterLayer");
+    EXPECT_STREQ(steps[7].word(), "popup");
 }
 
 TEST(TourScript, RefusesWhatIsNotAStepNamingTheLine)
@@ -42,12 +45,20 @@ TEST(TourScript, RefusesWhatIsNotAStepNamingTheLine)
         const char* text;
         const char* error;
     } cases[] = {
-        {"jump 1 2", "line 1: unknown step \"jump\""},      {"wait", "line 1: wait takes seconds"},
-        {"wait soon", "line 1: wait takes seconds"},        {"wait -1", "line 1: wait out of range"},
-        {"wait nan", "line 1: wait takes seconds"},         {"wait 1e9", "line 1: wait out of range"},
-        {"\ntap 3", "line 2: tap takes a point: x y"},      {"tap 1 2 3", "line 1: tap takes a point: x y"},
-        {"move 1e30 0", "line 1: move point out of range"}, {"back now", "line 1: back takes nothing"},
-        {"enter", "line 1: enter takes a scene name"},      {"enter MapScene now", "line 1: enter takes a scene name"},
+        {"jump 1 2", "line 1: unknown step \"jump\""},
+        {"wait", "line 1: wait takes seconds"},
+        {"wait soon", "line 1: wait takes seconds"},
+        {"wait -1", "line 1: wait out of range"},
+        {"wait nan", "line 1: wait takes seconds"},
+        {"wait 1e9", "line 1: wait out of range"},
+        {"\ntap 3", "line 2: tap takes a point: x y"},
+        {"tap 1 2 3", "line 1: tap takes a point: x y"},
+        {"move 1e30 0", "line 1: move point out of range"},
+        {"back now", "line 1: back takes nothing"},
+        {"enter", "line 1: enter takes a scene name"},
+        {"enter MapScene now", "line 1: enter takes a scene name"},
+        {"popup", "line 1: popup takes a popup's class name"},
+        {"popup GiftCenterLayer now", "line 1: popup takes a popup's class name"},
     };
     for (const auto& c : cases) {
         std::vector<TourStep> steps;

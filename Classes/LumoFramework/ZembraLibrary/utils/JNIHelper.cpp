@@ -12,6 +12,7 @@
 #include "android/JniString.h"
 #include "android/JniThread.h"
 #include "android/NativeMethods.h"
+#include "rewards/RemoteSwitchJNI.h"
 
 std::atomic<JavaVM*> JNIHelper::stJavaVM{nullptr};
 
@@ -26,6 +27,7 @@ const bool g_nativesAdded = [] {
     android::addNativeMethods(SystemFunctionManager::kJavaClass, SystemFunctionManager::nativeMethods());
     android::addNativeMethods(RVSocialNetworkJNI::kJavaClass, RVSocialNetworkJNI::nativeMethods());
     android::addNativeMethods(ZBMoreGameKavroJNI::kJavaClass, ZBMoreGameKavroJNI::nativeMethods());
+    android::addNativeMethods(RemoteSwitchJNI::kJavaClass, RemoteSwitchJNI::nativeMethods());
     return true;
 }();
 
