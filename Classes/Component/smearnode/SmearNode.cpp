@@ -26,19 +26,6 @@ using engine::Sprite;
 using engine::Texture2D;
 using engine::Vec2;
 
-namespace {
-
-// The cell of a coordinate along one side of the coverage grid. The far edge belongs to the last cell
-// (the rectangle includes its edges), and a side of no length has only the first.
-int cellAlong(float offset, float cellLength)
-{
-    if (!(cellLength > 0.0f)) return 0;
-    float cell = std::floor(offset / cellLength);
-    return static_cast<int>(std::min(std::max(cell, 0.0f), static_cast<float>(SmearNode::kCellsPerSide - 1)));
-}
-
-} // namespace
-
 SmearNode::SmearNode() : m_vDrawStatus(kCellCount, false)
 {
     m_pTargetSprite = Sprite::create();
@@ -389,8 +376,8 @@ void SmearNode::resetPercentage()
 int SmearNode::newCellAt(const Vec2& p) const
 {
     if (!m_percentRect.containsPoint(p)) return -1;
-    const int column = cellAlong(p.x - m_percentRect.getMinX(), m_perCellSize.width);
-    const int row = cellAlong(p.y - m_percentRect.getMinY(), m_perCellSize.height);
+    const int column = smearMath::cellAlong(p.x - m_percentRect.getMinX(), m_perCellSize.width, kCellsPerSide);
+    const int row = smearMath::cellAlong(p.y - m_percentRect.getMinY(), m_perCellSize.height, kCellsPerSide);
     const int index = row * kCellsPerSide + column;
     if (index >= kCellCount || m_vDrawStatus[index]) return -1;
     return index;
