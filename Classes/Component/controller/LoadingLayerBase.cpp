@@ -31,13 +31,7 @@ LoadingLayerBase::~LoadingLayerBase()
 
 LoadingLayerBase* LoadingLayerBase::create()
 {
-    auto* layer = new LoadingLayerBase();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return engine::create(new LoadingLayerBase());
 }
 
 bool LoadingLayerBase::init()

@@ -63,13 +63,7 @@ void PopDialog::showInNode(engine::Node* parent, const std::string& animation, c
 
 PopDialog* PopDialog::create(const std::string& layoutFile, engine::Node* anchor)
 {
-    auto* dialog = new PopDialog();
-    if (dialog->init(layoutFile, anchor)) {
-        dialog->autorelease();
-        return dialog;
-    }
-    dialog->release();
-    return nullptr;
+    return engine::create(new PopDialog(), layoutFile, anchor);
 }
 
 bool PopDialog::init(const std::string& layoutFile, engine::Node* anchor)

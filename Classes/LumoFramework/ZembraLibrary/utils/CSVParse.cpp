@@ -10,13 +10,7 @@ CSVParse::CSVParse() : m_fieldSeparator(",") {}
 
 CSVParse* CSVParse::create(const std::string& path, bool scrambled)
 {
-    CSVParse* table = new CSVParse();
-    if (table->loadFile(path, scrambled)) {
-        table->autorelease();
-        return table;
-    }
-    delete table;
-    return nullptr;
+    return engine::createWith(new CSVParse(), &CSVParse::loadFile, path, scrambled);
 }
 
 unsigned int CSVParse::getRows() const
