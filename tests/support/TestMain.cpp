@@ -1,8 +1,12 @@
 // The main of every test program: GoogleTest, plus a drain of the autorelease pool after each test,
 // as the director does after each frame, so objects a test made without running a frame are freed.
+// The folders tests read by absolute path are made readable for the file utilities.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/base/AutoreleasePool.h"
+#include "engine/files/FileUtils.h"
 
 namespace {
 
@@ -15,6 +19,11 @@ class DrainPoolAfterEachTest : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Tests name their data, their temporary folders and the system's fonts by absolute path.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->addReadableFolder(SALON_TEST_DATA_DIR);
+    files->addReadableFolder(std::filesystem::temp_directory_path().string());
+    files->addReadableFolder("/usr/share/fonts");
     ::testing::UnitTest::GetInstance()->listeners().Append(new DrainPoolAfterEachTest);
     return RUN_ALL_TESTS();
 }

@@ -90,13 +90,14 @@ TextBitmap TextRasterizer::renderText(TrueTypeFont* font, const std::string& tex
     result.lineCount = static_cast<int>(lines.size());
     Size box(definition.dimensions.width > 0.0f ? definition.dimensions.width : std::ceil(result.textSize.width),
              definition.dimensions.height > 0.0f ? definition.dimensions.height : std::ceil(result.textSize.height));
+    // A box from a file may hold any float: it is checked before it becomes a pixel count.
+    if (!(box.width <= kMaxSide) || !(box.height <= kMaxSide)) {
+        log("TextRasterizer: %g x %g points is too large for \"%s\"", box.width, box.height, text.c_str());
+        return result;
+    }
     const int width = static_cast<int>(std::ceil(box.width));
     const int height = static_cast<int>(std::ceil(box.height));
     if (width <= 0 || height <= 0) return result;
-    if (width > kMaxSide || height > kMaxSide) {
-        log("TextRasterizer: %d x %d pixels is too large for \"%s\"", width, height, text.c_str());
-        return result;
-    }
     result.contentSize = box;
 
     const size_t area = static_cast<size_t>(width) * height;

@@ -306,7 +306,11 @@ TEST_F(TextRasterizerTest, MissingFontsBadSizesAndEmptyTextGiveEmptyBitmaps)
         TextDefinition huge = definition();
         huge.dimensions = Size(20000, 10);
         EXPECT_TRUE(TextRasterizer::renderText("text", huge).isEmpty());
-        EXPECT_EQ(log.lines().size(), 2u);
+        // A text area a layout file may give: far beyond any int, refused before it is converted.
+        TextDefinition absurd = definition();
+        absurd.dimensions = Size(1e30f, 1e30f);
+        EXPECT_TRUE(TextRasterizer::renderText("text", absurd).isEmpty());
+        EXPECT_EQ(log.lines().size(), 3u);
     }
     {
         LogCapture log;
