@@ -42,12 +42,21 @@ TEST(TourScript, RefusesWhatIsNotAStepNamingTheLine)
         const char* text;
         const char* error;
     } cases[] = {
-        {"jump 1 2", "line 1: unknown step \"jump\""},      {"wait", "line 1: wait takes seconds"},
-        {"wait soon", "line 1: wait takes seconds"},        {"wait -1", "line 1: wait out of range"},
-        {"wait nan", "line 1: wait takes seconds"},         {"wait 1e9", "line 1: wait out of range"},
-        {"\ntap 3", "line 2: tap takes a point: x y"},      {"tap 1 2 3", "line 1: tap takes a point: x y"},
-        {"move 1e30 0", "line 1: move point out of range"}, {"back now", "line 1: back takes nothing"},
-        {"enter", "line 1: enter takes a scene name"},      {"enter MapScene now", "line 1: enter takes a scene name"},
+        {"jump 1 2", "line 1: unknown step \"jump\""},
+        {"wait", "line 1: wait takes seconds"},
+        {"wait soon", "line 1: wait takes seconds"},
+        {"wait -1", "line 1: wait out of range"},
+        {"wait nan", "line 1: wait takes seconds"},
+        {"wait 1e9", "line 1: wait out of range"},
+        {"\ntap 3", "line 2: tap takes a point: x y"},
+        {"tap 1 2 3", "line 1: tap takes a point: x y"},
+        {"move 1e30 0", "line 1: move point out of range"},
+        {"back now", "line 1: back takes nothing"},
+        {"enter", "line 1: enter takes a scene name"},
+        {"enter MapScene now", "line 1: enter takes a scene name"},
+        {"", "the tour is empty"},
+        {"# later\n\n", "the tour holds no steps"},
+        {"wait 1\n\x1b[31m\\go", "line 2: unknown step \"\\x1b[31m\\x5cgo\""},
     };
     for (const auto& c : cases) {
         std::vector<TourStep> steps;

@@ -59,8 +59,12 @@ TextBitmap TextRasterizer::renderText(TrueTypeFont* font, const std::string& tex
         return result;
     }
     const float size = definition.fontSize;
-    if (!(size > 0.0f) || size > kMaxSide) {
+    if (!(size > 0.0f) || size > kMaxFontSize) {
         log("TextRasterizer: font size %.2f is out of range", size);
+        return result;
+    }
+    if (!(definition.outlineSize <= kMaxOutline)) {
+        log("TextRasterizer: outline %.2f is out of range", definition.outlineSize);
         return result;
     }
     const float outline = std::max(0.0f, definition.outlineSize);
@@ -98,6 +102,10 @@ TextBitmap TextRasterizer::renderText(TrueTypeFont* font, const std::string& tex
     const int width = static_cast<int>(std::ceil(box.width));
     const int height = static_cast<int>(std::ceil(box.height));
     if (width <= 0 || height <= 0) return result;
+    if (static_cast<long>(width) * height > kMaxPixels) {
+        log("TextRasterizer: %d x %d pixels is too large for \"%s\"", width, height, text.c_str());
+        return result;
+    }
     result.contentSize = box;
 
     const size_t area = static_cast<size_t>(width) * height;

@@ -310,7 +310,16 @@ TEST_F(TextRasterizerTest, MissingFontsBadSizesAndEmptyTextGiveEmptyBitmaps)
         TextDefinition absurd = definition();
         absurd.dimensions = Size(1e30f, 1e30f);
         EXPECT_TRUE(TextRasterizer::renderText("text", absurd).isEmpty());
-        EXPECT_EQ(log.lines().size(), 3u);
+        // Each side fits, the picture does not.
+        TextDefinition wide = definition();
+        wide.dimensions = Size(5000, 5000);
+        EXPECT_TRUE(TextRasterizer::renderText("text", wide).isEmpty());
+        // Sizes only a damaged file gives: every glyph would be a picture of that size.
+        EXPECT_TRUE(TextRasterizer::renderText("text", definition(2000)).isEmpty());
+        TextDefinition outlined = definition();
+        outlined.outlineSize = 3000;
+        EXPECT_TRUE(TextRasterizer::renderText("text", outlined).isEmpty());
+        EXPECT_EQ(log.lines().size(), 6u);
     }
     {
         LogCapture log;
