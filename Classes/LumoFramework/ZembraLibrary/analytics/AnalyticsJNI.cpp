@@ -8,7 +8,23 @@ namespace {
 
 using Lookup = JNIHelper::MethodLookup<AnalyticsJNI>;
 
+std::function<void(const std::string&)>& adjustEventObserver()
+{
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
 } // namespace
+
+void AnalyticsJNI::sendAdjustEvent(std::string token)
+{
+    if (adjustEventObserver()) adjustEventObserver()(token);
+}
+
+void AnalyticsJNI::setAdjustEventObserver(std::function<void(const std::string& token)> observer)
+{
+    adjustEventObserver() = std::move(observer);
+}
 
 AnalyticsJNI* AnalyticsJNI::getInstance()
 {
