@@ -12,6 +12,12 @@ namespace engine {
 
 namespace {
 
+// Within a picture's reach of the box on either side: glyphs placed there can still touch it.
+bool isNearTheBox(float position)
+{
+    return std::fabs(position) < 4.0f * TextRasterizer::kMaxSide;
+}
+
 // Overlapping glyphs (tight spacing, negative kerning) keep the stronger coverage, not a sum that clips.
 void blitCoverage(std::vector<uint8_t>& canvas, int canvasWidth, int canvasHeight, const GlyphBitmap& glyph, int left,
                   int top)
@@ -117,11 +123,14 @@ TextBitmap TextRasterizer::renderText(TrueTypeFont* font, const std::string& tex
     for (size_t k = 0; k < lines.size(); ++k) {
         const TextLine& line = lines[k];
         float lineX = outline + alignedOffset(box.width - 2.0f * outline, line.width, definition.hAlignment);
-        int baseline = static_cast<int>(
-            std::lround(blockTop + k * lineHeight + (lineHeight - glyphSpan) * 0.5f + metrics.ascender));
+        const float baselineY = blockTop + k * lineHeight + (lineHeight - glyphSpan) * 0.5f + metrics.ascender;
+        // Spacing and line heights from a file may put glyphs anywhere: those far outside the box
+        // draw nothing, and are left before their place becomes an int.
+        if (!isNearTheBox(baselineY)) continue;
+        const int baseline = static_cast<int>(std::lround(baselineY));
         for (size_t i = line.begin; i < line.end; ++i) {
             char32_t c = codes[i];
-            if (c == U'\r') continue;
+            if (c == U'\r' || !isNearTheBox(lineX + penX[i])) continue;
             int pen = static_cast<int>(std::lround(lineX + penX[i]));
             if (outline > 0.0f) {
                 if (const GlyphBitmap* shape = font->getGlyph(c, size, outline)) {

@@ -336,6 +336,24 @@ TEST_F(TextRasterizerTest, MissingFontsBadSizesAndEmptyTextGiveEmptyBitmaps)
     }
 }
 
+TEST_F(TextRasterizerTest, SpacingFromADamagedFileDrawsInsideItsBoxOnly)
+{
+    // Glyphs pushed far away by the spacing are left out; the box is drawn as given.
+    for (float far : {1e30f, -1e30f, 3e9f}) {
+        SCOPED_TRACE(far);
+        TextDefinition spaced = definition();
+        spaced.dimensions = Size(100, 40);
+        spaced.additionalKerning = far;
+        TextBitmap kerned = TextRasterizer::renderText("AAAA", spaced, TextBitmapFormat::Alpha8);
+        ASSERT_EQ(kerned.pixels.size(), 4000u);
+        TextDefinition tall = definition();
+        tall.dimensions = Size(100, 40);
+        tall.lineHeight = far;
+        TextBitmap lines = TextRasterizer::renderText("A\nA\nA", tall, TextBitmapFormat::Alpha8);
+        ASSERT_EQ(lines.pixels.size(), 4000u);
+    }
+}
+
 TEST_F(TextRasterizerTest, FontsAreSharedAndGlyphsCached)
 {
     TrueTypeFont* font = FontCache::getInstance().getFont(kChineseFont);
