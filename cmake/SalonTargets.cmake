@@ -12,6 +12,10 @@ function(salon_add_test_folder DIR)
   set(target test_${name})
   add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_link_libraries(${target} PRIVATE salon_test_support ${ARGN})
+  # Tests of the platform itself, and of the asset pack's fonts, reach its private headers.
+  if(rel MATCHES "^(platform|assets)(/|$)")
+    target_link_libraries(${target} PRIVATE platform_internals)
+  endif()
   gtest_discover_tests(${target} TEST_LIST ${target}_TESTS DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   # The discovered cases get the environment from a file CTest reads after discovery: passed through
   # gtest_discover_tests' PROPERTIES, a list of variables would be split and all but the first lost.
@@ -43,7 +47,8 @@ function(salon_add_fuzz_target NAME SOURCE CORPUS)
     add_dependencies(fuzzers ${NAME}_fuzzer)
   endif()
   foreach(program ${programs})
-    target_link_libraries(${program} PRIVATE ${FUZZ_LINK})
+    # The readers under test are the platform's internals.
+    target_link_libraries(${program} PRIVATE ${FUZZ_LINK} platform_internals)
     if(FUZZ_ASSETS)
       add_dependencies(${program} assets)
       target_compile_definitions(${program} PRIVATE SALON_FUZZ_ASSET_DIR="${SALON_ASSET_DIR}")
