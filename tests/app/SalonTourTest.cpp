@@ -15,7 +15,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Value.h"
-#include "engine/files/PropertyList.h"
+#include "engine/files/FileUtils.h"
 #include "engine/renderer/Image.h"
 #include "support/TempDir.h"
 
@@ -312,17 +312,15 @@ TEST_F(SalonTour, TheLanguageGivenWinsOverTheRememberedOneAndIsRemembered)
 {
     engine::ValueMap stored;
     stored["languageCode"] = engine::Value("zh");
-    std::ofstream(_writable.file("settings.plist")) << engine::PropertyList::serialize(stored);
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(stored, _writable.file("settings.plist")));
 
     SalonRun run = runSalon({"--headless", "--frames", "1", "--size", "90x160", "--writable", _writable.path(),
                              "--language", "en", "--screenshot", _out.file("shot.png")},
                             _out.file("output.txt"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("pLanuageCode =  en"), std::string::npos) << run.output;
-    std::string text = readText(_writable.file("settings.plist"));
-    std::string error;
-    engine::ValueMap settings = engine::PropertyList::parseValueMap(text.data(), text.size(), &error);
-    EXPECT_EQ(settings["languageCode"].asString(), "en") << text;
+    engine::ValueMap settings = engine::FileUtils::getInstance()->getValueMapFromFile(_writable.file("settings.plist"));
+    EXPECT_EQ(settings["languageCode"].asString(), "en") << readText(_writable.file("settings.plist"));
 }
 
 } // namespace
