@@ -41,6 +41,8 @@ const char* TourStep::word() const
         return "back";
     case Kind::Enter:
         return "enter";
+    case Kind::Popup:
+        return "popup";
     }
     return "";
 }
@@ -111,6 +113,10 @@ bool parseTour(const std::string& text, std::vector<TourStep>* steps, std::strin
             step.kind = TourStep::Kind::Enter;
             if (parts.size() != 2) return fail("enter takes a scene name");
             step.scene = parts[1];
+        } else if (command == "popup") {
+            step.kind = TourStep::Kind::Popup;
+            if (parts.size() != 2) return fail("popup takes a popup's class name");
+            step.popup = parts[1];
         } else if (command == "back") {
             step.kind = TourStep::Kind::Back;
             if (parts.size() != 1) return fail("back takes nothing");

@@ -1,5 +1,5 @@
 #pragma once
-// The headless tour: a small text file of steps (waits, touches, back presses) that the desktop
+// The headless tour: a small text file of steps (waits, touches, back presses, scenes, popups) that the desktop
 // program plays on the headless stage, writing a screenshot after each step. The format is described
 // at the top of tour/launch.tour.
 
@@ -16,7 +16,8 @@ struct TourStep {
         Move,
         Up,
         Back,
-        Enter
+        Enter,
+        Popup
     };
 
     Kind kind = Kind::Wait;
@@ -26,6 +27,8 @@ struct TourStep {
     engine::Vec2 point;
     // Enter: the scene's class name ("MapScene"...), entered through the loading screen.
     std::string scene;
+    // Popup: the popup's class name ("GiftCenterLayer"...), opened over the current scene.
+    std::string popup;
     // The line of the file, from 1.
     int line = 0;
 

@@ -23,12 +23,15 @@
 #include <unistd.h>
 
 #include "Component/controller/SceneEnter.h"
+#include "Component/ui/PopupRegistry.h"
 #include "TourScript.h"
 #include "WindowGLView.h"
+#include "android/JavaLauncher.h"
 #include "android/JavaSide.h"
 #include "android/Startup.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
@@ -288,12 +291,24 @@ bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, 
     const float dt = director->getAnimationInterval();
     const intptr_t finger = 1;
     int number = 0;
+    // The wall clock follows the tour's frames from a whole second, so what waits on it (the loading
+    // screen counts whole seconds) takes the same frames however fast this machine draws them.
+    const int64_t startMillis = engine::currentTimeMillis() / 1000 * 1000;
+    int64_t framesRun = 0;
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ++framesRun;
+            engine::setTimeOverrideMillis(startMillis + std::llround(static_cast<double>(framesRun) * dt * 1000.0));
+            stage.step(1, dt);
+        }
+    };
+    engine::setTimeOverrideMillis(startMillis);
     for (const TourStep& step : steps) {
         if (director->isEnded()) break;
         engine::Vec2 screen = stage.designToScreen(step.point);
         switch (step.kind) {
         case TourStep::Kind::Wait:
-            stage.step(frameCount(step.seconds, dt), dt);
+            run(frameCount(step.seconds, dt));
             break;
         case TourStep::Kind::Tap:
             stage.tap(finger, screen);
@@ -313,8 +328,14 @@ bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, 
         case TourStep::Kind::Enter:
             SceneEnter::getInstance()->enterScene(step.scene, SceneEnter::ADS_NONE);
             break;
+        case TourStep::Kind::Popup:
+            if (!PopupRegistry::open(step.popup)) {
+                engine::log("salon: line %d: no popup %s", step.line, printable(step.popup).c_str());
+                return false;
+            }
+            break;
         }
-        stage.step(1, dt);
+        run(1);
         char name[64];
         std::snprintf(name, sizeof name, "%02d-%s.png", ++number, step.word());
         if (!stage.savePng(folder + name)) return false;
@@ -348,10 +369,17 @@ bool loadTour(const std::string& path, std::vector<TourStep>* steps, std::string
         *error = "salon: " + shown + ": " + why;
         return false;
     }
+    const std::vector<std::string> popups = PopupRegistry::getClassNames();
     for (const TourStep& step : *steps) {
+        std::string unknown;
         if (step.kind == TourStep::Kind::Enter && !SceneEnter::getInstance()->hasClassName(step.scene)) {
-            *error = "salon: " + shown + ": line " + std::to_string(step.line) + ": unknown scene \"" +
-                     printable(step.scene) + "\"";
+            unknown = "scene \"" + printable(step.scene) + "\"";
+        } else if (step.kind == TourStep::Kind::Popup &&
+                   std::find(popups.begin(), popups.end(), step.popup) == popups.end()) {
+            unknown = "popup \"" + printable(step.popup) + "\"";
+        }
+        if (!unknown.empty()) {
+            *error = "salon: " + shown + ": line " + std::to_string(step.line) + ": unknown " + unknown;
             steps->clear();
             return false;
         }

@@ -5,9 +5,11 @@
 #include "LumoFramework/ZembraLibrary/ads/RVAdsManager.h"
 #include "depends/component/data/GameData.h"
 #include "engine/base/Log.h"
+#include "engine/files/SettingsStore.h"
 #include "engine/label/TrueTypeLabel.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "rewards/RemoteSwitchJNI.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ const char* const kCaptionText = "更多游戏";
 const char* const kCaptionFont = "assets_ld/xiaoxin.ttf";
 const float kCaptionFontSize = 32.0f;
 const float kCaptionKerning = -5.0f;
+const char* const kWalletKey = "data_key_vgc";
 
 } // namespace
 
@@ -32,6 +35,35 @@ UQCManager::UQCManager() = default;
 // The process is ending: the engine that owns the container's scene may already be gone, so the
 // container is left to the exit rather than released here.
 UQCManager::~UQCManager() = default;
+
+void UQCManager::addVGC(int amount)
+{
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    store->setIntegerForKey(kWalletKey, getTotalVGC() + amount);
+    store->flush();
+}
+
+int UQCManager::getTotalVGC()
+{
+    return engine::SettingsStore::getInstance()->getIntegerForKey(kWalletKey, 0);
+}
+
+void UQCManager::setTotalVGC(int value)
+{
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    store->setIntegerForKey(kWalletKey, value);
+    store->flush();
+}
+
+bool UQCManager::getSwitchState(const char* name)
+{
+    return RemoteSwitchJNI::getInstance()->getSwitchState(name);
+}
+
+bool UQCManager::showRatingntrance()
+{
+    return RemoteSwitchJNI::getInstance()->showRatingntrance();
+}
 
 void UQCManager::showNativeIconAdWithContainer(engine::Node* container, int x, int y, int width, int height)
 {

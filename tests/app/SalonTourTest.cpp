@@ -129,8 +129,10 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(_out.file("shots"))) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    ASSERT_EQ(names, (std::vector<std::string>{"01-wait.png", "02-wait.png", "03-tap.png", "04-back.png",
-                                               "05-enter.png", "06-wait.png", "07-wait.png"}));
+    ASSERT_EQ(names,
+              (std::vector<std::string>{"01-wait.png", "02-wait.png", "03-tap.png", "04-back.png", "05-enter.png",
+                                        "06-wait.png", "07-wait.png", "08-popup.png", "09-wait.png", "10-tap.png",
+                                        "11-wait.png", "12-popup.png", "13-wait.png"}));
 
     engine::Image* splash = engine::Image::createWithImageFile(_out.file("shots/01-wait.png"));
     engine::Image* home = engine::Image::createWithImageFile(_out.file("shots/02-wait.png"));
@@ -150,6 +152,24 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_GT(backdrop.r, 200);
     EXPECT_GT(backdrop.r, backdrop.g) << "pink";
     EXPECT_NE(hub->getPixel(hub->getWidth() / 2, hub->getHeight() / 2), backdrop) << "the loading screen has gone";
+
+    // Over the hub the gift room comes in with its pink header, its close button takes it away, and the
+    // free store comes in with its blue one.
+    engine::Image* room = engine::Image::createWithImageFile(_out.file("shots/09-wait.png"));
+    engine::Image* closed = engine::Image::createWithImageFile(_out.file("shots/11-wait.png"));
+    engine::Image* store = engine::Image::createWithImageFile(_out.file("shots/13-wait.png"));
+    ASSERT_NE(room, nullptr);
+    ASSERT_NE(closed, nullptr);
+    ASSERT_NE(store, nullptr);
+    // The header strip, a third of the way in from the left and 14 % down from the top.
+    auto strip = [](engine::Image* shot) { return shot->getPixel(shot->getWidth() / 3, shot->getHeight() * 14 / 100); };
+    EXPECT_GT(strip(room).r, 200);
+    EXPECT_GT(strip(room).r, strip(room).g + 60) << "pink";
+    EXPECT_GT(strip(store).b, 200);
+    EXPECT_GT(strip(store).b, strip(store).r + 60) << "blue";
+    EXPECT_EQ(closed->getPixel(closed->getWidth() / 2, closed->getHeight() / 2),
+              hub->getPixel(hub->getWidth() / 2, hub->getHeight() / 2))
+        << "the hub again";
 
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));
@@ -253,6 +273,7 @@ std::vector<BadInput> badInputs()
         tourCase("EmptyTour", "", "salon: @t.tour: the tour is empty"),
         tourCase("OnlyComments", "# nothing yet\n\n", "salon: @t.tour: the tour holds no steps"),
         tourCase("UnknownScene", "wait 1\nenter SpaScene\n", "salon: @t.tour: line 2: unknown scene \"SpaScene\""),
+        tourCase("UnknownPopup", "wait 1\n\npopup SpaLayer\n", "salon: @t.tour: line 3: unknown popup \"SpaLayer\""),
         tourCase("RawBytesAreEscaped", "wait 1\n\x1b[2J\xff 1\n",
                  "salon: @t.tour: line 2: unknown step \"\\x1b[2J\\xff\""),
         tourCase(

@@ -16,10 +16,10 @@ TEST(TourScript, ReadsEveryKindOfStepWithCommentsAndBlankLines)
     std::vector<TourStep> steps;
     std::string error;
     ASSERT_TRUE(parseTour(
-        "# a tour\n\nwait 0.5   # the fade\n  tap 320 480\ndown 1 2\nmove -3 4.5\nup 5 6\nback\r\nenter MapScene\n",
+        "# a tour\n\nwait 0.5   # the fade\n  tap 320 480\ndown 1 2\nmove -3 4.5\nup 5 6\nback\r\nenter MapScene\npopup GiftCenterLayer\n",
         &steps, &error))
         << error;
-    ASSERT_EQ(steps.size(), 7u);
+    ASSERT_EQ(steps.size(), 8u);
     EXPECT_EQ(steps[0].kind, Kind::Wait);
     EXPECT_FLOAT_EQ(steps[0].seconds, 0.5f);
     EXPECT_EQ(steps[0].line, 3);
@@ -34,6 +34,9 @@ TEST(TourScript, ReadsEveryKindOfStepWithCommentsAndBlankLines)
     EXPECT_EQ(steps[5].line, 8);
     EXPECT_EQ(steps[6].kind, Kind::Enter);
     EXPECT_EQ(steps[6].scene, "MapScene");
+    EXPECT_EQ(steps[7].kind, Kind::Popup);
+    EXPECT_EQ(steps[7].popup, "GiftCenterLayer");
+    EXPECT_STREQ(steps[7].word(), "popup");
 }
 
 TEST(TourScript, RefusesWhatIsNotAStepNamingTheLine)
@@ -54,6 +57,8 @@ TEST(TourScript, RefusesWhatIsNotAStepNamingTheLine)
         {"back now", "line 1: back takes nothing"},
         {"enter", "line 1: enter takes a scene name"},
         {"enter MapScene now", "line 1: enter takes a scene name"},
+        {"popup", "line 1: popup takes a popup's class name"},
+        {"popup GiftCenterLayer now", "line 1: popup takes a popup's class name"},
         {"", "the tour is empty"},
         {"# later\n\n", "the tour holds no steps"},
         {"wait 1\n\x1b[31m\\go", "line 2: unknown step \"\\x1b[31m\\x5cgo\""},

@@ -40,12 +40,13 @@ bool ZembraLoadingScene::initWithDone(std::function<void()> done)
 {
     if (!engine::Layer::init()) return false;
     m_done = std::move(done);
-    m_pLayout = engine::editor::LayoutReader::createNode(kLayoutFile);
+    engine::editor::LayoutReader::Layout layout = engine::editor::LayoutReader::createLayout(kLayoutFile);
+    m_pLayout = layout.node;
     if (m_pLayout) {
         m_pLayout->setContentSize(lumoFramework::SCREEN_SIZE);
         engine::ui::Helper::doLayout(m_pLayout);
         addChild(m_pLayout);
-        engine::safeAssign(m_pTimeline, engine::editor::LayoutReader::createTimeline(kLayoutFile));
+        engine::safeAssign(m_pTimeline, layout.timeline);
     }
     if (m_pTimeline) {
         m_pLayout->runAction(m_pTimeline);

@@ -684,16 +684,25 @@ engine::ui::Widget* LmHelper::loadWidgetFromJson(const std::string& path)
     return engine::editor::LayoutReader::createWidget(path);
 }
 
-engine::Node* LmHelper::loadCSB(const std::string& path, const std::string& childName)
+namespace {
+
+// A layout's tree as loadCSB hands it out: laid out, and sized as its child of that name when given.
+engine::Node* layOutRoot(engine::Node* root, const std::string& childName)
 {
-    engine::Node* root = engine::editor::LayoutReader::createNode(path);
     if (!root) return nullptr;
     engine::ui::Helper::doLayout(root);
     if (!childName.empty()) {
-        if (engine::Node* child = findViewByName<engine::Node>(root, childName))
+        if (engine::Node* child = LmHelper::findViewByName<engine::Node>(root, childName))
             root->setContentSize(child->getContentSize());
     }
     return root;
+}
+
+} // namespace
+
+engine::Node* LmHelper::loadCSB(const std::string& path, const std::string& childName)
+{
+    return layOutRoot(engine::editor::LayoutReader::createNode(path), childName);
 }
 
 engine::editor::Timeline* LmHelper::getActionTimeLine(const std::string& path, engine::Node* node)
@@ -706,9 +715,11 @@ engine::editor::Timeline* LmHelper::getActionTimeLine(const std::string& path, e
 engine::Node* LmHelper::loadRunCSBAction(const std::string& path, const std::string& animationName, bool loop,
                                          const CSBActionCallback& callback)
 {
-    engine::Node* root = loadCSB(path, "");
+    // One read of the file for the tree and its timeline.
+    engine::editor::LayoutReader::Layout layout = engine::editor::LayoutReader::createLayout(path);
+    engine::Node* root = layOutRoot(layout.node, "");
     if (!root) return nullptr;
-    engine::editor::Timeline* timeline = engine::editor::LayoutReader::createTimeline(path);
+    engine::editor::Timeline* timeline = layout.timeline;
     if (!timeline) return root;
     root->stopAllActions();
     root->runAction(timeline);

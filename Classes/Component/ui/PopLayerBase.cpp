@@ -1,6 +1,7 @@
 #include "Component/ui/PopLayerBase.h"
 
 #include "depends/component/data/GameData.h"
+#include "editor/layout/Timeline.h"
 #include "rewards/UQCManager.h"
 
 namespace {
@@ -37,4 +38,17 @@ void PopLayerBase::onExit()
         }
     }
     StudioLayer::onExit();
+}
+
+void PopLayerBase::removeAfterAnimation(const std::string& animation)
+{
+    if (!m_pActionTimeLine) {
+        removeFromParent();
+        return;
+    }
+    m_pActionTimeLine->setLastFrameCallFunc([this] {
+        m_pActionTimeLine->clearLastFrameCallFunc();
+        removeFromParent();
+    });
+    m_pActionTimeLine->play(animation, false);
 }

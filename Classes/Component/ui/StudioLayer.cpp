@@ -54,7 +54,8 @@ StudioLayer* StudioLayer::create(const std::string& file)
 bool StudioLayer::initWithCSBFile(const std::string& layoutFile)
 {
     if (!LFLayer::init()) return false;
-    engine::Node* root = engine::editor::LayoutReader::createNode(layoutFile);
+    engine::editor::LayoutReader::Layout layout = engine::editor::LayoutReader::createLayout(layoutFile);
+    engine::Node* root = layout.node;
     if (!root) {
         engine::log("StudioLayer: %s gave no layout", layoutFile.c_str());
         return true;
@@ -66,8 +67,7 @@ bool StudioLayer::initWithCSBFile(const std::string& layoutFile)
     setClickForBtns(m_pRootNode, ButtonCallback());
     setClickForCheckBoxs(m_pRootNode, CheckBoxCallback());
 
-    engine::editor::Timeline* timeline = engine::editor::LayoutReader::createTimeline(layoutFile);
-    if (timeline) {
+    if (engine::editor::Timeline* timeline = layout.timeline) {
         engine::safeAssign(m_pActionTimeLine, timeline);
         m_pRootNode->runAction(m_pActionTimeLine);
     }

@@ -668,6 +668,16 @@ Timeline* LayoutReader::createTimeline(const std::string& path)
     return TimelineReader::readTimeline(document, path);
 }
 
+LayoutReader::Layout LayoutReader::createLayout(const std::string& path)
+{
+    Layout layout;
+    Json document;
+    if (!lj::readDocument(path, &document)) return layout;
+    layout.node = readDocumentNode(document, path);
+    layout.timeline = TimelineReader::readTimeline(document, path);
+    return layout;
+}
+
 Timeline* LayoutReader::createTimelineFromString(const std::string& text, const std::string& source)
 {
     Json document;

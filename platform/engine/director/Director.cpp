@@ -41,11 +41,14 @@ Director::Director()
       _eventDispatcher(new EventDispatcher()),
       _renderer(new Renderer()),
       _modelViewStack(1, Mat4::IDENTITY)
-{}
+{
+    TouchInput::getInstance().setEventDispatcher(_eventDispatcher);
+}
 
 Director::~Director()
 {
     reset();
+    TouchInput::getInstance().setEventDispatcher(nullptr);
     delete _renderer;
     safeRelease(_eventDispatcher);
     safeRelease(_actionManager);
@@ -84,12 +87,10 @@ Size Director::getFrameSize() const
 void Director::updateProjection()
 {
     Size win = getWinSize();
-    if (win.width <= 0 || win.height <= 0) {
-        _projection = Mat4::IDENTITY;
-        return;
-    }
     // Design points to clip space; z room for nodes that lift themselves off the plane.
-    _projection = Mat4::orthographic(0, win.width, 0, win.height, -1024, 1024);
+    _projection =
+        win.width > 0 && win.height > 0 ? Mat4::orthographic(0, win.width, 0, win.height, -1024, 1024) : Mat4::IDENTITY;
+    _renderer->setBaseProjection(_projection);
 }
 
 Vec2 Director::convertToGL(const Vec2& screenPoint) const

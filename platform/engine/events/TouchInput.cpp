@@ -3,21 +3,10 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 
 namespace engine {
-
-namespace {
-
-void dispatchOnDirector(Event* event)
-{
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    if (dispatcher) dispatcher->dispatchEvent(event);
-}
-
-} // namespace
 
 TouchInput& TouchInput::getInstance()
 {
@@ -65,7 +54,7 @@ void TouchInput::dispatchTouches(EventTouch::EventCode code, int num, const intp
         }
     }
     EventTouch event(code, touches);
-    dispatchOnDirector(&event);
+    dispatch(&event);
     for (Touch* touch : touches) touch->release();
 }
 
@@ -83,13 +72,18 @@ void TouchInput::cancelAllTouches()
 void TouchInput::dispatchKey(EventKeyboard::KeyCode code, bool pressed)
 {
     EventKeyboard event(code, pressed);
-    dispatchOnDirector(&event);
+    dispatch(&event);
 }
 
 void TouchInput::dispatchBackKey()
 {
     dispatchKey(EventKeyboard::KeyCode::KEY_BACK, true);
     dispatchKey(EventKeyboard::KeyCode::KEY_BACK, false);
+}
+
+void TouchInput::dispatch(Event* event)
+{
+    if (_dispatcher) _dispatcher->dispatchEvent(event);
 }
 
 void TouchInput::reset()

@@ -332,6 +332,12 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name)
 {
     std::string path = pathForReading(name);
     if (path.empty()) return std::vector<uint8_t>();
+    ReadObserver observer;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        observer = _readObserver;
+    }
+    if (observer) observer(path);
     return readWholeFile(path);
 }
 
@@ -547,6 +553,12 @@ void FileUtils::setReplaceHook(ReplaceHook hook)
 {
     std::lock_guard<std::mutex> lock(_mutex);
     _replaceHook = std::move(hook);
+}
+
+void FileUtils::setReadObserver(ReadObserver observer)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _readObserver = std::move(observer);
 }
 
 } // namespace engine

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Texture2D.h"
@@ -144,7 +143,7 @@ void Renderer::popProjection()
 Mat4 Renderer::getProjection() const
 {
     if (!_projectionStack.empty()) return _projectionStack.back();
-    return Director::getInstance()->getProjection();
+    return _baseProjection;
 }
 
 void Renderer::drawQuads(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const TexturedQuad* quads,

@@ -11,6 +11,7 @@
 #include "LumoFramework/ZembraLibrary/ads/RVAdsManagerJNI.h"
 #include "depends/component/data/GameData.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/SettingsStore.h"
 #include "engine/label/TrueTypeLabel.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -182,6 +183,69 @@ TEST_F(IconAd, RecordedContainerOutlivesItsScreen)
     UQCManager::getInstance()->showNativeIconAdWithContainer(engine::Node::create(), 0, 0, 90, 90);
     EXPECT_EQ(container->getReferenceCount(), 1u);
     container->release();
+}
+
+// The wallet and the remote switches, answered by the Java side's RemoteSwitches.
+class Wallet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::FileUtils::getInstance()->setWritablePath(_writable.path());
+        engine::SettingsStore::getInstance()->reload();
+    }
+    void TearDown() override
+    {
+        engine::FileUtils::getInstance()->setWritablePath(JavaSideEnvironment::writablePath());
+        engine::SettingsStore::getInstance()->reload();
+        callStatic(kSwitches, "setSwitch", "(Ljava/lang/String;Z)V", static_cast<jstring>(JavaString("incentive_ad")),
+                   static_cast<jboolean>(JNI_FALSE));
+        callStatic(kSwitches, "setRatingEntrance", "(Z)V", static_cast<jboolean>(JNI_TRUE));
+        restartWrapper(kSwitches);
+    }
+    static constexpr const char* kSwitches = "com/lumo/salon/switches/RemoteSwitches";
+    TempDir _writable;
+};
+
+TEST_F(Wallet, IsStoredAtOnceAndMayGoBelowZero)
+{
+    UQCManager* wallet = UQCManager::getInstance();
+    EXPECT_EQ(wallet->getTotalVGC(), 0) << "a fresh install";
+    wallet->setTotalVGC(10);
+    wallet->addVGC(-30);
+    EXPECT_EQ(wallet->getTotalVGC(), -20);
+    engine::SettingsStore::getInstance()->reload();
+    EXPECT_EQ(engine::SettingsStore::getInstance()->getIntegerForKey("data_key_vgc"), -20) << "flushed";
+    wallet->setTotalVGC(0);
+    wallet->addVGC(50);
+    engine::SettingsStore::getInstance()->reload();
+    EXPECT_EQ(wallet->getTotalVGC(), 50);
+}
+
+TEST_F(Wallet, SwitchesAreAskedOfJavaByName)
+{
+    UQCManager* manager = UQCManager::getInstance();
+    drainJavaCalls();
+    EXPECT_FALSE(manager->getSwitchState("incentive_ad")) << "every switch is off on the desktop";
+    EXPECT_TRUE(manager->showRatingntrance());
+    callStatic(kSwitches, "setSwitch", "(Ljava/lang/String;Z)V", static_cast<jstring>(JavaString("incentive_ad")),
+               static_cast<jboolean>(JNI_TRUE));
+    callStatic(kSwitches, "setRatingEntrance", "(Z)V", static_cast<jboolean>(JNI_FALSE));
+    EXPECT_TRUE(manager->getSwitchState("incentive_ad"));
+    EXPECT_FALSE(manager->getSwitchState("daily_bonus"));
+    EXPECT_FALSE(manager->showRatingntrance());
+    EXPECT_EQ(drainJavaCalls(), (std::vector<std::string>{"getSwitchState(incentive_ad)", "showRatingntrance()",
+                                                          "getSwitchState(incentive_ad)", "getSwitchState(daily_bonus)",
+                                                          "showRatingntrance()"}));
+}
+
+TEST_F(Wallet, AWrapperWithoutTheMethodsAnswersFalseAndSaysWhatIsMissing)
+{
+    LogCapture log;
+    startTestWrapper("com/lumo/salon/testing/SwitchesWithoutMethods", kSwitches, "nativeInit");
+    EXPECT_EQ(log.jniErrors(), std::vector<std::string>{"get method_getSwitchState id Failed!"})
+        << "the first missing method ends the setup";
+    EXPECT_FALSE(UQCManager::getInstance()->getSwitchState("incentive_ad"));
+    EXPECT_FALSE(UQCManager::getInstance()->showRatingntrance());
 }
 
 } // namespace

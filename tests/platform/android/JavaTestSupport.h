@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "android/JavaLauncher.h"
 #include "android/JavaRuntime.h"
 #include "android/JavaSide.h"
 #include "android/JniException.h"

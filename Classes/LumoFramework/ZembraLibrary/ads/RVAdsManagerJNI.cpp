@@ -7,9 +7,59 @@
 
 namespace {
 
-using Lookup = JNIHelper::MethodLookup<RVAdsManagerJNI>;
+enum JavaMethod : size_t {
+    kPreloadAllAds,
+    kShow,
+    kShowBannerAds,
+    kShowNative,
+    kHideNative,
+    kShowInterstitialAds,
+    kShowCrosspromoAds,
+    kShowRewardedAds,
+    kSetBannerAdsVisibility,
+    kRemoveBannerAds,
+    kSetLayout,
+    kSetDebugMode,
+    kSetAdsActive,
+    kIsRewardAdsAvailable,
+    kNeedShowAdsTips,
+    kIsAdsVersionPack,
+    kShowNativeIconAd,
+    kHideNativeIconAd,
+    kHasNativeAd,
+    kShowExitPrompt,
+};
+
+const JNIBridge::Method kMethods[] = {
+    {"preloadAllAds", "()V", "JNI get Java method preload Failed!"},
+    {"show", "(I)V", "JNI get Java method show Failed!"},
+    {"showBannerAds", "()V", "JNI get Java method showBannerAds Failed!"},
+    {"showNative", "(IIIILjava/lang/String;)V", "JNI get Java method showNative Failed!"},
+    {"hideNative", "()V", "JNI get Java method hideNative Failed!"},
+    {"showInterstitialAds", "(Ljava/lang/String;)V", "JNI get Java method showInterstitialAds Failed!"},
+    {"showCrosspromoAds", "()V", "JNI get Java method showCrosspromoAds Failed!"},
+    {"showRewardedAds", "()Z", "JNI get Java method showRewardedAds Failed!"},
+    {"setBannerAdsVisibility", "(Z)V", "JNI get Java method setBannerAdsVisibility Failed!"},
+    {"removeBannerAds", "()V", "JNI get Java method removeBannerAds Failed!"},
+    {"setLayout", "(I)V", "JNI get Java method setLayout Failed!"},
+    {"setDebugMode", "(Z)V", "JNI get Java method setDebugMode Failed!"},
+    {"setAdsActive", "(Z)V", "JNI get Java method setAdsActive Failed!"},
+    {"isRewardAdsAvailable", "()Z", "JNI get Java method isRewardAdsAvailable Failed!"},
+    {"needShowAdsTips", "()Z", "JNI get Java method _methodneedShowAdsTips Failed!"},
+    {"isAdsVersionPack", "()Z", "JNI get Java method _methodIsAdsVersionPack Failed!"},
+    {"showNativeIconAd", "(IIII)V", "JNI get Java method _methodShowNativeIcon Failed!"},
+    {"hideNativeIconAd", "()V", "JNI get Java method _methodHideNativeIcon Failed!"},
+    {"hasNativeAd", "(Ljava/lang/String;)Z", "JNI get Java method _methodeHasNativeAd Failed!"},
+    // The exit prompt is optional on the Java side: looked up when first asked for, never at init.
+    {"showExitPrompt", "()V", nullptr},
+};
+
+const JNIBridge::Setup kSetup{"initial JNI BannerAds class Failed!", "Cache JNI jobject Java Failed!", true,
+                              "Cache JNI jobject Java _adsJava"};
 
 } // namespace
+
+RVAdsManagerJNI::RVAdsManagerJNI() : JNIBridge(kSetup, kMethods) {}
 
 RVAdsManagerJNI* RVAdsManagerJNI::getInstance()
 {
@@ -17,212 +67,116 @@ RVAdsManagerJNI* RVAdsManagerJNI::getInstance()
     return instance;
 }
 
-void RVAdsManagerJNI::reset(JNIEnv* env)
-{
-    JNIHelper* helper = JNIHelper::getInstance();
-    helper->deleteGlobalRef(env, m_jObject);
-    helper->deleteGlobalRef(env, m_jClass);
-    m_jObject = nullptr;
-    m_jClass = nullptr;
-    for (jmethodID* id : {&m_methodPreloadAllAds,
-                          &m_methodShow,
-                          &m_methodShowBannerAds,
-                          &m_methodShowNative,
-                          &m_methodHideNative,
-                          &m_methodShowInterstitialAds,
-                          &m_methodShowCrosspromoAds,
-                          &m_methodShowRewardedAds,
-                          &m_methodSetBannerAdsVisibility,
-                          &m_methodRemoveBannerAds,
-                          &m_methodSetLayout,
-                          &m_methodSetDebugMode,
-                          &m_methodSetAdsActive,
-                          &m_methodIsRewardAdsAvailable,
-                          &m_methodNeedShowAdsTips,
-                          &m_methodIsAdsVersionPack,
-                          &m_methodShowNativeIconAd,
-                          &m_methodHideNativeIconAd,
-                          &m_methodHasNativeAd,
-                          &m_methodShowExit}) {
-        *id = nullptr;
-    }
-}
-
-bool RVAdsManagerJNI::init(JNIEnv* env, jobject obj)
-{
-    static const Lookup kLookups[] = {
-        {&RVAdsManagerJNI::m_methodPreloadAllAds, "preloadAllAds", "()V", "JNI get Java method preload Failed!"},
-        {&RVAdsManagerJNI::m_methodShow, "show", "(I)V", "JNI get Java method show Failed!"},
-        {&RVAdsManagerJNI::m_methodShowBannerAds, "showBannerAds", "()V", "JNI get Java method showBannerAds Failed!"},
-        {&RVAdsManagerJNI::m_methodShowNative, "showNative", "(IIIILjava/lang/String;)V",
-         "JNI get Java method showNative Failed!"},
-        {&RVAdsManagerJNI::m_methodHideNative, "hideNative", "()V", "JNI get Java method hideNative Failed!"},
-        {&RVAdsManagerJNI::m_methodShowInterstitialAds, "showInterstitialAds", "(Ljava/lang/String;)V",
-         "JNI get Java method showInterstitialAds Failed!"},
-        {&RVAdsManagerJNI::m_methodShowCrosspromoAds, "showCrosspromoAds", "()V",
-         "JNI get Java method showCrosspromoAds Failed!"},
-        {&RVAdsManagerJNI::m_methodShowRewardedAds, "showRewardedAds", "()Z",
-         "JNI get Java method showRewardedAds Failed!"},
-        {&RVAdsManagerJNI::m_methodSetBannerAdsVisibility, "setBannerAdsVisibility", "(Z)V",
-         "JNI get Java method setBannerAdsVisibility Failed!"},
-        {&RVAdsManagerJNI::m_methodRemoveBannerAds, "removeBannerAds", "()V",
-         "JNI get Java method removeBannerAds Failed!"},
-        {&RVAdsManagerJNI::m_methodSetLayout, "setLayout", "(I)V", "JNI get Java method setLayout Failed!"},
-        {&RVAdsManagerJNI::m_methodSetDebugMode, "setDebugMode", "(Z)V", "JNI get Java method setDebugMode Failed!"},
-        {&RVAdsManagerJNI::m_methodSetAdsActive, "setAdsActive", "(Z)V", "JNI get Java method setAdsActive Failed!"},
-        {&RVAdsManagerJNI::m_methodIsRewardAdsAvailable, "isRewardAdsAvailable", "()Z",
-         "JNI get Java method isRewardAdsAvailable Failed!"},
-        {&RVAdsManagerJNI::m_methodNeedShowAdsTips, "needShowAdsTips", "()Z",
-         "JNI get Java method _methodneedShowAdsTips Failed!"},
-        {&RVAdsManagerJNI::m_methodIsAdsVersionPack, "isAdsVersionPack", "()Z",
-         "JNI get Java method _methodIsAdsVersionPack Failed!"},
-        {&RVAdsManagerJNI::m_methodShowNativeIconAd, "showNativeIconAd", "(IIII)V",
-         "JNI get Java method _methodShowNativeIcon Failed!"},
-        {&RVAdsManagerJNI::m_methodHideNativeIconAd, "hideNativeIconAd", "()V",
-         "JNI get Java method _methodHideNativeIcon Failed!"},
-        {&RVAdsManagerJNI::m_methodHasNativeAd, "hasNativeAd", "(Ljava/lang/String;)Z",
-         "JNI get Java method _methodeHasNativeAd Failed!"},
-    };
-
-    JNIHelper* helper = JNIHelper::getInstance();
-    helper->init(env);
-    // A second initialisation (the other Java class) replaces the first.
-    reset(env);
-    if (!helper->keepClassOf(env, obj, m_jClass, "initial JNI BannerAds class Failed!")) return false;
-    m_jObject = helper->makeGlobalRef(env, obj);
-    JNIHelper::log("Cache JNI jobject Java _adsJava");
-    if (!m_jObject) {
-        JNIHelper::log("Cache JNI jobject Java Failed!");
-        reset(env);
-        return false;
-    }
-    if (!JNIHelper::lookupMethods(env, m_jClass, this, kLookups)) {
-        reset(env);
-        return false;
-    }
-    return true;
-}
-
 void RVAdsManagerJNI::preload()
 {
     JNIHelper::log("RVAdsManagerJNI------------------->call preload!");
-    if (!m_jObject) return;
+    if (!ready(kPreloadAllAds)) return;
     JNIHelper::log("RVAdsManagerJNI------------------->call preload");
-    JNIHelper::callVoidMethod(m_jObject, m_methodPreloadAllAds, "preloadAllAds");
+    callVoid(kPreloadAllAds);
 }
 
 void RVAdsManagerJNI::show(int type)
 {
-    JNIHelper::callVoidMethod(m_jObject, m_methodShow, "show", type);
+    callVoid(kShow, type);
 }
 
 void RVAdsManagerJNI::showBannerAds()
 {
-    JNIHelper::callVoidMethod(m_jObject, m_methodShowBannerAds, "showBannerAds");
+    callVoid(kShowBannerAds);
 }
 
 void RVAdsManagerJNI::showNativeAds(int x, int y, int width, int height, const char* place)
 {
-    JNIHelper::callVoidMethod(m_jObject, m_methodShowNative, "showNative", x, y, width, height, place);
+    callVoid(kShowNative, x, y, width, height, place);
 }
 
 void RVAdsManagerJNI::hideNativeAds()
 {
-    JNIHelper::callVoidMethod(m_jObject, m_methodHideNative, "hideNative");
+    callVoid(kHideNative);
 }
 
 void RVAdsManagerJNI::showInterstitialAds(const char* place)
 {
-    JNIHelper::callVoidMethod(m_jObject, m_methodShowInterstitialAds, "showInterstitialAds", place);
+    callVoid(kShowInterstitialAds, place);
 }
 
 void RVAdsManagerJNI::showCrosspromoAds()
 {
-    JNIHelper::callVoidMethod(m_jObject, m_methodShowCrosspromoAds, "showCrosspromoAds");
+    callVoid(kShowCrosspromoAds);
 }
 
 bool RVAdsManagerJNI::showRewardedAds()
 {
-    return JNIHelper::callBooleanMethod(m_jObject, m_methodShowRewardedAds, "showRewardedAds", false);
+    return callBoolean(kShowRewardedAds, false);
 }
 
 void RVAdsManagerJNI::showExit(std::function<void(bool)> onResult)
 {
-    if (!m_jObject) return;
+    if (!isInitialised()) return;
     {
         std::lock_guard<std::mutex> lock(m_exitMutex);
         m_exitCallback = std::move(onResult);
     }
-    JNIHelper::JavaCall call("showExitPrompt");
-    if (!call) return;
-    if (!m_methodShowExit) {
-        m_methodShowExit = call.env()->GetMethodID(m_jClass, "showExitPrompt", "()V");
-        // A Java side without an exit prompt leaves only the stored function.
-        if (!m_methodShowExit) {
-            call.failed();
-            return;
-        }
-    }
-    call.env()->CallVoidMethod(m_jObject, m_methodShowExit);
-    call.failed();
+    // A Java side without an exit prompt leaves only the stored function.
+    callVoid(kShowExitPrompt);
 }
 
 void RVAdsManagerJNI::setVisible(bool visible)
 {
-    JNIHelper::callVoidMethod(m_jObject, m_methodSetBannerAdsVisibility, "setBannerAdsVisibility", visible);
+    callVoid(kSetBannerAdsVisibility, visible);
 }
 
 void RVAdsManagerJNI::removeBannerAds()
 {
-    JNIHelper::callVoidMethod(m_jObject, m_methodRemoveBannerAds, "removeBannerAds");
+    callVoid(kRemoveBannerAds);
 }
 
 void RVAdsManagerJNI::setLayout(int layout)
 {
-    JNIHelper::callVoidMethod(m_jObject, m_methodSetLayout, "setLayout", layout);
+    callVoid(kSetLayout, layout);
 }
 
 void RVAdsManagerJNI::setDebugMode(bool debug)
 {
-    JNIHelper::callVoidMethod(m_jObject, m_methodSetDebugMode, "setDebugMode", debug);
+    callVoid(kSetDebugMode, debug);
 }
 
 void RVAdsManagerJNI::setAdsActive(bool active)
 {
-    JNIHelper::callVoidMethod(m_jObject, m_methodSetAdsActive, "setAdsActive", active);
+    callVoid(kSetAdsActive, active);
 }
 
 bool RVAdsManagerJNI::isRewardAvailable()
 {
-    return JNIHelper::callBooleanMethod(m_jObject, m_methodIsRewardAdsAvailable, "isRewardAdsAvailable", false);
+    return callBoolean(kIsRewardAdsAvailable, false);
 }
 
 bool RVAdsManagerJNI::needShowAdsTips()
 {
-    return JNIHelper::callBooleanMethod(m_jObject, m_methodNeedShowAdsTips, "needShowAdsTips", false);
+    return callBoolean(kNeedShowAdsTips, false);
 }
 
 bool RVAdsManagerJNI::isAdsVersionPack()
 {
-    return JNIHelper::callBooleanMethod(m_jObject, m_methodIsAdsVersionPack, "isAdsVersionPack", false);
+    return callBoolean(kIsAdsVersionPack, false);
 }
 
 void RVAdsManagerJNI::showNativeIconAd(int a, int b, int c, int d)
 {
-    JNIHelper::callVoidMethod(m_jObject, m_methodShowNativeIconAd, "showNativeIconAd", a, b, c, d);
+    callVoid(kShowNativeIconAd, a, b, c, d);
 }
 
 void RVAdsManagerJNI::hideNativeIconAd()
 {
     JNIHelper::log("hideNativeIconAd===");
-    if (!m_jObject) return;
+    if (!ready(kHideNativeIconAd)) return;
     JNIHelper::log("hideNativeIconAd");
-    JNIHelper::callVoidMethod(m_jObject, m_methodHideNativeIconAd, "hideNativeIconAd");
+    callVoid(kHideNativeIconAd);
 }
 
 bool RVAdsManagerJNI::hasNativeAd(const char* place)
 {
-    return JNIHelper::callBooleanMethod(m_jObject, m_methodHasNativeAd, "hasNativeAd", false, place);
+    return callBoolean(kHasNativeAd, false, place);
 }
 
 bool RVAdsManagerJNI::post(std::function<void()> work)

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "LumoFramework/ZembraLibrary/utils/JNIBridge.h"
 #include "android/NativeMethods.h"
 
-class RVAdsManagerJNI {
+class RVAdsManagerJNI : public JNIBridge {
 public:
     static constexpr const char* kKavroClass = "com/lumo/salon/ads/kavro/ZBAdsManager";
     static constexpr const char* kVornClass = "com/lumo/salon/ads/vorn/ZBAdsManager";
@@ -21,8 +22,7 @@ public:
     static RVAdsManagerJNI* getInstance();
 
     // From the native init entry "navtiveInit" of either Java class; true when every lookup succeeded.
-    bool init(JNIEnv* env, jobject obj);
-    bool isInitialised() const { return m_jObject != nullptr; }
+    bool init(JNIEnv* env, jobject obj) { return initBridge(env, obj); }
 
     // While false, Java callbacks other than the exit result are dropped.
     void setLumoPrepared(bool prepared) { m_bLumoPrepared = prepared; }
@@ -63,37 +63,11 @@ public:
     static std::vector<android::NativeMethod> nativeMethods(bool kavroLine);
 
 private:
-    RVAdsManagerJNI() = default;
-    // Drops the Java object, the class and every method ID.
-    void reset(JNIEnv* env);
+    RVAdsManagerJNI();
     // Hands work to the GL thread when callbacks are delivered; false when it was dropped.
     bool post(std::function<void()> work);
 
     std::atomic<bool> m_bLumoPrepared{false};
     std::mutex m_exitMutex;
     std::function<void(bool)> m_exitCallback;
-
-    jclass m_jClass = nullptr;
-    jobject m_jObject = nullptr;
-    jmethodID m_methodPreloadAllAds = nullptr;
-    jmethodID m_methodShow = nullptr;
-    jmethodID m_methodShowBannerAds = nullptr;
-    jmethodID m_methodShowNative = nullptr;
-    jmethodID m_methodHideNative = nullptr;
-    jmethodID m_methodShowInterstitialAds = nullptr;
-    jmethodID m_methodShowCrosspromoAds = nullptr;
-    jmethodID m_methodShowRewardedAds = nullptr;
-    jmethodID m_methodSetBannerAdsVisibility = nullptr;
-    jmethodID m_methodRemoveBannerAds = nullptr;
-    jmethodID m_methodSetLayout = nullptr;
-    jmethodID m_methodSetDebugMode = nullptr;
-    jmethodID m_methodSetAdsActive = nullptr;
-    jmethodID m_methodIsRewardAdsAvailable = nullptr;
-    jmethodID m_methodNeedShowAdsTips = nullptr;
-    jmethodID m_methodIsAdsVersionPack = nullptr;
-    jmethodID m_methodShowNativeIconAd = nullptr;
-    jmethodID m_methodHideNativeIconAd = nullptr;
-    jmethodID m_methodHasNativeAd = nullptr;
-    // The exit prompt is optional on the Java side: looked up when first asked for, never at init.
-    jmethodID m_methodShowExit = nullptr;
 };

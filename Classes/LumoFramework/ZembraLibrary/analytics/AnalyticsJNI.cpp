@@ -6,7 +6,25 @@ AnalyticsJNI* AnalyticsJNI::m_pInstance = nullptr;
 
 namespace {
 
-using Lookup = JNIHelper::MethodLookup<AnalyticsJNI>;
+enum JavaMethod : size_t {
+    kSendEvent,
+    kSendEventMap,
+    kSetDebugMode,
+    kEndSession,
+    kGetDebugMode,
+};
+
+const JNIBridge::Method kMethods[] = {
+    {"sendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+     "JNI get Java method sendEvent(String, String) Failed!"},
+    {"sendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/util/HashMap;)V",
+     "JNI get Java method sendEvent(String, HashMap) Failed!"},
+    {"setDebugMode", "(Z)V", "JNI get Java method setDubugMode Failed!"},
+    {"endSession", "()V", "JNI get Java method endSession Failed!"},
+    {"getDebugMode", "()Z", "JNI get Java method getDebugMode Failed!"},
+};
+
+const JNIBridge::Setup kSetup{"initial JNI Analytics class Failed!", "Cache JNI Analytics jobject Java Failed!", true};
 
 std::function<void(const std::string&)>& adjustEventObserver()
 {
@@ -15,6 +33,8 @@ std::function<void(const std::string&)>& adjustEventObserver()
 }
 
 } // namespace
+
+AnalyticsJNI::AnalyticsJNI() : JNIBridge(kSetup, kMethods) {}
 
 void AnalyticsJNI::sendAdjustEvent(std::string token)
 {
@@ -32,70 +52,37 @@ AnalyticsJNI* AnalyticsJNI::getInstance()
     return instance;
 }
 
-void AnalyticsJNI::reset(JNIEnv* env)
-{
-    JNIHelper* helper = JNIHelper::getInstance();
-    helper->deleteGlobalRef(env, m_jObject);
-    helper->deleteGlobalRef(env, m_jClass);
-    m_jObject = nullptr;
-    m_jClass = nullptr;
-    m_methodSendEvent = m_methodSendEventMap = m_methodSetDebugMode = m_methodEndSession = m_methodGetDebugMode =
-        nullptr;
-}
-
 bool AnalyticsJNI::init(JNIEnv* env, jobject obj)
 {
-    static const Lookup kLookups[] = {
-        {&AnalyticsJNI::m_methodSendEvent, "sendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-         "JNI get Java method sendEvent(String, String) Failed!"},
-        {&AnalyticsJNI::m_methodSendEventMap, "sendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/util/HashMap;)V",
-         "JNI get Java method sendEvent(String, HashMap) Failed!"},
-        {&AnalyticsJNI::m_methodSetDebugMode, "setDebugMode", "(Z)V", "JNI get Java method setDubugMode Failed!"},
-        {&AnalyticsJNI::m_methodEndSession, "endSession", "()V", "JNI get Java method endSession Failed!"},
-        {&AnalyticsJNI::m_methodGetDebugMode, "getDebugMode", "()Z", "JNI get Java method getDebugMode Failed!"},
-    };
-
     JNIHelper::log("AnalyticsJNI::init");
-    JNIHelper* helper = JNIHelper::getInstance();
-    helper->init(env);
-    reset(env);
-    if (!helper->keepClassOf(env, obj, m_jClass, "initial JNI Analytics class Failed!")) return false;
-    m_jObject = helper->makeGlobalRef(env, obj);
-    if (!m_jObject) {
-        JNIHelper::log("Cache JNI Analytics jobject Java Failed!");
-        reset(env);
-        return false;
-    }
-    if (!JNIHelper::lookupMethods(env, m_jClass, this, kLookups)) {
-        reset(env);
-        return false;
-    }
-    return true;
+    return initBridge(env, obj);
 }
 
 void AnalyticsJNI::sendEvent(std::string name, std::string value)
 {
-    if (!m_jObject) return;
+    if (!ready(kSendEvent)) return;
     JNIHelper::log("AnalyticsJNI::sendEvent(std::string eventName, std::string value)");
-    JNIHelper::callVoidMethod(m_jObject, m_methodSendEvent, "sendEvent", name, value, std::string());
+    callVoid(kSendEvent, name, value, std::string());
 }
 
 void AnalyticsJNI::sendEvent(std::string name, std::string value, std::map<std::string, std::string> params)
 {
     JNIHelper::log("AnalyticsJNI::sendEvent(std::string eventName, std::string value)2");
-    if (!m_jObject || !m_methodSendEventMap) return;
+    jmethodID sendEventMap = readyMethod(kSendEventMap);
+    if (!sendEventMap) return;
     JNIHelper::JavaCall call("sendEvent");
     if (!call) return;
     JNIEnv* env = call.env();
 
+    // Each lookup only after the one before it succeeded: a failed one leaves its error pending.
     jclass mapClass = static_cast<jclass>(call.keep(env->FindClass("java/util/HashMap")));
     jmethodID mapInit = mapClass ? env->GetMethodID(mapClass, "<init>", "()V") : nullptr;
-    jmethodID put = mapClass
+    jmethodID put = mapInit
                         ? env->GetMethodID(mapClass, "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;")
                         : nullptr;
-    jclass stringClass = static_cast<jclass>(call.keep(env->FindClass("java/lang/String")));
+    jclass stringClass = put ? static_cast<jclass>(call.keep(env->FindClass("java/lang/String"))) : nullptr;
     jmethodID stringInit = stringClass ? env->GetMethodID(stringClass, "<init>", "([B)V") : nullptr;
-    if (!mapInit || !put || !stringInit) {
+    if (!stringInit) {
         call.failed();
         return;
     }
@@ -126,23 +113,23 @@ void AnalyticsJNI::sendEvent(std::string name, std::string value, std::map<std::
             return;
         }
     }
-    env->CallVoidMethod(m_jObject, m_methodSendEventMap, call.string(name), call.string(value), map);
+    env->CallVoidMethod(m_jObject, sendEventMap, call.string(name), call.string(value), map);
     call.failed();
 }
 
 void AnalyticsJNI::setDebugMode(bool debug)
 {
-    JNIHelper::callVoidMethod(m_jObject, m_methodSetDebugMode, "setDebugMode", debug);
+    callVoid(kSetDebugMode, debug);
 }
 
 bool AnalyticsJNI::getDebugMode()
 {
-    return JNIHelper::callBooleanMethod(m_jObject, m_methodGetDebugMode, "getDebugMode", false);
+    return callBoolean(kGetDebugMode, false);
 }
 
 void AnalyticsJNI::endSession()
 {
-    JNIHelper::callVoidMethod(m_jObject, m_methodEndSession, "endSession");
+    callVoid(kEndSession);
 }
 
 namespace {

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "LumoFramework/ZembraLibrary/utils/JNIBridge.h"
 #include "android/NativeMethods.h"
 
-class AnalyticsJNI {
+class AnalyticsJNI : public JNIBridge {
 public:
     static constexpr const char* kJavaClass = "com/lumo/salon/analytics/RVAnalytics";
 
@@ -18,7 +19,6 @@ public:
 
     // From the native init entry "nativeInit" of RVAnalytics; true when every lookup succeeded.
     bool init(JNIEnv* env, jobject obj);
-    bool isInitialised() const { return m_jObject != nullptr; }
 
     void sendEvent(std::string name, std::string value);
     // The parameters travel as a java.util.HashMap.
@@ -36,14 +36,5 @@ public:
     static AnalyticsJNI* m_pInstance;
 
 private:
-    AnalyticsJNI() = default;
-    void reset(JNIEnv* env);
-
-    jclass m_jClass = nullptr;
-    jobject m_jObject = nullptr;
-    jmethodID m_methodSendEvent = nullptr;
-    jmethodID m_methodSendEventMap = nullptr;
-    jmethodID m_methodSetDebugMode = nullptr;
-    jmethodID m_methodEndSession = nullptr;
-    jmethodID m_methodGetDebugMode = nullptr;
+    AnalyticsJNI();
 };

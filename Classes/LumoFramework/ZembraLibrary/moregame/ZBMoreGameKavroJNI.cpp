@@ -6,9 +6,34 @@ ZBMoreGameKavroJNI* ZBMoreGameKavroJNI::m_pInstance = nullptr;
 
 namespace {
 
-using Lookup = JNIHelper::MethodLookup<ZBMoreGameKavroJNI>;
+enum JavaMethod : size_t {
+    kShowMoreGameIcon,
+    kHasMoreGameIcon,
+    kHideMoreGameIcon,
+    kShowMoreGame,
+    kHasMoreGame,
+    kShowIntegralWall,
+    kHasIntegralWall,
+};
+
+const JNIBridge::Method kMethods[] = {
+    {"showMoreGameIcon", "(IIII)V", "JNI get Java method showMoreGameIcon(int width, int height, int x, int y) Failed!",
+     "JNI call showMoreGameIcon(int width, int height, int x , int y) Failed!"},
+    {"hasMoreGameIcon", "()Z", "JNI get Java method _hasMoreGameIcon() Failed!", "JNI call hasMoreGameIcon() Failed!"},
+    {"hideMoreGameIcon", "()V", "JNI get Java method _hideMoreGameIcon() Failed!",
+     "JNI call hideMoreGameIcon() Failed!"},
+    {"showMoreGame", "()V", "JNI get Java method showMoreGame() Failed!", "JNI call showMoreGame() Failed!"},
+    {"hasMoreGame", "()Z", "JNI get Java method _hasMoreGame() Failed!", "JNI call hasMoreGame() Failed!"},
+    {"showIntegralWall", "()V", "JNI get Java method _showIntegralWall() Failed!",
+     "JNI call showIntegralWall() Failed!"},
+    {"hasIntegralWall", "()Z", "JNI get Java method _hasIntegralWall() Failed!", "JNI call hasIntegralWall() Failed!"},
+};
+
+const JNIBridge::Setup kSetup{"get ZBMoreGameKavroJNI class Failed!", "Cache kwSFJava Failed!", false};
 
 } // namespace
+
+ZBMoreGameKavroJNI::ZBMoreGameKavroJNI() : JNIBridge(kSetup, kMethods) {}
 
 ZBMoreGameKavroJNI* ZBMoreGameKavroJNI::getInstance()
 {
@@ -16,99 +41,36 @@ ZBMoreGameKavroJNI* ZBMoreGameKavroJNI::getInstance()
     return instance;
 }
 
-void ZBMoreGameKavroJNI::reset(JNIEnv* env)
-{
-    JNIHelper* helper = JNIHelper::getInstance();
-    helper->deleteGlobalRef(env, m_jObject);
-    helper->deleteGlobalRef(env, m_jClass);
-    m_jObject = nullptr;
-    m_jClass = nullptr;
-    m_methodShowMoreGameIcon = m_methodHasMoreGameIcon = m_methodHideMoreGameIcon = m_methodShowMoreGame = nullptr;
-    m_methodHasMoreGame = m_methodShowIntegralWall = m_methodHasIntegralWall = nullptr;
-}
-
-bool ZBMoreGameKavroJNI::init(JNIEnv* env, jobject obj)
-{
-    static const Lookup kLookups[] = {
-        {&ZBMoreGameKavroJNI::m_methodShowMoreGameIcon, "showMoreGameIcon", "(IIII)V",
-         "JNI get Java method showMoreGameIcon(int width, int height, int x, int y) Failed!"},
-        {&ZBMoreGameKavroJNI::m_methodHasMoreGameIcon, "hasMoreGameIcon", "()Z",
-         "JNI get Java method _hasMoreGameIcon() Failed!"},
-        {&ZBMoreGameKavroJNI::m_methodHideMoreGameIcon, "hideMoreGameIcon", "()V",
-         "JNI get Java method _hideMoreGameIcon() Failed!"},
-        {&ZBMoreGameKavroJNI::m_methodShowMoreGame, "showMoreGame", "()V",
-         "JNI get Java method showMoreGame() Failed!"},
-        {&ZBMoreGameKavroJNI::m_methodHasMoreGame, "hasMoreGame", "()Z", "JNI get Java method _hasMoreGame() Failed!"},
-        {&ZBMoreGameKavroJNI::m_methodShowIntegralWall, "showIntegralWall", "()V",
-         "JNI get Java method _showIntegralWall() Failed!"},
-        {&ZBMoreGameKavroJNI::m_methodHasIntegralWall, "hasIntegralWall", "()Z",
-         "JNI get Java method _hasIntegralWall() Failed!"},
-    };
-
-    JNIHelper* helper = JNIHelper::getInstance();
-    // Stored again here so this bridge works even when its Java class starts before the others.
-    helper->init(env);
-    reset(env);
-    if (!helper->keepClassOf(env, obj, m_jClass, "get ZBMoreGameKavroJNI class Failed!")) return false;
-    if (!JNIHelper::lookupMethods(env, m_jClass, this, kLookups)) {
-        reset(env);
-        return false;
-    }
-    m_jObject = helper->makeGlobalRef(env, obj);
-    if (!m_jObject) {
-        JNIHelper::log("Cache kwSFJava Failed!");
-        reset(env);
-        return false;
-    }
-    return true;
-}
-
 void ZBMoreGameKavroJNI::showMoreGameIcon(int x, int y, int width, int height)
 {
-    if (!m_methodShowMoreGameIcon) {
-        return JNIHelper::log("JNI call showMoreGameIcon(int width, int height, int x , int y) Failed!");
-    }
-    JNIHelper::callVoidMethod(m_jObject, m_methodShowMoreGameIcon, "showMoreGameIcon", width, height, x, y);
+    callVoid(kShowMoreGameIcon, width, height, x, y);
 }
 
 bool ZBMoreGameKavroJNI::hasMoreGameIcon()
 {
-    if (!m_methodHasMoreGameIcon) {
-        JNIHelper::log("JNI call hasMoreGameIcon() Failed!");
-        return false;
-    }
-    return JNIHelper::callBooleanMethod(m_jObject, m_methodHasMoreGameIcon, "hasMoreGameIcon", false);
+    return callBoolean(kHasMoreGameIcon, false);
 }
 
 void ZBMoreGameKavroJNI::hideMoreGameIcon()
 {
-    if (!m_methodHideMoreGameIcon) return JNIHelper::log("JNI call hideMoreGameIcon() Failed!");
-    JNIHelper::callVoidMethod(m_jObject, m_methodHideMoreGameIcon, "hideMoreGameIcon");
+    callVoid(kHideMoreGameIcon);
 }
 
 void ZBMoreGameKavroJNI::showMoreGame()
 {
-    if (!m_methodShowMoreGame) return JNIHelper::log("JNI call showMoreGame() Failed!");
+    if (!ready(kShowMoreGame)) return;
     JNIHelper::log("JNI call showMoreGame() ---->!");
-    JNIHelper::callVoidMethod(m_jObject, m_methodShowMoreGame, "showMoreGame");
+    callVoid(kShowMoreGame);
 }
 
 bool ZBMoreGameKavroJNI::hasMoreGame()
 {
-    if (!m_methodHasMoreGame) {
-        JNIHelper::log("JNI call hasMoreGame() Failed!");
-        return false;
-    }
-    return JNIHelper::callBooleanMethod(m_jObject, m_methodHasMoreGame, "hasMoreGame", false);
+    return callBoolean(kHasMoreGame, false);
 }
 
 bool ZBMoreGameKavroJNI::hasIntegralWall()
 {
-    if (!m_methodHasIntegralWall) {
-        JNIHelper::log("JNI call hasIntegralWall() Failed!");
-        return false;
-    }
-    return JNIHelper::callBooleanMethod(m_jObject, m_methodHasIntegralWall, "hasIntegralWall", false);
+    return callBoolean(kHasIntegralWall, false);
 }
 
 void ZBMoreGameKavroJNI::showIntegralWall(std::function<void(int)> onReward)
@@ -117,8 +79,7 @@ void ZBMoreGameKavroJNI::showIntegralWall(std::function<void(int)> onReward)
         std::lock_guard<std::mutex> lock(m_callbackMutex);
         m_integralWallCallback = std::move(onReward);
     }
-    if (!m_methodShowIntegralWall) return JNIHelper::log("JNI call showIntegralWall() Failed!");
-    JNIHelper::callVoidMethod(m_jObject, m_methodShowIntegralWall, "showIntegralWall");
+    callVoid(kShowIntegralWall);
 }
 
 void ZBMoreGameKavroJNI::onIntegralWallReward(int amount)

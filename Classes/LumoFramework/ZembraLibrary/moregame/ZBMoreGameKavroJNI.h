@@ -7,17 +7,17 @@
 #include <mutex>
 #include <vector>
 
+#include "LumoFramework/ZembraLibrary/utils/JNIBridge.h"
 #include "android/NativeMethods.h"
 
-class ZBMoreGameKavroJNI {
+class ZBMoreGameKavroJNI : public JNIBridge {
 public:
     static constexpr const char* kJavaClass = "com/lumo/salon/moregame/ZBMoreGame";
 
     static ZBMoreGameKavroJNI* getInstance();
 
     // From the native init entry "nativeInit" of ZBMoreGame; true when every lookup succeeded.
-    bool init(JNIEnv* env, jobject obj);
-    bool isInitialised() const { return m_jObject != nullptr; }
+    bool init(JNIEnv* env, jobject obj) { return initBridge(env, obj); }
 
     // Java receives width, height, x, y in that order.
     void showMoreGameIcon(int x, int y, int width, int height);
@@ -36,18 +36,7 @@ public:
     static ZBMoreGameKavroJNI* m_pInstance;
 
 private:
-    ZBMoreGameKavroJNI() = default;
-    void reset(JNIEnv* env);
-
-    jclass m_jClass = nullptr;
-    jobject m_jObject = nullptr;
-    jmethodID m_methodShowMoreGameIcon = nullptr;
-    jmethodID m_methodHasMoreGameIcon = nullptr;
-    jmethodID m_methodHideMoreGameIcon = nullptr;
-    jmethodID m_methodShowMoreGame = nullptr;
-    jmethodID m_methodHasMoreGame = nullptr;
-    jmethodID m_methodShowIntegralWall = nullptr;
-    jmethodID m_methodHasIntegralWall = nullptr;
+    ZBMoreGameKavroJNI();
 
     std::mutex m_callbackMutex;
     std::function<void(int)> m_integralWallCallback;

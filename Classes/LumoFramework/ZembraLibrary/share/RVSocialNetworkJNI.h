@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "LumoFramework/ZembraLibrary/utils/JNIBridge.h"
 #include "android/NativeMethods.h"
 
-class RVSocialNetworkJNI {
+class RVSocialNetworkJNI : public JNIBridge {
 public:
     static constexpr const char* kJavaClass = "com/lumo/salon/share/SocialNetworkCenter";
 
     static RVSocialNetworkJNI* getInstance();
 
     // From the native init entry "nativeInit" of SocialNetworkCenter; true when the lookup succeeded.
-    bool init(JNIEnv* env, jobject obj);
-    bool isInitialised() const { return m_jObject != nullptr; }
+    bool init(JNIEnv* env, jobject obj) { return initBridge(env, obj); }
 
     void shareWithImage(std::string path);
     // A share result, on the Java thread that reported it: handed to the facade's result function.
@@ -27,10 +27,5 @@ public:
     static RVSocialNetworkJNI* m_pInstance;
 
 private:
-    RVSocialNetworkJNI() = default;
-    void reset(JNIEnv* env);
-
-    jclass m_jClass = nullptr;
-    jobject m_jObject = nullptr;
-    jmethodID m_methodShareWithImage = nullptr;
+    RVSocialNetworkJNI();
 };

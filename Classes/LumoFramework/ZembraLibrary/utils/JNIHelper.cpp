@@ -12,6 +12,7 @@
 #include "android/JniString.h"
 #include "android/JniThread.h"
 #include "android/NativeMethods.h"
+#include "rewards/RemoteSwitchJNI.h"
 
 std::atomic<JavaVM*> JNIHelper::stJavaVM{nullptr};
 
@@ -26,6 +27,7 @@ const bool g_nativesAdded = [] {
     android::addNativeMethods(SystemFunctionManager::kJavaClass, SystemFunctionManager::nativeMethods());
     android::addNativeMethods(RVSocialNetworkJNI::kJavaClass, RVSocialNetworkJNI::nativeMethods());
     android::addNativeMethods(ZBMoreGameKavroJNI::kJavaClass, ZBMoreGameKavroJNI::nativeMethods());
+    android::addNativeMethods(RemoteSwitchJNI::kJavaClass, RemoteSwitchJNI::nativeMethods());
     return true;
 }();
 
@@ -121,6 +123,14 @@ bool JNIHelper::clearException(JNIEnv* env, const char* operation)
     return true;
 }
 
+bool JNIHelper::clearPendingBefore(JNIEnv* env, const char* operation)
+{
+    if (!env || !env->ExceptionCheck()) return false;
+    std::string thrown = android::takePendingException(env);
+    log("JNI call %s found %s pending, cleared it first", operation, thrown.c_str());
+    return true;
+}
+
 void JNIHelper::log(const char* format, ...)
 {
     va_list args;
@@ -131,7 +141,9 @@ void JNIHelper::log(const char* format, ...)
 
 JNIHelper::JavaCall::JavaCall(const char* operation)
     : _operation(operation), _env(JNIHelper::getInstance()->getJNIEnv())
-{}
+{
+    clearPendingBefore(_env, operation);
+}
 
 JNIHelper::JavaCall::~JavaCall()
 {
@@ -154,22 +166,4 @@ jobject JNIHelper::JavaCall::keep(jobject local)
 bool JNIHelper::JavaCall::failed()
 {
     return clearException(_env, _operation);
-}
-
-float JNIHelper::callFloatMethod(jobject target, jmethodID method, const char* operation)
-{
-    if (!target || !method) return 0.0f;
-    JavaCall call(operation);
-    if (!call) return 0.0f;
-    jfloat answer = call.env()->CallFloatMethod(target, method);
-    return call.failed() ? 0.0f : answer;
-}
-
-std::string JNIHelper::callStringMethod(jobject target, jmethodID method, const char* operation)
-{
-    if (!target || !method) return std::string();
-    JavaCall call(operation);
-    if (!call) return std::string();
-    auto answer = static_cast<jstring>(call.keep(call.env()->CallObjectMethod(target, method)));
-    return call.failed() ? std::string() : toString(call.env(), answer);
 }

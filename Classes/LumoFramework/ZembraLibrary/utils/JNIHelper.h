@@ -1,6 +1,7 @@
 #pragma once
 // The Java VM and the JNI environment of the calling thread, shared by every Java bridge, with the
-// steps each bridge repeats: global references, method lookups, strings and guarded calls.
+// steps of a bridge (JNIBridge) and of its calls: global references, method lookups, strings and
+// one call into Java.
 //
 // Bridges log at Android ERROR level under the tag "from jni" (JNIHelper::log).
 
@@ -36,33 +37,14 @@ public:
     static jmethodID getMethod(JNIEnv* env, jclass cls, const char* name, const char* signature,
                                const char* missingText);
 
-    // One Java method a bridge looks up when it starts: where its id goes, and the text logged when missing.
-    template <class Bridge>
-    struct MethodLookup {
-        jmethodID Bridge::*slot;
-        const char* name;
-        const char* signature;
-        const char* missingText;
-    };
-
-    // Looks the methods up in order and stores their ids; false at the first one missing (its text logged).
-    template <class Bridge, size_t N>
-    static bool lookupMethods(JNIEnv* env, jclass cls, Bridge* bridge, const MethodLookup<Bridge> (&lookups)[N])
-    {
-        for (const MethodLookup<Bridge>& lookup : lookups) {
-            jmethodID id = getMethod(env, cls, lookup.name, lookup.signature, lookup.missingText);
-            if (!id) return false;
-            bridge->*lookup.slot = id;
-        }
-        return true;
-    }
-
     // Java strings from UTF-8 and back; a null Java string reads as "".
     static jstring newString(JNIEnv* env, const std::string& text);
     static std::string toString(JNIEnv* env, jstring text);
 
     // Clears an exception that Java left pending, logging it with the operation; true when there was one.
     static bool clearException(JNIEnv* env, const char* operation);
+    // The same before a JNI call: an exception left pending by whatever ran before is cleared (logged).
+    static bool clearPendingBefore(JNIEnv* env, const char* operation);
 
     // Android log, ERROR, tag "from jni".
     static void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -70,8 +52,9 @@ public:
     // The VM; written by the bridges' native init entries, read by every thread.
     static std::atomic<JavaVM*> stJavaVM;
 
-    // One call into Java: the environment of the calling thread, the Java strings made for the call
-    // (deleted when the call ends) and the check for an exception thrown by the Java method.
+    // One call into Java: the environment of the calling thread (any exception still pending on it
+    // cleared first), the Java strings made for the call (deleted when the call ends) and the check
+    // for an exception thrown by the Java method. The bridges' guarded calls are in JNIBridge.
     class JavaCall {
     public:
         explicit JavaCall(const char* operation);
@@ -101,45 +84,6 @@ public:
         JNIEnv* _env;
         std::vector<jobject> _locals;
     };
-
-    // The call pattern of every bridge: nothing and the default when target or method is null or
-    // there is no environment; otherwise the call, its strings deleted and an exception cleared.
-    template <class... Args>
-    static void callVoidMethod(jobject target, jmethodID method, const char* operation, const Args&... args)
-    {
-        if (!target || !method) return;
-        JavaCall call(operation);
-        if (!call) return;
-        call.env()->CallVoidMethod(target, method, call.arg(args)...);
-        call.failed();
-    }
-
-    // A Java boolean counts as true only when it is 1.
-    template <class... Args>
-    static bool callBooleanMethod(jobject target, jmethodID method, const char* operation, bool fallback,
-                                  const Args&... args)
-    {
-        if (!target || !method) return fallback;
-        JavaCall call(operation);
-        if (!call) return fallback;
-        jboolean answer = call.env()->CallBooleanMethod(target, method, call.arg(args)...);
-        return call.failed() ? fallback : answer == JNI_TRUE;
-    }
-
-    template <class... Args>
-    static int callIntMethod(jobject target, jmethodID method, const char* operation, const Args&... args)
-    {
-        if (!target || !method) return 0;
-        JavaCall call(operation);
-        if (!call) return 0;
-        jint answer = call.env()->CallIntMethod(target, method, call.arg(args)...);
-        return call.failed() ? 0 : answer;
-    }
-
-    static float callFloatMethod(jobject target, jmethodID method, const char* operation);
-
-    // A null answer is "".
-    static std::string callStringMethod(jobject target, jmethodID method, const char* operation);
 
 private:
     JNIHelper() = default;

@@ -39,6 +39,14 @@ public:
     static Timeline* createTimeline(const std::string& path);
     static Timeline* createTimelineFromString(const std::string& text, const std::string& source);
 
+    // A screen that wants both: the file read and parsed once for its tree and its timeline, each as
+    // createNode and createTimeline give it (autoreleased; null where those give null).
+    struct Layout {
+        Node* node = nullptr;
+        Timeline* timeline = nullptr;
+    };
+    static Layout createLayout(const std::string& path);
+
     // A node (and its children) from one node object of a document.
     static Node* readNode(const layout_json::Json& object, const std::string& source, int depth = 0);
 

@@ -1,6 +1,6 @@
 #pragma once
 // Where raw input enters the engine: the GL view hands over fingers and the back key, and this turns
-// them into touch and keyboard events on the director's event dispatcher.
+// them into touch and keyboard events on the event dispatcher it was given (the director's).
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Event;
+class EventDispatcher;
 class Touch;
 
 // Keeps one live Touch per finger id from its began to its ended or cancelled, so listeners see a
@@ -19,6 +21,11 @@ class Touch;
 class TouchInput {
 public:
     static TouchInput& getInstance();
+
+    // Where the events go; not retained: the director hands over its own and takes it back before it
+    // lets it go. Without one, input is dropped.
+    void setEventDispatcher(EventDispatcher* dispatcher) { _dispatcher = dispatcher; }
+    EventDispatcher* getEventDispatcher() const { return _dispatcher; }
 
     // Points are GL points of the design resolution (origin bottom-left): the GL view converts from
     // screen pixels first. A move, end or cancel of an unknown id is ignored; a began for an id that is
@@ -40,6 +47,9 @@ private:
     TouchInput() = default;
     ~TouchInput();
 
+    void dispatch(Event* event);
+
+    EventDispatcher* _dispatcher = nullptr;
     std::unordered_map<intptr_t, Touch*> _liveTouches;
 };
 

@@ -93,6 +93,10 @@ public:
     // would: the temporary file stays, the old file is untouched and the write reports failure.
     using ReplaceHook = std::function<bool(const std::string& tempPath, const std::string& finalPath)>;
     void setReplaceHook(ReplaceHook hook);
+    // Test seam: sees the full path of every file read whole (getDataFromFile, getStringFromFile),
+    // before it is read; an empty function stops.
+    using ReadObserver = std::function<void(const std::string& fullPath)>;
+    void setReadObserver(ReadObserver observer);
 
 private:
     FileUtils();
@@ -121,6 +125,7 @@ private:
     std::set<std::string> _reportedRefused;
     std::vector<std::string> _readableFolders;
     ReplaceHook _replaceHook;
+    ReadObserver _readObserver;
 };
 
 } // namespace engine

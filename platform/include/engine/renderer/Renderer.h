@@ -50,11 +50,14 @@ public:
     void drawTriangles(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const TexturedVertex* vertices,
                        size_t vertexCount, const uint16_t* indices, size_t indexCount, float globalZ = 0.0f);
 
-    // The projection queued draws are given: the top of the renderer's stack, or the director's projection
+    // The projection queued draws are given: the top of the renderer's stack, or the base projection
     // when the stack is empty. Render textures push their own while they are drawn into.
     void pushProjection(const Mat4& projection);
     void popProjection();
     Mat4 getProjection() const;
+    // The projection of the screen (identity until set): the director hands its own over whenever it
+    // changes.
+    void setBaseProjection(const Mat4& projection) { _baseProjection = projection; }
 
     // Runs the queued commands in order and empties the queue. Nothing is flushed or finished: GL's own
     // command order already makes each draw visible to the next, and a read-back waits for all of them.
@@ -98,6 +101,7 @@ private:
 
     std::vector<Command> _queue;
     std::vector<Mat4> _projectionStack;
+    Mat4 _baseProjection;
     uint64_t _executedCount = 0;
     uint64_t _drawCallCount = 0;
     std::vector<TexturedVertex> _mergedVertices;

@@ -24,6 +24,7 @@
 #include "engine/events/EventListenerCustom.h"
 #include "engine/scene/LayerColor.h"
 #include "support/DrawingStage.h"
+#include "support/FileReads.h"
 #include "support/PictureFixtures.h"
 
 namespace {
@@ -336,8 +337,10 @@ TEST_F(LoadingLayerTest, CloseCallEndsTheLoadingInsteadOfAChange)
 TEST_F(LoadingLayerTest, LogoPlaysItsAnimationOnceThenHandsOver)
 {
     int done = 0;
+    testing_support::FileReads reads(std::string("/") + ZembraLoadingScene::kLayoutFile);
     Scene* logo = ZembraLoadingScene::create([&done] { ++done; });
     ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(reads.count(), 1) << "one read for the tree and the timeline";
     Director::getInstance()->replaceScene(logo);
     step(30);
     EXPECT_EQ(done, 0);

@@ -88,6 +88,22 @@ TEST_F(ScreenLayoutsInPack, EveryNameTheScreensLookUpIsThereAndLoadsCleanly)
          {"btn_rateit", "btn_rateit_0", "btn_cloes"},
          {"exit"}},
         {ZembraLoadingScene::kLayoutFile, {"logo"}, {}, {"in"}},
+        {"freestore.csb",
+         {"Panel_1", "freestore_1", "freestore_2", "freestore_3", "icon", "Text_1", "Text_2", "LoadingBar_1", "Panel_2",
+          "time", "minute", "sec", "introduce"},
+         {"btn_watch", "btn_get", "btn_close"},
+         {"in", "out"}},
+        {"get.csb", {"dress_icon", "star", "quantity"}, {}, {"in"}},
+        {"giftsroom.csb",
+         {"introduce", "emma", "lisa", "sara", "ann", "name", "gifts", "gifts_1_1", "gifts_1_5"},
+         {"btn_close"},
+         {"in", "out"}},
+        {"gifts.csb", {"main", "box_1", "lid", "icon", "Sprite_3", "bg"}, {}, {"in", "standby"}},
+        // The candy bar and the currency bar share it.
+        {"currency.csb",
+         {"Text_1", "Text_2", "LoadingBar", "star", "box_icon", "Panel_1", "tex"},
+         {"gifts_icon"},
+         {"in", "click", "gifts_in", "gifts_standby", "gifis_past"}},
     };
     for (const PackLayout& layout : layouts) {
         SCOPED_TRACE(layout.file);

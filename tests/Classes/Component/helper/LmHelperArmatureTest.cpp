@@ -19,6 +19,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "platform/editor/armature/ArmatureFixture.h"
+#include "support/FileReads.h"
 
 namespace {
 
@@ -223,6 +224,7 @@ TEST_F(LmHelperArmature, LoopedAnimationCallsBackOnceAfterItsFirstPass)
 {
     int calls = 0;
     Timeline* seen = nullptr;
+    testing_support::FileReads reads("/screens/buttons.csb");
     engine::Node* root =
         LmHelper::loadRunCSBAction("screens/buttons.csb", "in", true, [&](engine::Node* node, Timeline* timeline) {
             ++calls;
@@ -230,6 +232,7 @@ TEST_F(LmHelperArmature, LoopedAnimationCallsBackOnceAfterItsFirstPass)
             EXPECT_EQ(node->getName(), "root");
         });
     ASSERT_NE(root, nullptr);
+    EXPECT_EQ(reads.count(), 1) << "one read for the tree and the timeline";
     _stage.scene()->addChild(root);
     // "in" is frames 0..10: its last frame comes 10 steps after the play.
     step(9);

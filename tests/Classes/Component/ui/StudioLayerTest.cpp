@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "rewards/VirtualCurrencyLayer.h"
 #include "support/DrawingStage.h"
+#include "support/FileReads.h"
 
 namespace {
 
@@ -89,7 +90,9 @@ protected:
 
 TEST_F(StudioLayerTest, LayoutFillsTheVisibleSizeInTheUILayerWithItsTimelineAttached)
 {
+    testing_support::FileReads reads("/buttons.csb");
     RecordingStudio* layer = show();
+    EXPECT_EQ(reads.count(), 1) << "one read for the tree and the timeline";
     ASSERT_NE(layer->getRootNode(), nullptr);
     EXPECT_EQ(layer->getRootNode()->getParent(), layer->getUILayer());
     EXPECT_EQ(layer->getRootNode()->getLocalZOrder(), 100);

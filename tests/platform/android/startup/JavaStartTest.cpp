@@ -16,6 +16,7 @@
 #include "LumoFramework/ZembraLibrary/share/RVSocialNetworkJNI.h"
 #include "LumoFramework/ZembraLibrary/systemfunction/RVSystemFunction.h"
 #include "LumoFramework/ZembraLibrary/systemfunction/android/SystemFunctionManager.h"
+#include "android/JavaLauncher.h"
 #include "android/JavaRuntime.h"
 #include "android/JavaSide.h"
 #include "android/NativeMethods.h"

@@ -7,11 +7,13 @@
 #include "editor/layout/LayoutNodeInfo.h"
 #include "editor/layout/LayoutReader.h"
 #include "editor/layout/NodeSearch.h"
+#include "editor/layout/Timeline.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/UIWidgets.h"
+#include "support/FileReads.h"
 
 namespace {
 
@@ -330,3 +332,61 @@ TEST_F(LayoutReaderTest, NestingStopsAtTheDepthLimit)
 }
 
 } // namespace
+
+TEST_F(LayoutReaderTest, ALayoutReadOnceGivesTheSameTreeAndTimelineAsTwoReads)
+{
+    LayoutReader::Layout once;
+    Node* twiceNode = nullptr;
+    engine::editor::Timeline* twiceTimeline = nullptr;
+    {
+        testing_support::FileReads reads("/popup.csb");
+        once = LayoutReader::createLayout("popup.csb");
+        EXPECT_EQ(reads.count(), 1);
+        twiceNode = LayoutReader::createNode("popup.csb");
+        twiceTimeline = LayoutReader::createTimeline("popup.csb");
+        EXPECT_EQ(reads.count(), 3);
+    }
+    ASSERT_NE(once.node, nullptr);
+    ASSERT_NE(once.timeline, nullptr);
+    ASSERT_NE(twiceNode, nullptr);
+    ASSERT_NE(twiceTimeline, nullptr);
+
+    // Frames of "in" and of "standby": the layout read once moves exactly as the one read twice.
+    once.node->runAction(once.timeline);
+    twiceNode->runAction(twiceTimeline);
+    for (int frame : {0, 15, 20, 30, 61, 70}) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(once.timeline->gotoFrameAndPause(frame));
+        ASSERT_TRUE(twiceTimeline->gotoFrameAndPause(frame));
+        for (const char* name : {"bg", "star", "icon", "dot"}) {
+            Node* a = find<Node>(once.node, name);
+            Node* b = find<Node>(twiceNode, name);
+            ASSERT_TRUE(a && b) << name;
+            EXPECT_EQ(a->getPosition(), b->getPosition()) << name;
+            EXPECT_FLOAT_EQ(a->getScaleX(), b->getScaleX()) << name;
+            EXPECT_FLOAT_EQ(a->getRotation(), b->getRotation()) << name;
+            EXPECT_EQ(a->getOpacity(), b->getOpacity()) << name;
+            EXPECT_EQ(a->isVisible(), b->isVisible()) << name;
+        }
+    }
+    // The frames do move the tree: the playhead is not standing still.
+    Node* star = find<Node>(once.node, "star");
+    once.timeline->gotoFrameAndPause(0);
+    float startRotation = star->getRotation();
+    Vec2 startPosition = star->getPosition();
+    once.timeline->gotoFrameAndPause(15);
+    EXPECT_TRUE(star->getRotation() != startRotation || star->getPosition() != startPosition);
+}
+
+TEST_F(LayoutReaderTest, ALayoutReadOnceWithoutATimelineOrFileGivesNullWhereTheSingleReadsDo)
+{
+    LogCapture logs;
+    LayoutReader::Layout widgets = LayoutReader::createLayout("widgets.csb");
+    EXPECT_NE(widgets.node, nullptr);
+    EXPECT_EQ(widgets.timeline, nullptr);
+    EXPECT_EQ(LayoutReader::createTimeline("widgets.csb"), nullptr);
+    LayoutReader::Layout missing = LayoutReader::createLayout("no_such_layout.csb");
+    EXPECT_EQ(missing.node, nullptr);
+    EXPECT_EQ(missing.timeline, nullptr);
+    EXPECT_TRUE(logs.contains("no_such_layout.csb"));
+}

@@ -11,6 +11,7 @@
 #include "engine/director/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
+#include "engine/renderer/Renderer.h"
 
 using namespace engine;
 using namespace scene_probes;
@@ -405,4 +406,6 @@ TEST_F(DirectorTest, ProjectionMapsTheDesignResolutionToClipSpace)
     corner = director->getProjection().transformPoint(Vec2(320, 480));
     EXPECT_NEAR(corner.x, 1, 1e-6f);
     EXPECT_NEAR(corner.y, 1, 1e-6f);
+    // The renderer draws with what the director handed it, at every change.
+    EXPECT_EQ(director->getRenderer()->getProjection(), director->getProjection());
 }

@@ -5,6 +5,7 @@
 
 #include "EventsStage.h"
 #include "engine/base/Log.h"
+#include "engine/events/EventListenerKeyboard.h"
 
 using namespace engine;
 using events_test::EventsStage;
@@ -141,4 +142,29 @@ TEST_F(TouchInputTest, SeveralFingersInOneCallKeepTheirOwnObjects)
     }
     EXPECT_EQ(cancelled, 300);
     EXPECT_EQ(TouchInput::getInstance().getLiveTouchCount(), 0u);
+}
+
+TEST_F(TouchInputTest, InputGoesToTheDispatcherItWasHandedAndIsDroppedWithoutOne)
+{
+    TouchInput& input = TouchInput::getInstance();
+    EXPECT_EQ(input.getEventDispatcher(), _dispatcher) << "the director hands over its own";
+    std::vector<std::string> heard;
+    auto listen = [&heard](EventDispatcher* dispatcher, const std::string& who) {
+        auto* listener = EventListenerKeyboard::create();
+        listener->onKeyReleased = [&heard, who](EventKeyboard::KeyCode, Event*) { heard.push_back(who); };
+        dispatcher->addEventListenerWithFixedPriority(listener, 1);
+    };
+    listen(_dispatcher, "director");
+    auto* other = new EventDispatcher();
+    listen(other, "other");
+
+    input.dispatchBackKey();
+    input.setEventDispatcher(other);
+    input.dispatchBackKey();
+    input.setEventDispatcher(nullptr);
+    input.dispatchBackKey();
+    input.setEventDispatcher(_dispatcher);
+    input.dispatchBackKey();
+    EXPECT_EQ(heard, (std::vector<std::string>{"director", "other", "director"}));
+    other->release();
 }

@@ -62,6 +62,7 @@ protected:
     {
         _log.reset();
         _files->setReplaceHook(nullptr);
+        _files->setReadObserver(nullptr);
         _files->setAssetRoot(_savedRoot);
         _files->setSearchPaths(_savedPaths);
     }
@@ -211,6 +212,20 @@ TEST_F(FileUtilsTest, BytesComeBackExactly)
     std::string text("中文\0tail", 11);
     ASSERT_TRUE(_files->writeStringToFile(text, _writable.file("text.txt")));
     EXPECT_EQ(_files->getStringFromFile(_writable.file("text.txt")), text);
+}
+
+TEST_F(FileUtilsTest, TheReadObserverSeesEveryWholeFileReadByItsFullPath)
+{
+    std::vector<std::string> seen;
+    _files->setReadObserver([&](const std::string& path) { seen.push_back(path); });
+    EXPECT_EQ(_files->getStringFromFile("a.png"), "zh-a");
+    _files->getDataFromFile("c.png");
+    // A miss reads nothing.
+    _files->getDataFromFile("none.png");
+    EXPECT_EQ(seen, (std::vector<std::string>{_assets.file("res-normal-zh/a.png"), _extra.file("c.png")}));
+    _files->setReadObserver(nullptr);
+    _files->getDataFromFile("a.png");
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(FileUtilsTest, WritesReplaceTheFileAndLeaveNoTemporaryBehind)

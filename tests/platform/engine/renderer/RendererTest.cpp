@@ -26,6 +26,20 @@ TEST(Renderer, RunsCommandsByGlobalZThenByOrderOfAddition)
     EXPECT_EQ(order, "cfadbe");
 }
 
+TEST(Renderer, DrawsUseTheBaseProjectionItWasHandedUnderWhatIsPushed)
+{
+    Renderer renderer;
+    EXPECT_EQ(renderer.getProjection(), engine::Mat4::IDENTITY);
+    const engine::Mat4 screen = engine::Mat4::orthographic(0, 320, 0, 480, -1024, 1024);
+    const engine::Mat4 target = engine::Mat4::orthographic(0, 16, 0, 16, -1024, 1024);
+    renderer.setBaseProjection(screen);
+    EXPECT_EQ(renderer.getProjection(), screen);
+    renderer.pushProjection(target);
+    EXPECT_EQ(renderer.getProjection(), target);
+    renderer.popProjection();
+    EXPECT_EQ(renderer.getProjection(), screen);
+}
+
 TEST(Renderer, RunsEachCommandOnceAndEmptiesTheQueue)
 {
     Renderer renderer;

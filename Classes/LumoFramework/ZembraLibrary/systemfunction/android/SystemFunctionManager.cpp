@@ -4,7 +4,72 @@
 
 namespace {
 
-using Lookup = JNIHelper::MethodLookup<SystemFunctionManager>;
+enum JavaMethod : size_t {
+    kSendEmail,
+    kPopAlertDialog,
+    kMakeToast,
+    kShowMoreGame,
+    kShowPrivacy,
+    kShowOfficalWebsite,
+    kGo2MarketDetail,
+    kRating,
+    kContactUs,
+    kSendEmailAndAssetPic,
+    kSendEmailAndFilePic,
+    kGetSdCardPath,
+    kCheckNetworkAvailable,
+    kIsTabletAvailable,
+    kDensityScale,
+    // The same Java method as kRating, with its own id and text.
+    kRateUs,
+    kNewsBlast,
+    kRefreshDCIM,
+    kListAssetFiles,
+    kSetMultipleTouchEnabled,
+    kIsMultipleTouchEnabled,
+    kGetAppVersionString,
+};
+
+const JNIBridge::Method kMethods[] = {
+    {"sendMailByIntent", "(Ljava/lang/String;Ljava/lang/String;)V", "get Method SendEmail id Failed!",
+     "SystemFunctionManager::sendEmail() failed!"},
+    {"popAlertDialog", "(Ljava/lang/String;Ljava/lang/String;)V", "get Method popAlertDialog id Failed!",
+     "SystemFunctionManager::popAlertDialog() failed!"},
+    {"makeToast", "(Ljava/lang/String;)V", "get Method makeToast id Failed!"},
+    {"showMoreGame", "()V", "get Method ShowMoreGame id Failed!", "SystemFunctionManager::showMoreGame() failed!"},
+    {"showPrivacy", "()V", "get Method showPrivacy id Failed!", "SystemFunctionManager::showPrivacy() failed!"},
+    {"showOfficalWebsite", "()V", "get Method showOfficalWebsite id Failed!",
+     "SystemFunctionManager::showOfficalWebsite() failed!"},
+    {"go2MarketDetail", "()V", "get MethodGo2MarketDetail id Failed!",
+     "SystemFunctionManager::Go2MarketDetail() failed!"},
+    {"rating", "()V", "get MethodRating id Failed!", "SystemFunctionManager::rating() failed!"},
+    {"contactUs", "()V", "get MethodContactUs id Failed!", "SystemFunctionManager::ContactUs() failed!"},
+    {"sendEmailAndAssetPic", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+     "get MethodSendEmailAndAssetPic id Failed!"},
+    {"sendEmailAndFilePic", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+     "get MethodSendEmailAndFilePic id Failed!", "SystemFunctionManager::sendEmailAndFilePic() failed!"},
+    {"getSdCardPath", "()Ljava/lang/String;", "get MethodGetSdCardPath id Failed!",
+     "SystemFunctionManager::getSdCardPath() failed!"},
+    {"checkNetworkAvailable", "()Z", "get MethodCheckNetworkAvailable id Failed!",
+     "SystemFunctionManager::checkNetworkAvailable() failed!"},
+    {"isTabletAvailable", "()Z", "get MethodIsTableAvailable id Failed!",
+     "SystemFunctionManager::isTabletAvailable() failed!"},
+    {"densityScale", "()F", "get MethodDensityScale id Failed!", "SystemFunctionManager::densityScale() failed!"},
+    {"rating", "()V", "get MethodRateUs id Failed!", "SystemFunctionManager::rateUs() failed!"},
+    {"newsBlast", "()V", "get MethodNewsBlast id Failed!", "SystemFunctionManager::doNewsBlast() failed!"},
+    {"refreshDCIM", "(Ljava/lang/String;)V", "get MethodRefreshDCIM id Failed!",
+     "SystemFunctionManager::refreshDCIM() failed!"},
+    {"listAssetFiles", "(Ljava/lang/String;)I", "get MethodListAsset id Failed!",
+     "SystemFunctionManager::listAssetFiles() failed!"},
+    {"setMultipleTouchEnabled", "(Z)V", "get MethodSetMultipleTouchEnabled id Failed!",
+     "SystemFunctionManager::setMultipleTouchEnabled() failed!"},
+    {"isMultipleTouchEnabled", "()Z", "get MethodIsMultipleTouchEnabled id Failed!",
+     "SystemFunctionManager::isMultipleTouchEnabled() failed!"},
+    {"getAppVersionString", "()Ljava/lang/String;", "get MethodGetAppVersionString id Failed!",
+     "SystemFunctionManager::getAppVersionString() failed!"},
+};
+
+const JNIBridge::Setup kSetup{"get KWSystemFunction class Failed!", "Cache kwSFJava Failed!", false};
 
 std::mutex g_instanceMutex;
 // Never freed itself: a bridge still alive at exit is not torn down while the VM shuts down.
@@ -39,260 +104,140 @@ void SystemFunctionManager::destroy()
     // The last holder deletes it: here, or the call that is still using it.
 }
 
+SystemFunctionManager::SystemFunctionManager() : JNIBridge(kSetup, kMethods) {}
+
 SystemFunctionManager::~SystemFunctionManager()
 {
     reset(JNIHelper::getInstance()->getJNIEnv());
 }
 
-void SystemFunctionManager::reset(JNIEnv* env)
-{
-    JNIHelper* helper = JNIHelper::getInstance();
-    helper->deleteGlobalRef(env, m_jObject);
-    helper->deleteGlobalRef(env, m_jClass);
-    m_jObject = nullptr;
-    m_jClass = nullptr;
-    for (jmethodID* id : {&m_methodSendEmail,
-                          &m_methodPopAlertDialog,
-                          &m_methodMakeToast,
-                          &m_methodShowMoreGame,
-                          &m_methodShowPrivacy,
-                          &m_methodShowOfficalWebsite,
-                          &m_methodGo2MarketDetail,
-                          &m_methodRating,
-                          &m_methodContactUs,
-                          &m_methodSendEmailAndAssetPic,
-                          &m_methodSendEmailAndFilePic,
-                          &m_methodGetSdCardPath,
-                          &m_methodCheckNetworkAvailable,
-                          &m_methodIsTabletAvailable,
-                          &m_methodDensityScale,
-                          &m_methodRateUs,
-                          &m_methodNewsBlast,
-                          &m_methodRefreshDCIM,
-                          &m_methodListAssetFiles,
-                          &m_methodSetMultipleTouchEnabled,
-                          &m_methodIsMultipleTouchEnabled,
-                          &m_methodGetAppVersionString}) {
-        *id = nullptr;
-    }
-}
-
 bool SystemFunctionManager::init(JNIEnv* env, jobject obj)
 {
-    static const Lookup kLookups[] = {
-        {&SystemFunctionManager::m_methodSendEmail, "sendMailByIntent", "(Ljava/lang/String;Ljava/lang/String;)V",
-         "get Method SendEmail id Failed!"},
-        {&SystemFunctionManager::m_methodPopAlertDialog, "popAlertDialog", "(Ljava/lang/String;Ljava/lang/String;)V",
-         "get Method popAlertDialog id Failed!"},
-        {&SystemFunctionManager::m_methodMakeToast, "makeToast", "(Ljava/lang/String;)V",
-         "get Method makeToast id Failed!"},
-        {&SystemFunctionManager::m_methodShowMoreGame, "showMoreGame", "()V", "get Method ShowMoreGame id Failed!"},
-        {&SystemFunctionManager::m_methodShowPrivacy, "showPrivacy", "()V", "get Method showPrivacy id Failed!"},
-        {&SystemFunctionManager::m_methodShowOfficalWebsite, "showOfficalWebsite", "()V",
-         "get Method showOfficalWebsite id Failed!"},
-        {&SystemFunctionManager::m_methodGo2MarketDetail, "go2MarketDetail", "()V",
-         "get MethodGo2MarketDetail id Failed!"},
-        {&SystemFunctionManager::m_methodRating, "rating", "()V", "get MethodRating id Failed!"},
-        {&SystemFunctionManager::m_methodContactUs, "contactUs", "()V", "get MethodContactUs id Failed!"},
-        {&SystemFunctionManager::m_methodSendEmailAndAssetPic, "sendEmailAndAssetPic",
-         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", "get MethodSendEmailAndAssetPic id Failed!"},
-        {&SystemFunctionManager::m_methodSendEmailAndFilePic, "sendEmailAndFilePic",
-         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", "get MethodSendEmailAndFilePic id Failed!"},
-        {&SystemFunctionManager::m_methodGetSdCardPath, "getSdCardPath", "()Ljava/lang/String;",
-         "get MethodGetSdCardPath id Failed!"},
-        {&SystemFunctionManager::m_methodCheckNetworkAvailable, "checkNetworkAvailable", "()Z",
-         "get MethodCheckNetworkAvailable id Failed!"},
-        {&SystemFunctionManager::m_methodIsTabletAvailable, "isTabletAvailable", "()Z",
-         "get MethodIsTableAvailable id Failed!"},
-        {&SystemFunctionManager::m_methodDensityScale, "densityScale", "()F", "get MethodDensityScale id Failed!"},
-        {&SystemFunctionManager::m_methodRateUs, "rating", "()V", "get MethodRateUs id Failed!"},
-        {&SystemFunctionManager::m_methodNewsBlast, "newsBlast", "()V", "get MethodNewsBlast id Failed!"},
-        {&SystemFunctionManager::m_methodRefreshDCIM, "refreshDCIM", "(Ljava/lang/String;)V",
-         "get MethodRefreshDCIM id Failed!"},
-        {&SystemFunctionManager::m_methodListAssetFiles, "listAssetFiles", "(Ljava/lang/String;)I",
-         "get MethodListAsset id Failed!"},
-        {&SystemFunctionManager::m_methodSetMultipleTouchEnabled, "setMultipleTouchEnabled", "(Z)V",
-         "get MethodSetMultipleTouchEnabled id Failed!"},
-        {&SystemFunctionManager::m_methodIsMultipleTouchEnabled, "isMultipleTouchEnabled", "()Z",
-         "get MethodIsMultipleTouchEnabled id Failed!"},
-        {&SystemFunctionManager::m_methodGetAppVersionString, "getAppVersionString", "()Ljava/lang/String;",
-         "get MethodGetAppVersionString id Failed!"},
-    };
-
     JNIHelper::log("%s", "bool SystemFunctionManager::init(JNIEnv*, jobject)");
-    JNIHelper* helper = JNIHelper::getInstance();
-    reset(env);
-    if (!helper->keepClassOf(env, obj, m_jClass, "get KWSystemFunction class Failed!")) return false;
-    if (!JNIHelper::lookupMethods(env, m_jClass, this, kLookups)) {
-        reset(env);
-        return false;
-    }
-    m_jObject = helper->makeGlobalRef(env, obj);
-    if (!m_jObject) {
-        JNIHelper::log("Cache kwSFJava Failed!");
-        reset(env);
-        return false;
-    }
-    return true;
+    return initBridge(env, obj);
 }
 
 void SystemFunctionManager::sendEmail(const char* subject, const char* body)
 {
-    if (!m_jObject) return JNIHelper::log("SystemFunctionManager::sendEmail() failed!");
-    JNIHelper::callVoidMethod(m_jObject, m_methodSendEmail, "sendMailByIntent", subject, body);
+    callVoid(kSendEmail, subject, body);
 }
 
 void SystemFunctionManager::sendEmailAndAssetPic(std::string subject, std::string body, std::string asset)
 {
-    JNIHelper::callVoidMethod(m_jObject, m_methodSendEmailAndAssetPic, "sendEmailAndAssetPic", subject, body, asset);
+    callVoid(kSendEmailAndAssetPic, subject, body, asset);
 }
 
 void SystemFunctionManager::sendEmailAndFilePic(std::string subject, std::string body, std::string file)
 {
-    if (!m_jObject) return JNIHelper::log("SystemFunctionManager::sendEmailAndFilePic() failed!");
-    JNIHelper::callVoidMethod(m_jObject, m_methodSendEmailAndFilePic, "sendEmailAndFilePic", subject, body, file);
+    callVoid(kSendEmailAndFilePic, subject, body, file);
 }
 
 void SystemFunctionManager::popAlertDialog(const char* message, const char* second)
 {
-    if (!m_jObject) return JNIHelper::log("SystemFunctionManager::popAlertDialog() failed!");
-    JNIHelper::callVoidMethod(m_jObject, m_methodPopAlertDialog, "popAlertDialog", message, second);
+    callVoid(kPopAlertDialog, message, second);
 }
 
 void SystemFunctionManager::makeToast(const char* text)
 {
-    JNIHelper::callVoidMethod(m_jObject, m_methodMakeToast, "makeToast", text);
+    callVoid(kMakeToast, text);
 }
 
 bool SystemFunctionManager::checkNetworkAvailable()
 {
-    if (!m_jObject) {
-        JNIHelper::log("SystemFunctionManager::checkNetworkAvailable() failed!");
-        return true;
-    }
-    return JNIHelper::callBooleanMethod(m_jObject, m_methodCheckNetworkAvailable, "checkNetworkAvailable", true);
+    return callBoolean(kCheckNetworkAvailable, true);
 }
 
 bool SystemFunctionManager::isTabletAvailable()
 {
-    if (!m_jObject) {
-        JNIHelper::log("SystemFunctionManager::isTabletAvailable() failed!");
-        return true;
-    }
-    return JNIHelper::callBooleanMethod(m_jObject, m_methodIsTabletAvailable, "isTabletAvailable", true);
+    return callBoolean(kIsTabletAvailable, true);
 }
 
 void SystemFunctionManager::showMoreGame()
 {
-    if (!m_jObject) return JNIHelper::log("SystemFunctionManager::showMoreGame() failed!");
-    JNIHelper::callVoidMethod(m_jObject, m_methodShowMoreGame, "showMoreGame");
+    callVoid(kShowMoreGame);
 }
 
 void SystemFunctionManager::showPrivacy()
 {
-    if (!m_jObject) return JNIHelper::log("SystemFunctionManager::showPrivacy() failed!");
-    JNIHelper::callVoidMethod(m_jObject, m_methodShowPrivacy, "showPrivacy");
+    callVoid(kShowPrivacy);
 }
 
 void SystemFunctionManager::showOfficalWebsite()
 {
-    if (!m_jObject) return JNIHelper::log("SystemFunctionManager::showOfficalWebsite() failed!");
-    JNIHelper::callVoidMethod(m_jObject, m_methodShowOfficalWebsite, "showOfficalWebsite");
+    callVoid(kShowOfficalWebsite);
 }
 
 void SystemFunctionManager::doNewsBlast()
 {
-    if (!m_jObject) return JNIHelper::log("SystemFunctionManager::doNewsBlast() failed!");
+    if (!ready(kNewsBlast)) return;
     JNIHelper::log("%s %s", __FILE__, "doNewsBlast");
-    JNIHelper::callVoidMethod(m_jObject, m_methodNewsBlast, "newsBlast");
+    callVoid(kNewsBlast);
 }
 
 void SystemFunctionManager::refreshDCIM(const std::string& path)
 {
-    if (!m_jObject) return JNIHelper::log("SystemFunctionManager::%s() failed!", "refreshDCIM");
+    if (!ready(kRefreshDCIM)) return;
     JNIHelper::log("%s %s", __FILE__, "refreshDCIM");
-    JNIHelper::callVoidMethod(m_jObject, m_methodRefreshDCIM, "refreshDCIM", path);
+    callVoid(kRefreshDCIM, path);
 }
 
 int SystemFunctionManager::listAssetFiles(const std::string& path)
 {
-    if (!m_jObject) {
-        JNIHelper::log("SystemFunctionManager::%s() failed!", "listAssetFiles");
-        return 0;
-    }
+    if (!ready(kListAssetFiles)) return 0;
     JNIHelper::log("%s %s", __FILE__, "listAssetFiles");
-    return JNIHelper::callIntMethod(m_jObject, m_methodListAssetFiles, "listAssetFiles", path);
+    return callInt(kListAssetFiles, path);
 }
 
 void SystemFunctionManager::rateUs()
 {
-    if (!m_jObject) return JNIHelper::log("SystemFunctionManager::rateUs() failed!");
-    JNIHelper::callVoidMethod(m_jObject, m_methodRateUs, "rating");
+    callVoid(kRateUs);
 }
 
 void SystemFunctionManager::rating()
 {
-    if (!m_jObject) return JNIHelper::log("SystemFunctionManager::rating() failed!");
-    JNIHelper::callVoidMethod(m_jObject, m_methodRating, "rating");
+    callVoid(kRating);
 }
 
 void SystemFunctionManager::go2MarketDetail(std::function<void()> onResult)
 {
-    if (!m_jObject) return JNIHelper::log("SystemFunctionManager::Go2MarketDetail() failed!");
+    if (!ready(kGo2MarketDetail)) return;
     if (onResult) {
         std::lock_guard<std::mutex> lock(m_ratingMutex);
         m_ratingCallback = std::move(onResult);
     }
-    JNIHelper::callVoidMethod(m_jObject, m_methodGo2MarketDetail, "go2MarketDetail");
+    callVoid(kGo2MarketDetail);
 }
 
 void SystemFunctionManager::contactUs()
 {
-    if (!m_jObject) return JNIHelper::log("SystemFunctionManager::ContactUs() failed!");
-    JNIHelper::callVoidMethod(m_jObject, m_methodContactUs, "contactUs");
+    callVoid(kContactUs);
 }
 
 float SystemFunctionManager::densityScale()
 {
-    if (!m_jObject) {
-        JNIHelper::log("SystemFunctionManager::densityScale() failed!");
-        return 0.0f;
-    }
-    return JNIHelper::callFloatMethod(m_jObject, m_methodDensityScale, "densityScale");
+    return callFloat(kDensityScale);
 }
 
 void SystemFunctionManager::setMultipleTouchEnabled(bool enabled)
 {
-    if (!m_jObject) return JNIHelper::log("SystemFunctionManager::%s() failed!", "setMultipleTouchEnabled");
+    if (!ready(kSetMultipleTouchEnabled)) return;
     JNIHelper::log("%s %s", __FILE__, "setMultipleTouchEnabled");
-    JNIHelper::callVoidMethod(m_jObject, m_methodSetMultipleTouchEnabled, "setMultipleTouchEnabled", enabled);
+    callVoid(kSetMultipleTouchEnabled, enabled);
 }
 
 bool SystemFunctionManager::isMultipleTouchEnabled()
 {
-    if (!m_jObject) {
-        JNIHelper::log("SystemFunctionManager::%s() failed!", "isMultipleTouchEnabled");
-        return false;
-    }
-    return JNIHelper::callBooleanMethod(m_jObject, m_methodIsMultipleTouchEnabled, "isMultipleTouchEnabled", false);
+    return callBoolean(kIsMultipleTouchEnabled, false);
 }
 
 std::string SystemFunctionManager::getAppVersionString()
 {
-    if (!m_jObject) {
-        JNIHelper::log("SystemFunctionManager::getAppVersionString() failed!");
-        return std::string();
-    }
-    return JNIHelper::callStringMethod(m_jObject, m_methodGetAppVersionString, "getAppVersionString");
+    return callString(kGetAppVersionString);
 }
 
 std::string SystemFunctionManager::getSdCardPath()
 {
-    if (!m_jObject) {
-        JNIHelper::log("SystemFunctionManager::getSdCardPath() failed!");
-        return std::string();
-    }
-    return JNIHelper::callStringMethod(m_jObject, m_methodGetSdCardPath, "getSdCardPath");
+    return callString(kGetSdCardPath);
 }
 
 void SystemFunctionManager::OnRatingResult()

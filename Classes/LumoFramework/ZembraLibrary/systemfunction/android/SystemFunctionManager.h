@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "LumoFramework/ZembraLibrary/utils/JNIBridge.h"
 #include "android/NativeMethods.h"
 
-class SystemFunctionManager {
+class SystemFunctionManager : public JNIBridge {
 public:
     static constexpr const char* kJavaClass = "com/lumo/salon/systemfunction/RVSystemFunction";
 
@@ -26,7 +27,6 @@ public:
 
     // From the native init entry "nativeInit" of RVSystemFunction; true when every lookup succeeded.
     bool init(JNIEnv* env, jobject obj);
-    bool isInitialised() const { return m_jObject != nullptr; }
 
     void sendEmail(const char* subject, const char* body);
     void sendEmailAndAssetPic(std::string subject, std::string body, std::string asset);
@@ -59,33 +59,7 @@ public:
     static std::vector<android::NativeMethod> nativeMethods();
 
 private:
-    SystemFunctionManager() = default;
-    void reset(JNIEnv* env);
-
-    jclass m_jClass = nullptr;
-    jobject m_jObject = nullptr;
-    jmethodID m_methodSendEmail = nullptr;
-    jmethodID m_methodPopAlertDialog = nullptr;
-    jmethodID m_methodMakeToast = nullptr;
-    jmethodID m_methodShowMoreGame = nullptr;
-    jmethodID m_methodShowPrivacy = nullptr;
-    jmethodID m_methodShowOfficalWebsite = nullptr;
-    jmethodID m_methodGo2MarketDetail = nullptr;
-    jmethodID m_methodRating = nullptr;
-    jmethodID m_methodContactUs = nullptr;
-    jmethodID m_methodSendEmailAndAssetPic = nullptr;
-    jmethodID m_methodSendEmailAndFilePic = nullptr;
-    jmethodID m_methodGetSdCardPath = nullptr;
-    jmethodID m_methodCheckNetworkAvailable = nullptr;
-    jmethodID m_methodIsTabletAvailable = nullptr;
-    jmethodID m_methodDensityScale = nullptr;
-    jmethodID m_methodRateUs = nullptr;
-    jmethodID m_methodNewsBlast = nullptr;
-    jmethodID m_methodRefreshDCIM = nullptr;
-    jmethodID m_methodListAssetFiles = nullptr;
-    jmethodID m_methodSetMultipleTouchEnabled = nullptr;
-    jmethodID m_methodIsMultipleTouchEnabled = nullptr;
-    jmethodID m_methodGetAppVersionString = nullptr;
+    SystemFunctionManager();
 
     std::mutex m_ratingMutex;
     std::function<void()> m_ratingCallback;

@@ -6,16 +6,10 @@ import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
 import java.util.concurrent.TimeUnit;
 
-import com.lumo.salon.analytics.RVAnalytics;
-import com.lumo.salon.moregame.ZBMoreGame;
-import com.lumo.salon.share.SocialNetworkCenter;
-import com.lumo.salon.switches.RemoteSwitches;
-import com.lumo.salon.systemfunction.RVSystemFunction;
-
 /**
- * The application's Java side on the desktop: where it keeps its files, the thread its SDK reports
- * come from, its log, and the start that lets every wrapper initialise its bridge, as the activity
- * does on the phone.
+ * The application's Java side on the desktop, as the wrappers use it: where it keeps its files, the
+ * thread its SDK reports come from, its log, alerts and toasts, and the native init of each wrapper.
+ * {@link Launcher} starts the wrappers.
  */
 public final class JavaSide {
     public static final int VERBOSE = 2, DEBUG = 3, INFO = 4, WARN = 5, ERROR = 6;
@@ -32,21 +26,11 @@ public final class JavaSide {
 
     private JavaSide() {}
 
-    /**
-     * Keeps the writable folder and starts every wrapper, each calling its native init. The second
-     * advertising line starts last, so it is the one the advertising bridge keeps.
-     */
-    public static void start(String writable) {
+    /** Keeps the writable folder (made when missing); the launcher sets it before any wrapper starts. */
+    static void setWritablePath(String writable) {
         writablePath = withSlash(writable == null ? "" : writable);
         if (!writablePath.isEmpty()) new File(writablePath).mkdirs();
         log(INFO, "JavaSide", "starting, writable folder " + writablePath);
-        RVAnalytics.start();
-        RVSystemFunction.start();
-        SocialNetworkCenter.start();
-        com.lumo.salon.ads.kavro.ZBAdsManager.start();
-        com.lumo.salon.ads.vorn.ZBAdsManager.start();
-        ZBMoreGame.start();
-        RemoteSwitches.start();
     }
 
     /** The game's writable folder, ending with "/" ("" before start). */
