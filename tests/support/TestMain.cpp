@@ -19,9 +19,12 @@ class DrainPoolAfterEachTest : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // Tests name their data, their temporary folders and the system's fonts by absolute path.
+    // Tests name their data, the asset pack, their temporary folders and the system's fonts by absolute path.
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->addReadableFolder(SALON_TEST_DATA_DIR);
+#ifdef SALON_ASSET_DIR
+    files->addReadableFolder(SALON_ASSET_DIR);
+#endif
     files->addReadableFolder(std::filesystem::temp_directory_path().string());
     files->addReadableFolder("/usr/share/fonts");
     ::testing::UnitTest::GetInstance()->listeners().Append(new DrainPoolAfterEachTest);
