@@ -63,6 +63,7 @@ bool SmearClipping::isInverted()
 void SmearClipping::initShader()
 {
     installShader("SmearClippingShaderName", SmearClippingPositonTextureColor_frag);
+    markPerStamp("v_texCoord_stencil");
 }
 
 void SmearClipping::bindPaintPosition(const Vec2& p)

@@ -64,6 +64,7 @@ bool SmearClippingBone::isInverted()
 void SmearClippingBone::initShader()
 {
     installShader("SmearClippingShaderName", SmearClippingBonePositonTextureColor_frag);
+    markPerStamp("v_texCoord_stencil");
 }
 
 void SmearClippingBone::bindPaintPosition(const Vec2& p)

@@ -11,6 +11,7 @@
 #include "engine/renderer/BlendFunc.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ProgramCache.h"
+#include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -126,18 +127,31 @@ void SmearNode::draw(std::vector<Vec2> points)
     engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
     // The stamp's commands run in the canvas's z.
     m_pPaintSprite->setGlobalZOrder(getGlobalZOrder());
+    // The stamps differ only in their place, which the program state takes per stamp: the renderer draws
+    // them in one pass, in order, and every stamp sees the ones before it.
+    bool drawing = false;
     for (const Vec2& point : points) {
         const Vec2 p = worldToCanvas.transformPoint(point);
         if (!bounds.containsPoint(p)) continue;
-        if (m_bPrecentEnable) updateDrawStatus(p);
+        if (m_bPrecentEnable) {
+            // The delegate may change the brush or the canvas: it sees the stamps before this one drawn,
+            // and what it changes applies from this stamp on.
+            if (drawing && m_percentDelegate && newCellAt(p) >= 0) {
+                end();
+                renderer->executeQueuedCommands();
+                drawing = false;
+            }
+            updateDrawStatus(p);
+        }
         bindPaintPosition(p);
         m_pPaintSprite->setPosition(p);
-        begin();
+        if (!drawing) begin();
+        drawing = true;
         m_pPaintSprite->visit();
-        end();
-        // Each stamp must be in the canvas before the next one is bound.
-        renderer->executeQueuedCommands();
     }
+    if (!drawing) return;
+    end();
+    renderer->executeQueuedCommands();
 }
 
 void SmearNode::drawSelf()
@@ -288,10 +302,17 @@ void SmearNode::installShader(const char* keyName, const char* fragmentSource)
         engine::ProgramCache::getInstance()->removeGLProgram(m_sProgramKey);
     m_sProgramKey = key;
     setGLProgram(m_pPaintSprite, program);
+    markPerStamp("v_texCoord_target");
     bindPaintAlphaValue(0);
     bindTargetAlphaValue(0);
     setPaintHardness(1.0f);
     bindPaintTexture();
+}
+
+void SmearNode::markPerStamp(const char* name)
+{
+    if (engine::ProgramState* state = GLProgramUtility::getGLProgramState(m_pPaintSprite))
+        state->setUniformPerStamp(name);
 }
 
 void SmearNode::bindPaintPosition(const Vec2& p)
@@ -376,13 +397,20 @@ void SmearNode::resetPercentage()
     m_vDrawStatus.assign(kCellCount, false);
 }
 
-void SmearNode::updateDrawStatus(const Vec2& p)
+int SmearNode::newCellAt(const Vec2& p) const
 {
-    if (!m_percentRect.containsPoint(p)) return;
+    if (!m_percentRect.containsPoint(p)) return -1;
     const int column = cellAlong(p.x - m_percentRect.getMinX(), m_perCellSize.width);
     const int row = cellAlong(p.y - m_percentRect.getMinY(), m_perCellSize.height);
     const int index = row * kCellsPerSide + column;
-    if (index >= kCellCount || m_vDrawStatus[index]) return;
+    if (index >= kCellCount || m_vDrawStatus[index]) return -1;
+    return index;
+}
+
+void SmearNode::updateDrawStatus(const Vec2& p)
+{
+    const int index = newCellAt(p);
+    if (index < 0) return;
     m_vDrawStatus[index] = true;
     ++m_iPrecentCount;
     if (m_percentDelegate) m_percentDelegate(static_cast<float>(m_iPrecentCount) / kCellCount);

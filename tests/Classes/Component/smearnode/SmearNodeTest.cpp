@@ -290,8 +290,10 @@ TEST_F(SmearNodeTest, PointsOutsideTheCanvasAreSkippedEdgesIncluded)
     ASSERT_NE(canvas, nullptr);
     canvas->setPrecentEnable(true);
     uint64_t before = renderer()->getDrawCallCount();
+    uint64_t trianglesBefore = renderer()->getDrawnTriangleCount();
     canvas->draw(std::vector<Vec2>{{-0.5f, 4}, {4, 16.5f}, {17, 17}, {16, 16}, {0, 0}});
-    EXPECT_EQ(renderer()->getDrawCallCount() - before, 2u) << "only the two points on the corners";
+    EXPECT_EQ(renderer()->getDrawCallCount() - before, 1u) << "the stamps of one call are drawn together";
+    EXPECT_EQ(renderer()->getDrawnTriangleCount() - trianglesBefore, 4u) << "only the two points on the corners";
     EXPECT_EQ(canvas->getPrecentCount(), 2);
     CanvasPixels pixels = readCanvas(canvas);
     EXPECT_TRUE(sameColor(pixels.at(15, 0), premultiply(smear_test::gradientPixel(15, 0))));
@@ -342,8 +344,10 @@ TEST_P(SmearStroke, StampsAtTheStrokeSpacing)
     canvas->getPaint()->setScaleX(c.brushScale);
     canvas->setInterpolateValue(c.interpolateValue);
     uint64_t before = renderer()->getDrawCallCount();
+    uint64_t trianglesBefore = renderer()->getDrawnTriangleCount();
     canvas->draw(c.from, c.to);
-    EXPECT_EQ(renderer()->getDrawCallCount() - before, c.stamps);
+    EXPECT_EQ(renderer()->getDrawCallCount() - before, c.stamps > 0 ? 1u : 0u);
+    EXPECT_EQ(renderer()->getDrawnTriangleCount() - trianglesBefore, 2u * c.stamps) << "two per stamp";
 }
 
 INSTANTIATE_TEST_SUITE_P(
