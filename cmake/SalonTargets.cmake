@@ -31,21 +31,32 @@ function(salon_add_test_folder DIR)
 endfunction()
 
 # A fuzz target: its corpus is replayed by a plain driver in every CTest run (normal and sanitizer
-# builds alike); with SALON_FUZZ and clang it is also built as a libFuzzer program.
-#   salon_add_fuzz_target(NAME SOURCE CORPUS LINK libs... [INSTRUMENT sources...])
-# The libraries carry no coverage instrumentation, so the sources under test are compiled into the
-# libFuzzer program again (INSTRUMENT) for libFuzzer to see their branches; those objects win at link time.
+# builds alike); with SALON_FUZZ and clang it is also built as a libFuzzer program (target `fuzzers`).
+#   salon_add_fuzz_target(NAME SOURCE CORPUS LINK libs... [ASSETS])
+# In the fuzz build every library is compiled with coverage and both sanitizers (see the top
+# CMakeLists.txt). ASSETS: the program is told where the default asset pack is (SALON_FUZZ_ASSET_DIR),
+# so that what it reads can reach the pack's fonts.
 function(salon_add_fuzz_target NAME SOURCE CORPUS)
-  cmake_parse_arguments(FUZZ "" "" "LINK;INSTRUMENT" ${ARGN})
+  cmake_parse_arguments(FUZZ "ASSETS" "" "LINK" ${ARGN})
   add_executable(${NAME}_replay ${SOURCE} ${CMAKE_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
-  # The readers under test are the platform's internals.
-  target_link_libraries(${NAME}_replay PRIVATE ${FUZZ_LINK} platform_internals)
+  set(programs ${NAME}_replay)
   add_test(NAME ${NAME}_corpus COMMAND ${NAME}_replay ${CORPUS})
   set_tests_properties(${NAME}_corpus PROPERTIES ENVIRONMENT "${SALON_TEST_ENVIRONMENT}")
   if(SALON_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    add_executable(${NAME}_fuzzer ${SOURCE} ${FUZZ_INSTRUMENT})
-    target_compile_options(${NAME}_fuzzer PRIVATE -fsanitize=fuzzer,address)
-    target_link_options(${NAME}_fuzzer PRIVATE -fsanitize=fuzzer,address)
-    target_link_libraries(${NAME}_fuzzer PRIVATE ${FUZZ_LINK} platform_internals)
+    add_executable(${NAME}_fuzzer ${SOURCE})
+    target_link_options(${NAME}_fuzzer PRIVATE -fsanitize=fuzzer)
+    list(APPEND programs ${NAME}_fuzzer)
+    if(NOT TARGET fuzzers)
+      add_custom_target(fuzzers)
+    endif()
+    add_dependencies(fuzzers ${NAME}_fuzzer)
   endif()
+  foreach(program ${programs})
+    # The readers under test are the platform's internals.
+    target_link_libraries(${program} PRIVATE ${FUZZ_LINK} platform_internals)
+    if(FUZZ_ASSETS)
+      add_dependencies(${program} assets)
+      target_compile_definitions(${program} PRIVATE SALON_FUZZ_ASSET_DIR="${SALON_ASSET_DIR}")
+    endif()
+  endforeach()
 endfunction()

@@ -113,6 +113,8 @@ void PopDialog::dialogShow(const std::string& animation)
 
 void PopDialog::dialogClose(bool yes)
 {
+    // The origin is a world point and the move is in the panel's parent's space: converted, the panel
+    // lands on its anchor however the node the dialog was shown in is placed.
     engine::Vec2 target =
         m_pPanel->getParent() ? m_pPanel->getParent()->convertToNodeSpace(m_originPoint) : m_originPoint;
     auto* flyBack = engine::Spawn::create(engine::EaseBackIn::create(engine::MoveTo::create(kCloseTime, target)),
