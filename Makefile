@@ -39,7 +39,7 @@ bench: build
 # libFuzzer programs, built with clang in their own tree.
 fuzz: setup
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALON_FUZZ=ON -DSALON_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz -j$(JOBS)
+	@cmake --build build-fuzz -j$(JOBS) --target fuzzers
 
 clean:
 	@rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

@@ -6,11 +6,5 @@ VirtualCurrencyLayer::~VirtualCurrencyLayer() = default;
 
 VirtualCurrencyLayer* VirtualCurrencyLayer::create()
 {
-    auto* layer = new VirtualCurrencyLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return engine::create(new VirtualCurrencyLayer());
 }

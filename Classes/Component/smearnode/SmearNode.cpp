@@ -26,15 +26,6 @@ using engine::Sprite;
 using engine::Texture2D;
 using engine::Vec2;
 
-namespace {
-
-constexpr unsigned int kGlZero = 0;
-constexpr unsigned int kGlOne = 1;
-constexpr unsigned int kGlSrcAlpha = 0x0302;
-constexpr unsigned int kGlOneMinusSrcAlpha = 0x0303;
-
-} // namespace
-
 SmearNode::SmearNode() : m_vDrawStatus(kCellCount, false)
 {
     m_pTargetSprite = Sprite::create();
@@ -57,13 +48,7 @@ SmearNode::~SmearNode()
 
 SmearNode* SmearNode::create(Sprite* target, Sprite* brush)
 {
-    auto* canvas = new SmearNode();
-    if (canvas->init(target, brush)) {
-        canvas->autorelease();
-        return canvas;
-    }
-    delete canvas;
-    return nullptr;
+    return engine::create(new SmearNode(), target, brush);
 }
 
 SmearNode* SmearNode::create(const std::string& targetPath, const std::string& brushPath)
@@ -230,15 +215,15 @@ void SmearNode::setPaintType(PaintType type)
     m_ePaintType = type;
     if (type == PAINT) {
         engine::BlendFunc blend;
-        blend.src = kGlOne;
-        blend.dst = m_bPaintAntiAliasing ? kGlOneMinusSrcAlpha : kGlZero;
+        blend.src = engine::BlendFunc::kOne;
+        blend.dst = m_bPaintAntiAliasing ? engine::BlendFunc::kOneMinusSrcAlpha : engine::BlendFunc::kZero;
         m_pPaintSprite->setBlendFunc(blend);
         GLProgramUtility::bindUniformInt(m_pPaintSprite, "b_solid_enable", 1);
     } else if (type == ERASE) {
         GLProgramUtility::bindUniformInt(m_pPaintSprite, "b_solid_enable", 0);
         engine::BlendFunc blend;
-        blend.src = kGlZero;
-        blend.dst = kGlSrcAlpha;
+        blend.src = engine::BlendFunc::kZero;
+        blend.dst = engine::BlendFunc::kSrcAlpha;
         m_pPaintSprite->setBlendFunc(blend);
     }
 }

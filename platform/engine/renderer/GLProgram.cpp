@@ -157,13 +157,7 @@ GLProgram::~GLProgram()
 
 GLProgram* GLProgram::createWithByteArrays(const char* vertexShader, const char* fragmentShader)
 {
-    auto* program = new GLProgram();
-    if (program->initWithByteArrays(vertexShader, fragmentShader)) {
-        program->autorelease();
-        return program;
-    }
-    delete program;
-    return nullptr;
+    return engine::createWith(new GLProgram(), &GLProgram::initWithByteArrays, vertexShader, fragmentShader);
 }
 
 unsigned int GLProgram::compileShader(unsigned int type, const char* source)

@@ -479,7 +479,8 @@ TEST_F(SmearNodeTest, InitialStateAfterCreate)
     EXPECT_FLOAT_EQ(canvas->getPaintHardness(), 1.0f);
     EXPECT_FALSE(canvas->getPrecentEnable());
     EXPECT_EQ(canvas->getTarget()->getPosition(), Vec2(10, 6));
-    EXPECT_EQ(canvas->getPaint()->getBlendFunc(), (engine::BlendFunc{1, 0}));
+    EXPECT_EQ(canvas->getPaint()->getBlendFunc(),
+              (engine::BlendFunc{engine::BlendFunc::kOne, engine::BlendFunc::kZero}));
     EXPECT_EQ(uniformInt(canvas, "b_solid_enable"), 1);
     EXPECT_EQ(uniformInt(canvas, "b_color_enable"), 0);
     EXPECT_FLOAT_EQ(uniformFloat(canvas, "f_solid_rate"), 0);
@@ -491,19 +492,25 @@ TEST_F(SmearNodeTest, PaintTypeChoosesTheBlendWhenSet)
     SmearNode* canvas = makeCanvas(smear_test::makeSprite(4, 4, smear_test::solid(kWhite)));
     ASSERT_NE(canvas, nullptr);
     canvas->setPaintType(SmearNode::ERASE);
-    EXPECT_EQ(canvas->getPaint()->getBlendFunc(), (engine::BlendFunc{0, 0x302}));
+    EXPECT_EQ(canvas->getPaint()->getBlendFunc(),
+              (engine::BlendFunc{engine::BlendFunc::kZero, engine::BlendFunc::kSrcAlpha}));
     EXPECT_EQ(uniformInt(canvas, "b_solid_enable"), 0);
 
     canvas->setAntiAliasingPaint(true);
-    EXPECT_EQ(canvas->getPaint()->getBlendFunc(), (engine::BlendFunc{0, 0x302})) << "only the uniform changes";
+    EXPECT_EQ(canvas->getPaint()->getBlendFunc(),
+              (engine::BlendFunc{engine::BlendFunc::kZero, engine::BlendFunc::kSrcAlpha}))
+        << "only the uniform changes";
     EXPECT_EQ(uniformInt(canvas, "b_paint_anti_aliasing"), 1);
     canvas->setPaintType(SmearNode::PAINT);
-    EXPECT_EQ(canvas->getPaint()->getBlendFunc(), (engine::BlendFunc{1, 0x303}));
+    EXPECT_EQ(canvas->getPaint()->getBlendFunc(),
+              (engine::BlendFunc{engine::BlendFunc::kOne, engine::BlendFunc::kOneMinusSrcAlpha}));
     EXPECT_EQ(uniformInt(canvas, "b_solid_enable"), 1);
 
     canvas->setPaintType(static_cast<SmearNode::PaintType>(7));
     EXPECT_EQ(canvas->getPaintType(), 7);
-    EXPECT_EQ(canvas->getPaint()->getBlendFunc(), (engine::BlendFunc{1, 0x303})) << "other values change nothing";
+    EXPECT_EQ(canvas->getPaint()->getBlendFunc(),
+              (engine::BlendFunc{engine::BlendFunc::kOne, engine::BlendFunc::kOneMinusSrcAlpha}))
+        << "other values change nothing";
     EXPECT_EQ(uniformInt(canvas, "b_solid_enable"), 1);
 }
 
