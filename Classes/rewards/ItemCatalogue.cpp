@@ -15,7 +15,7 @@ bool parseId(const std::string& text, int& id)
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < INT_MIN || value > INT_MAX) return false;
+    if (errno != 0 || *end != '\0' || value < 0 || value > INT_MAX) return false;
     id = static_cast<int>(value);
     return true;
 }

@@ -1,15 +1,7 @@
 #pragma once
-// The item catalogue "configs/ItemCatalogue.csv": every prize the bonus calendar and the lucky wheel can
-// show, with the folder its picture is found in. FORMAT (a table of the game's usual
-// kind, rows ended by CR LF; a header row naming the columns, then one entry a row):
-//
-//   mode,sort,folder,id
-//   20,hair,content/makeup,1021
-//
-// mode: the kind of prize as text ("20" a bonus-calendar day, "2" to "5" the wheel's item kinds);
-// sort: the item's sort, a folder name; folder: the folder above the sorts; id: a whole number.
-// The picture of an entry is folder + "/" + sort + "/icon/" + (id % 100) + ".png". Lines with a field
-// missing or an id that is not a whole number are skipped and logged; entries keep the file's order.
+// The item catalogue "configs/ItemCatalogue.csv": the prizes the bonus calendar and the lucky wheel show,
+// each with a mode, a sort, the folder of its pictures and a numeric id. The file's format is in
+// ItemCatalogue.FORMAT.md beside this header.
 
 #include <string>
 #include <vector>
@@ -20,7 +12,7 @@ struct CatalogueItem {
     std::string folder;
     int id = 0;
 
-    // The entry's picture path (see above).
+    // folder/sort/icon/(id % 100).png
     std::string iconPath() const;
 };
 
