@@ -90,7 +90,7 @@ FortuneWheel* FortuneWheel::show(std::function<void()> onSpin)
     engine::Node* scene = engine::Director::getInstance()->getRunningScene();
     auto* wheel = new FortuneWheel();
     wheel->m_spinCallback = std::move(onSpin);
-    if (!scene || !wheel->init() || !wheel->initlize()) {
+    if (!scene || !wheel->initlize()) {
         wheel->release();
         return nullptr;
     }
