@@ -4,6 +4,7 @@
 #include "LumoFramework/ZembraLibrary/ads/RVRewardManager.h"
 #include "LumoFramework/ZembraLibrary/systemfunction/RVSystemFunction.h"
 #include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
+#include "SharedConstants.h"
 #include "editor/layout/LayoutReader.h"
 #include "editor/layout/Timeline.h"
 #include "engine/base/Log.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "rewards/UQCManager.h"
+#include "rewards/VirtualCurrencyLayer.h"
 
 namespace {
 
@@ -122,7 +124,19 @@ void GotCSBLayer::clickBtnGet(bool doubled)
     } else if (!doubled) {
         removeFromParent();
     }
-    if (m_type == GiftTypeItem) loadGetCSB();
+    if (m_type == GiftTypeItem) {
+        loadGetCSB();
+        return;
+    }
+    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+    auto* bar =
+        scene ? dynamic_cast<VirtualCurrencyLayer*>(scene->getChildByName(VirtualCurrencyLayerCommonName)) : nullptr;
+    if (!bar) return;
+    if (m_onDone) m_onDone();
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    bar->addVirtualCurrencyWithAction(doubled ? m_iQuantity * 2 : m_iQuantity,
+                                      engine::Vec2(visible.width / 2, visible.height / 2), nullptr, false, false,
+                                      false);
 }
 
 void GotCSBLayer::loadGetCSB()
