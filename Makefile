@@ -4,7 +4,8 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-export LP_NUM_THREADS ?= 2
+# llvmpipe's rasteriser threads stay at the driver's default (every core) unless the caller sets
+# LP_NUM_THREADS; tests pin their own in CTest, and the benchmarks below default to 2 where they do not.
 
 .PHONY: setup build build-asan run test test-fast test-asan bench fuzz clean
 
@@ -33,12 +34,12 @@ test-asan: build-asan
 	@ctest --test-dir $(ASAN_BUILD) -j$(JOBS) --output-on-failure
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; LP_NUM_THREADS=$${LP_NUM_THREADS:-2} $$b; done
 
 # libFuzzer programs, built with clang in their own tree.
 fuzz: setup
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALON_FUZZ=ON -DSALON_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz -j$(JOBS)
+	@cmake --build build-fuzz -j$(JOBS) --target fuzzers
 
 clean:
 	@rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

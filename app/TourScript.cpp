@@ -1,6 +1,7 @@
 #include "TourScript.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -46,9 +47,33 @@ const char* TourStep::word() const
     return "";
 }
 
+std::string printable(const std::string& text)
+{
+    std::string shown;
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+            shown += c;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
 bool parseTour(const std::string& text, std::vector<TourStep>* steps, std::string* error)
 {
     steps->clear();
+    if (text.empty()) {
+        *error = "the tour is empty";
+        return false;
+    }
+    if (text.size() > kMaxTourBytes) {
+        *error = "a tour is at most " + std::to_string(kMaxTourBytes) + " bytes";
+        return false;
+    }
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -96,9 +121,15 @@ bool parseTour(const std::string& text, std::vector<TourStep>* steps, std::strin
             step.kind = TourStep::Kind::Back;
             if (parts.size() != 1) return fail("back takes nothing");
         } else {
-            return fail("unknown step \"" + command + "\"");
+            return fail("unknown step \"" + printable(command) + "\"");
         }
+        if (steps->size() == kMaxTourSteps)
+            return fail("a tour has at most " + std::to_string(kMaxTourSteps) + " steps");
         steps->push_back(step);
+    }
+    if (steps->empty()) {
+        *error = "the tour holds no steps";
+        return false;
     }
     return true;
 }

@@ -36,5 +36,13 @@ struct TourStep {
     const char* word() const;
 };
 
-// The steps of a tour text; false with the first error ("line 3: ...") when a line is not a step.
+// A tour is a quick look: larger files or more steps are certainly a mistake.
+constexpr size_t kMaxTourBytes = 1 << 20;
+constexpr size_t kMaxTourSteps = 10000;
+
+// The steps of a tour text; false with the first error ("line 3: ...") when a line is not a step, the
+// text is empty, holds no step or is over the limits. Words quoted in errors are printable().
 bool parseTour(const std::string& text, std::vector<TourStep>* steps, std::string* error);
+
+// The text safe to show on a terminal: printable ASCII as it is, every other byte as \xNN.
+std::string printable(const std::string& text);

@@ -23,13 +23,7 @@ intptr_t fingerTouchId(SDL_FingerID finger)
 
 WindowGLView* WindowGLView::create(const std::string& title, int width, int height)
 {
-    auto* view = new WindowGLView();
-    if (view->initWithWindow(title, width, height)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return engine::createWith(new WindowGLView(), &WindowGLView::initWithWindow, title, width, height);
 }
 
 bool WindowGLView::initWithWindow(const std::string& title, int width, int height)

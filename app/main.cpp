@@ -6,15 +6,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Component/controller/SceneEnter.h"
@@ -30,6 +35,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/SettingsStore.h"
 #include "engine/stage/HeadlessStage.h"
 
 namespace {
@@ -55,21 +61,35 @@ constexpr int kDefaultHeight = 960;
 // Room left for the desktop's own bars when a window must shrink to fit.
 constexpr float kDesktopShare = 0.9f;
 
-void printUsage()
+// Exit codes: 0 done, 1 the program could not run (display, folders, stage), 2 a bad option or tour.
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+void printUsage(std::FILE* out)
 {
-    std::fprintf(stderr,
+    std::fprintf(out,
                  "usage: salon [options]                 a window (without a display: the headless tour)\n"
                  "       salon --headless [--tour FILE] [--shots DIR]\n"
                  "       salon --headless [--frames N] [--screenshot out.png]\n"
                  "options:\n"
-                 "  --size WxH        frame size in pixels (default 640x960; a window shrinks to fit the desktop)\n"
+                 "  --size WxH        frame size in pixels, 1 to %d a side (default 640x960; a window shrinks\n"
+                 "                    to fit the desktop)\n"
                  "  --assets DIR      the asset root (default: the pack beside the program)\n"
-                 "  --writable DIR    the writable folder (default: a per-user data folder)\n"
-                 "  --language CODE   the system language the engine reports (\"en\", \"zh\"...)\n"
+                 "  --writable DIR    the writable folder: saves, settings, log (default: a per-user data folder)\n"
+                 "  --language CODE   the system language the engine reports (\"en\", \"zh\"...); it replaces\n"
+                 "                    the language the game remembered\n"
                  "  --frames N        stop after N frames\n"
                  "  --tour FILE       the headless tour (default: %s)\n"
-                 "  --shots DIR       where the tour's screenshots go (default: a new folder in the writable one)\n",
-                 SALON_DEFAULT_TOUR);
+                 "  --shots DIR       where the tour's screenshots go (default: a new folder in the writable one)\n"
+                 "  --help            this text\n",
+                 kMaxSide, SALON_DEFAULT_TOUR);
+}
+
+// A refused command line: the first line names what was wrong.
+bool refuse(std::string* error, const std::string& why)
+{
+    *error = "salon: " + why;
+    return false;
 }
 
 // A path as the shell meant it: relative to the working folder (the engine would put it in the writable folder).
@@ -110,56 +130,133 @@ bool isLanguageCode(const std::string& code)
                        [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '-'; });
 }
 
-bool parseOptions(int argc, char** argv, Options* options)
+bool parseFrames(const char* text, int* frames)
 {
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || value < 0 || value > 10000000) return false;
+    *frames = static_cast<int>(value);
+    return true;
+}
+
+// False with the message in error when the command line is not one the program takes.
+bool parseOptions(int argc, char** argv, Options* options, bool* help, std::string* error)
+{
+    *help = false;
     for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (std::strcmp(arg, "--headless") == 0) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            *help = true;
+            return true;
+        }
+        if (arg == "--headless") {
             options->headless = true;
-        } else if (std::strcmp(arg, "--frames") == 0 && hasValue) {
-            char* end = nullptr;
-            long frames = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || frames < 0 || frames > 10000000) return false;
-            options->frames = static_cast<int>(frames);
-        } else if (std::strcmp(arg, "--screenshot") == 0 && hasValue) {
-            options->screenshot = absolutePath(argv[++i]);
-        } else if (std::strcmp(arg, "--size") == 0 && hasValue) {
-            if (!parseSize(argv[++i], &options->width, &options->height)) return false;
-        } else if (std::strcmp(arg, "--assets") == 0 && hasValue) {
-            options->assetRoot = asFolder(argv[++i]);
-        } else if (std::strcmp(arg, "--writable") == 0 && hasValue) {
-            options->writablePath = asFolder(argv[++i]);
-        } else if (std::strcmp(arg, "--language") == 0 && hasValue) {
-            options->language = argv[++i];
-            if (!isLanguageCode(options->language)) return false;
-        } else if (std::strcmp(arg, "--tour") == 0 && hasValue) {
-            options->tour = absolutePath(argv[++i]);
-        } else if (std::strcmp(arg, "--shots") == 0 && hasValue) {
-            options->shots = asFolder(argv[++i]);
+            continue;
+        }
+        const bool takesValue = arg == "--frames" || arg == "--screenshot" || arg == "--size" || arg == "--assets" ||
+                                arg == "--writable" || arg == "--language" || arg == "--tour" || arg == "--shots";
+        if (!takesValue) return refuse(error, "unknown option \"" + printable(arg) + "\"");
+        if (i + 1 >= argc) return refuse(error, arg + " needs a value");
+        const char* value = argv[++i];
+        const std::string quoted = "\"" + printable(value) + "\"";
+        if (arg != "--frames" && arg != "--size" && arg != "--language" && *value == '\0') {
+            return refuse(error, arg + " needs a value");
+        }
+        if (arg == "--frames") {
+            if (!parseFrames(value, &options->frames)) {
+                return refuse(error, "--frames " + quoted + " is not a frame count: give 0 to 10000000");
+            }
+        } else if (arg == "--screenshot") {
+            options->screenshot = absolutePath(value);
+        } else if (arg == "--size") {
+            if (!parseSize(value, &options->width, &options->height)) {
+                return refuse(error, "--size " + quoted + " is not a size: give WxH, each 1 to " +
+                                         std::to_string(kMaxSide) + " pixels (such as 640x960)");
+            }
+        } else if (arg == "--assets") {
+            options->assetRoot = asFolder(value);
+        } else if (arg == "--writable") {
+            options->writablePath = asFolder(value);
+        } else if (arg == "--language") {
+            options->language = value;
+            if (!isLanguageCode(options->language)) {
+                return refuse(error, "--language " + quoted +
+                                         " is not a language code: give letters, '_' or '-' "
+                                         "(such as \"en\" or \"zh\")");
+            }
+        } else if (arg == "--tour") {
+            options->tour = absolutePath(value);
         } else {
-            return false;
+            options->shots = asFolder(value);
         }
     }
-    if (!options->screenshot.empty() && !options->headless) {
-        std::fprintf(stderr, "salon: --screenshot needs --headless\n");
+    if (!options->screenshot.empty() && !options->headless) return refuse(error, "--screenshot needs --headless");
+    if ((!options->tour.empty() || !options->shots.empty()) && (options->frames >= 0 || !options->screenshot.empty())) {
+        return refuse(error,
+                      "a tour runs to its end and names its own screenshots: --tour and --shots go without "
+                      "--frames and --screenshot");
+    }
+    return true;
+}
+
+// A folder the program writes into: made when missing; false with the reason when it cannot be.
+bool makeFolder(const std::string& folder, std::string* reason)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::error_code notFolder;
+    if (!std::filesystem::is_directory(folder, notFolder)) {
+        *reason = ec ? ec.message() : "not a folder";
         return false;
     }
-    if ((!options->tour.empty() || !options->shots.empty()) && (options->frames >= 0 || !options->screenshot.empty())) {
-        std::fprintf(stderr, "salon: a tour runs to its end and names its own screenshots\n");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        *reason = std::strerror(errno);
         return false;
     }
     return true;
 }
 
-// The folders and the language the engine reports, before anything reads them.
-void applyEnvironment(const Options& options)
+// The asset root must be a folder with something in it: else every picture is missing and the game
+// plays on as a white frame.
+bool checkAssets(std::string* error)
+{
+    std::string root = engine::FileUtils::getInstance()->getAssetRoot();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) {
+        *error = "salon: no asset folder at " + printable(root) + " (give one with --assets DIR)";
+        return false;
+    }
+    if (std::filesystem::directory_iterator(root, ec) == std::filesystem::directory_iterator()) {
+        *error = "salon: the asset folder " + printable(root) + " is empty" + (ec ? " (" + ec.message() + ")" : "");
+        return false;
+    }
+    return true;
+}
+
+// The folders and the language the engine reports, before anything reads them; false with the
+// message when the assets or the writable folder are not there to use.
+bool applyEnvironment(const Options& options, std::string* error)
 {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!options.assetRoot.empty()) files->setAssetRoot(options.assetRoot);
-    if (!options.writablePath.empty()) files->setWritablePath(options.writablePath);
-    if (!options.language.empty()) engine::Application::setLanguageOverride(options.language);
+    if (!checkAssets(error)) return false;
+    if (!options.writablePath.empty()) {
+        std::string reason;
+        if (!makeFolder(options.writablePath, &reason)) {
+            *error = "salon: cannot make the writable folder " + printable(options.writablePath) + ": " + reason;
+            return false;
+        }
+        files->setWritablePath(options.writablePath);
+    }
     engine::setLogFile(files->getWritablePath() + "log.txt");
+    if (!options.language.empty()) {
+        engine::Application::setLanguageOverride(options.language);
+        // The language asked for now wins over the one remembered: the game chooses again from it
+        // (and remembers that).
+        engine::SettingsStore::getInstance()->deleteValueForKey("languageCode");
+    }
+    return true;
 }
 
 // Starts the Java side as the phone's activity would; without the jar the bridges stay inert.
@@ -190,10 +287,6 @@ int frameCount(float seconds, float dt)
 // Plays the steps; after each one, one more frame is drawn and written to the folder.
 bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, const std::string& folder)
 {
-    if (!engine::FileUtils::getInstance()->createDirectory(folder)) {
-        engine::log("salon: cannot make the screenshot folder %s", folder.c_str());
-        return false;
-    }
     engine::Director* director = engine::Director::getInstance();
     const float dt = director->getAnimationInterval();
     const intptr_t finger = 1;
@@ -237,7 +330,7 @@ bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, 
             break;
         case TourStep::Kind::Popup:
             if (!PopupRegistry::open(step.popup)) {
-                engine::log("salon: line %d: no popup %s", step.line, step.popup.c_str());
+                engine::log("salon: line %d: no popup %s", step.line, printable(step.popup).c_str());
                 return false;
             }
             break;
@@ -250,17 +343,46 @@ bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, 
     return true;
 }
 
-bool loadTour(const std::string& path, std::vector<TourStep>* steps)
+// The tour's steps, read and checked before the game starts; false with the message. The file is the
+// user's, named on the command line: read directly, not as an asset.
+bool loadTour(const std::string& path, std::vector<TourStep>* steps, std::string* error)
 {
-    std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
-    if (text.empty()) {
-        engine::log("salon: no tour at %s", path.c_str());
+    const std::string shown = printable(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        *error = "salon: no tour at " + shown;
         return false;
     }
-    std::string error;
-    if (!parseTour(text, steps, &error)) {
-        engine::log("salon: %s: %s", path.c_str(), error.c_str());
+    // Not read at all when it is far too large.
+    if (std::filesystem::file_size(path, ec) > kMaxTourBytes) {
+        *error = "salon: " + shown + ": a tour is at most " + std::to_string(kMaxTourBytes) + " bytes";
         return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        *error = "salon: cannot read the tour " + shown;
+        return false;
+    }
+    std::string why;
+    if (!parseTour(text, steps, &why)) {
+        *error = "salon: " + shown + ": " + why;
+        return false;
+    }
+    const std::vector<std::string> popups = PopupRegistry::getClassNames();
+    for (const TourStep& step : *steps) {
+        std::string unknown;
+        if (step.kind == TourStep::Kind::Enter && !SceneEnter::getInstance()->hasClassName(step.scene)) {
+            unknown = "scene \"" + printable(step.scene) + "\"";
+        } else if (step.kind == TourStep::Kind::Popup &&
+                   std::find(popups.begin(), popups.end(), step.popup) == popups.end()) {
+            unknown = "popup \"" + printable(step.popup) + "\"";
+        }
+        if (!unknown.empty()) {
+            *error = "salon: " + shown + ": line " + std::to_string(step.line) + ": unknown " + unknown;
+            steps->clear();
+            return false;
+        }
     }
     return true;
 }
@@ -268,8 +390,23 @@ bool loadTour(const std::string& path, std::vector<TourStep>* steps)
 int runHeadless(const Options& options)
 {
     std::vector<TourStep> steps;
+    std::string folder;
     bool touring = options.frames < 0 && options.screenshot.empty();
-    if (touring && !loadTour(options.tour.empty() ? SALON_DEFAULT_TOUR : options.tour, &steps)) return 2;
+    if (touring) {
+        std::string error;
+        if (!loadTour(options.tour.empty() ? SALON_DEFAULT_TOUR : options.tour, &steps, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return kExitUsage;
+        }
+        // Made before the game starts: a tour whose screenshots cannot be kept is not played.
+        folder = options.shots.empty() ? newShotsFolder() : options.shots;
+        std::string reason;
+        if (!makeFolder(folder, &reason)) {
+            std::fprintf(stderr, "salon: cannot make the screenshot folder %s: %s\n", printable(folder).c_str(),
+                         reason.c_str());
+            return kExitFailure;
+        }
+    }
 
     int width = options.width > 0 ? options.width : kDefaultWidth;
     int height = options.height > 0 ? options.height : kDefaultHeight;
@@ -278,23 +415,25 @@ int runHeadless(const Options& options)
         android::startApplication(startJava(), [&] { stage = std::make_unique<engine::HeadlessStage>(width, height); });
     if (!stage || !stage->isReady()) {
         std::fprintf(stderr, "salon: no headless stage: %s\n", stage ? stage->getFailureReason().c_str() : "");
-        return 1;
+        return kExitFailure;
     }
-    if (!launched) return 1;
+    if (!launched) return kExitFailure;
 
     if (touring) {
-        std::string folder = options.shots.empty() ? newShotsFolder() : options.shots;
-        bool played = playTour(*stage, steps, folder);
+        if (!playTour(*stage, steps, folder)) {
+            engine::log("salon: the tour stopped: a screenshot could not be written to %s", folder.c_str());
+            return kExitFailure;
+        }
         engine::log("salon: tour of %zu steps, screenshots in %s (%s)", steps.size(), folder.c_str(),
                     stage->getRendererString().c_str());
-        return played ? 0 : 1;
+        return 0;
     }
     engine::Director* director = engine::Director::getInstance();
     const float dt = director->getAnimationInterval();
     int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
     for (int i = 0; i < frames && !director->isEnded(); ++i) stage->step(1, dt);
     if (!options.screenshot.empty()) {
-        if (!stage->savePng(options.screenshot)) return 1;
+        if (!stage->savePng(options.screenshot)) return kExitFailure;
         engine::log("salon: %d frames, screenshot %s (%s)", frames, options.screenshot.c_str(),
                     stage->getRendererString().c_str());
     }
@@ -360,16 +499,45 @@ int runWindow(const Options& options)
     return result;
 }
 
+// Whether SDL has a real display to put a window on: without one it may still start with a driver
+// that shows nothing (offscreen, dummy), unless one was asked for by name.
+bool hasDisplay()
+{
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine::log("salon: no display (%s): playing headless", SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if ((invisible && !(asked && *asked)) || SDL_GetNumVideoDisplays() < 1) {
+        engine::log("salon: no display (video driver %s): playing headless", driver ? driver : "none");
+        SDL_Quit();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     Options options;
-    if (!parseOptions(argc, argv, &options)) {
-        printUsage();
-        return 2;
+    bool help = false;
+    std::string error;
+    if (!parseOptions(argc, argv, &options, &help, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        printUsage(stderr);
+        return kExitUsage;
     }
-    applyEnvironment(options);
+    if (help) {
+        printUsage(stdout);
+        return 0;
+    }
+    if (!applyEnvironment(options, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return kExitFailure;
+    }
     android::setApplicationFactory([](JNIEnv* env) { engineStartup(env); });
 
     int result = 0;
@@ -381,11 +549,10 @@ int main(int argc, char** argv)
         SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
         // Fingers and the mouse are told apart by the program, not merged by SDL.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+        if (hasDisplay()) {
             result = runWindow(options);
             SDL_Quit();
         } else {
-            engine::log("salon: no display (%s): playing the tour headless", SDL_GetError());
             result = runHeadless(options);
         }
     }

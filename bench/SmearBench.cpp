@@ -1,5 +1,5 @@
 // Smear canvas stamps per second: a 512 x 512 canvas stroked with round brushes of 16, 32 and 64 pixels,
-// one immediate execution per stamp as the canvas does it, each stroke ended with glFinish so that the
+// one canvas call per touch segment as the game feeds it, each stroke ended with glFinish so that the
 // figure counts the rasterising too.
 //
 // Beside it, the same strokes with libmypaint, a good CPU brush engine, as the reference: the same stamp
@@ -7,21 +7,33 @@
 // fixed tiled surface of the same size, one atomic block per stroke segment as a painting program feeds it.
 // libmypaint is opened at run time, so only this program needs it and only when it is installed; without
 // it the reference reports an error and the canvas figures stand alone.
+//
+// Beside both, FillRateBench's ceiling (every stamp in one raw GL draw). The program runs everything twice,
+// in a child process each: with LP_NUM_THREADS=2 and with the driver's default rasteriser threads (llvmpipe
+// reads the variable once per process), then prints one table of stamps per second, the ratio to libmypaint
+// and the fraction of the ceiling per brush size.
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "Component/smearnode/SmearNode.h"
 #include "Component/smearnode/support/smearMath.h"
+#include "SmearStroke.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
-#include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/HeadlessStage.h"
@@ -34,49 +46,10 @@
 
 namespace {
 
-constexpr int kCanvas = 512;
-
-// A stroke as touch moves deliver it: segments of about 24 points along a spiral over the canvas.
-std::vector<engine::Vec2> strokeTouches()
-{
-    std::vector<engine::Vec2> touches;
-    float angle = 0;
-    for (int i = 0; i < 160; ++i) {
-        float radius = 40.0f + i * 1.25f;
-        touches.emplace_back(kCanvas / 2.0f + std::cos(angle) * radius, kCanvas / 2.0f + std::sin(angle) * radius);
-        angle += 24.0f / radius;
-    }
-    return touches;
-}
-
-// The stamp points the canvas's sampler gives for the stroke with a brush of that width.
-size_t stampCount(const std::vector<engine::Vec2>& touches, int brushWidth)
-{
-    size_t count = 0;
-    for (size_t i = 1; i < touches.size(); ++i)
-        count += smearMath::interpolate(touches[i - 1], touches[i], static_cast<float>(brushWidth / 4)).size();
-    return count;
-}
-
-engine::Texture2D* makeTexture(int size, bool disc)
-{
-    std::vector<unsigned char> pixels(static_cast<size_t>(size) * size * 4);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            unsigned char* p = pixels.data() + (static_cast<size_t>(y) * size + x) * 4;
-            float d = std::hypot(x + 0.5f - size / 2.0f, y + 0.5f - size / 2.0f);
-            p[0] = static_cast<unsigned char>(x * 255 / size);
-            p[1] = static_cast<unsigned char>(y * 255 / size);
-            p[2] = 180;
-            // A round brush with a one-pixel soft edge.
-            float edge = size / 2.0f - d;
-            p[3] = disc ? static_cast<unsigned char>(edge >= 1 ? 255 : edge <= 0 ? 0 : edge * 255) : 255;
-        }
-    }
-    engine::Image image;
-    image.initWithRawData(pixels.data(), pixels.size(), size, size, 8, false);
-    return engine::Texture2D::createWithImage(&image);
-}
+using smear_stroke::kCanvas;
+using smear_stroke::makeTexture;
+using smear_stroke::stampCount;
+using smear_stroke::strokeTouches;
 
 void BM_SmearCanvasStroke(benchmark::State& state)
 {
@@ -100,7 +73,7 @@ void BM_SmearCanvasStroke(benchmark::State& state)
     canvas->setAntiAliasingPaint(true);
     canvas->setPaintType(SmearNode::PAINT);
     const std::vector<engine::Vec2> touches = strokeTouches();
-    const size_t stamps = stampCount(touches, brushWidth);
+    const size_t stamps = stampCount(brushWidth);
 
     for (auto _ : state) {
         for (size_t i = 1; i < touches.size(); ++i) canvas->draw(touches[i - 1], touches[i]);
@@ -159,15 +132,9 @@ void BM_MyPaintStroke(benchmark::State& state)
     }
     MyPaintFixedTiledSurface* fixed = mypaint.newSurface(kCanvas, kCanvas);
     auto* surface = reinterpret_cast<MyPaintSurface*>(mypaint.surfaceInterface(fixed));
-    const std::vector<engine::Vec2> touches = strokeTouches();
-    const float step = static_cast<float>(brushWidth / 4);
     // The same points the canvas stamps.
-    std::vector<std::vector<engine::Vec2>> segments;
-    size_t stamps = 0;
-    for (size_t i = 1; i < touches.size(); ++i) {
-        segments.push_back(smearMath::interpolate(touches[i - 1], touches[i], step));
-        stamps += segments.back().size();
-    }
+    const std::vector<std::vector<engine::Vec2>> segments = smear_stroke::strokeSegments(brushWidth);
+    const size_t stamps = stampCount(brushWidth);
 
     for (auto _ : state) {
         for (const std::vector<engine::Vec2>& points : segments) {
@@ -189,6 +156,93 @@ BENCHMARK(BM_MyPaintStroke)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillise
 
 #endif
 
+using smear_stroke::BM_FillRateSmearShader;
+BENCHMARK(BM_FillRateSmearShader)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr const char* kSummaryVariable = "SMEAR_BENCH_SUMMARY";
+
+// Prints as usual and keeps every run's stamps per second, by run name.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            auto it = run.counters.find("stamps/s");
+            if (!run.error_occurred && it != run.counters.end()) rates[run.benchmark_name()] = it->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> rates;
+};
+
+// One child: the benchmarks at the thread count it was started with, the rates written to the summary file.
+int runChild(int argc, char** argv, const char* summaryPath)
+{
+    benchmark::Initialize(&argc, argv);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+    std::ofstream out(summaryPath);
+    for (const auto& entry : collector.rates) out << entry.first << ' ' << entry.second << '\n';
+    return out ? 0 : 1;
+}
+
+// Runs this program again with LP_NUM_THREADS as given (null: unset) and reads back its rates.
+std::map<std::string, double> runWithThreads(char** argv, const char* threads)
+{
+    std::map<std::string, double> rates;
+    char path[] = "/tmp/smear-bench-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return rates;
+    close(fd);
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (threads)
+            setenv("LP_NUM_THREADS", threads, 1);
+        else
+            unsetenv("LP_NUM_THREADS");
+        setenv(kSummaryVariable, path, 1);
+        execv("/proc/self/exe", argv);
+        _exit(127);
+    }
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+    std::ifstream in(path);
+    std::string name;
+    double rate = 0;
+    while (in >> name >> rate) rates[name] = rate;
+    unlink(path);
+    return rates;
+}
+
+void printSummary(const char* title, const std::map<std::string, double>& rates)
+{
+    std::printf("\n%s\n%6s %12s %12s %8s %12s %10s\n", title, "brush", "canvas/s", "libmypaint/s", "ratio", "ceiling/s",
+                "of ceiling");
+    auto rate = [&](const std::string& name, int size) {
+        auto it = rates.find(name + "/" + std::to_string(size) + "/real_time");
+        return it == rates.end() ? 0.0 : it->second;
+    };
+    for (int size : {16, 32, 64}) {
+        const double canvas = rate("BM_SmearCanvasStroke", size);
+        const double mypaint = rate("BM_MyPaintStroke", size);
+        const double ceiling = rate("BM_FillRateSmearShader", size);
+        std::printf("%4d px %12.0f %12.0f %8.2f %12.0f %10.2f\n", size, canvas, mypaint,
+                    mypaint > 0 ? canvas / mypaint : 0.0, ceiling, ceiling > 0 ? canvas / ceiling : 0.0);
+    }
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (const char* summaryPath = std::getenv(kSummaryVariable)) return runChild(argc, argv, summaryPath);
+    std::printf("== LP_NUM_THREADS=2\n");
+    const std::map<std::string, double> two = runWithThreads(argv, "2");
+    std::printf("\n== the driver's default rasteriser threads (%ld cores)\n", sysconf(_SC_NPROCESSORS_ONLN));
+    const std::map<std::string, double> fallback = runWithThreads(argv, nullptr);
+    printSummary("Summary, LP_NUM_THREADS=2 (stamps per second)", two);
+    printSummary("Summary, the driver's default threads (stamps per second)", fallback);
+    return two.empty() || fallback.empty() ? 1 : 0;
+}

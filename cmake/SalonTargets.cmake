@@ -16,6 +16,11 @@ function(salon_add_test_folder DIR)
   if(rel MATCHES "^(platform|assets)(/|$)")
     target_link_libraries(${target} PRIVATE platform_internals)
   endif()
+  # Tests of the effect and logic library create classes by name: they need every registration the
+  # game's static initialisers make, so the game is linked whole-archive there.
+  if(rel MATCHES "^Classes/Component/(runtimeLibs/tool_effect|effect)(/|$)")
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_game WHOLE_ARCHIVE)
+  endif()
   gtest_discover_tests(${target} TEST_LIST ${target}_TESTS DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   # The discovered cases get the environment from a file CTest reads after discovery: passed through
   # gtest_discover_tests' PROPERTIES, a list of variables would be split and all but the first lost.
@@ -26,21 +31,32 @@ function(salon_add_test_folder DIR)
 endfunction()
 
 # A fuzz target: its corpus is replayed by a plain driver in every CTest run (normal and sanitizer
-# builds alike); with SALON_FUZZ and clang it is also built as a libFuzzer program.
-#   salon_add_fuzz_target(NAME SOURCE CORPUS LINK libs... [INSTRUMENT sources...])
-# The libraries carry no coverage instrumentation, so the sources under test are compiled into the
-# libFuzzer program again (INSTRUMENT) for libFuzzer to see their branches; those objects win at link time.
+# builds alike); with SALON_FUZZ and clang it is also built as a libFuzzer program (target `fuzzers`).
+#   salon_add_fuzz_target(NAME SOURCE CORPUS LINK libs... [ASSETS])
+# In the fuzz build every library is compiled with coverage and both sanitizers (see the top
+# CMakeLists.txt). ASSETS: the program is told where the default asset pack is (SALON_FUZZ_ASSET_DIR),
+# so that what it reads can reach the pack's fonts.
 function(salon_add_fuzz_target NAME SOURCE CORPUS)
-  cmake_parse_arguments(FUZZ "" "" "LINK;INSTRUMENT" ${ARGN})
+  cmake_parse_arguments(FUZZ "ASSETS" "" "LINK" ${ARGN})
   add_executable(${NAME}_replay ${SOURCE} ${CMAKE_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
-  # The readers under test are the platform's internals.
-  target_link_libraries(${NAME}_replay PRIVATE ${FUZZ_LINK} platform_internals)
+  set(programs ${NAME}_replay)
   add_test(NAME ${NAME}_corpus COMMAND ${NAME}_replay ${CORPUS})
   set_tests_properties(${NAME}_corpus PROPERTIES ENVIRONMENT "${SALON_TEST_ENVIRONMENT}")
   if(SALON_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    add_executable(${NAME}_fuzzer ${SOURCE} ${FUZZ_INSTRUMENT})
-    target_compile_options(${NAME}_fuzzer PRIVATE -fsanitize=fuzzer,address)
-    target_link_options(${NAME}_fuzzer PRIVATE -fsanitize=fuzzer,address)
-    target_link_libraries(${NAME}_fuzzer PRIVATE ${FUZZ_LINK} platform_internals)
+    add_executable(${NAME}_fuzzer ${SOURCE})
+    target_link_options(${NAME}_fuzzer PRIVATE -fsanitize=fuzzer)
+    list(APPEND programs ${NAME}_fuzzer)
+    if(NOT TARGET fuzzers)
+      add_custom_target(fuzzers)
+    endif()
+    add_dependencies(fuzzers ${NAME}_fuzzer)
   endif()
+  foreach(program ${programs})
+    # The readers under test are the platform's internals.
+    target_link_libraries(${program} PRIVATE ${FUZZ_LINK} platform_internals)
+    if(FUZZ_ASSETS)
+      add_dependencies(${program} assets)
+      target_compile_definitions(${program} PRIVATE SALON_FUZZ_ASSET_DIR="${SALON_ASSET_DIR}")
+    endif()
+  endforeach()
 endfunction()

@@ -55,9 +55,18 @@ void Localization::initSearchPath()
 {
     engine::SettingsStore* settings = engine::SettingsStore::getInstance();
     std::string code = settings->getStringForKey(kLanguageCodeKey, "");
+    bool known = code == "en" || code == "zh";
     if (code.empty()) {
         code = systemLanguageCode();
         if (code != "en" && code != "zh") code = "en";
+    } else if (!known) {
+        // A damaged or edited settings file: any other code would blank every text and would name a
+        // folder of the search paths.
+        engine::log("Localization: the stored language \"%s\" is neither \"en\" nor \"zh\"; reading \"en\"",
+                    code.c_str());
+        code = "en";
+    }
+    if (!known) {
         settings->setStringForKey(kLanguageCodeKey, code);
         settings->flush();
     }

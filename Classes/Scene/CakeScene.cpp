@@ -11,13 +11,7 @@ engine::Scene* CakeScene::createScene()
 
 CakeScene* CakeScene::create()
 {
-    auto* layer = new CakeScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return engine::create(new CakeScene());
 }
 
 CakeScene::CakeScene() = default;

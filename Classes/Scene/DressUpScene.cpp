@@ -11,13 +11,7 @@ engine::Scene* DressUpScene::createScene()
 
 DressUpScene* DressUpScene::create()
 {
-    auto* layer = new DressUpScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return engine::create(new DressUpScene());
 }
 
 DressUpScene::DressUpScene() = default;

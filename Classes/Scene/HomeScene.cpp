@@ -11,13 +11,7 @@ engine::Scene* HomeScene::createScene()
 
 HomeScene* HomeScene::create()
 {
-    auto* layer = new HomeScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return engine::create(new HomeScene());
 }
 
 HomeScene::HomeScene() = default;

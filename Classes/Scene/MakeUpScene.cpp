@@ -11,13 +11,7 @@ engine::Scene* MakeUpScene::createScene()
 
 MakeUpScene* MakeUpScene::create()
 {
-    auto* layer = new MakeUpScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return engine::create(new MakeUpScene());
 }
 
 MakeUpScene::MakeUpScene() = default;

@@ -11,13 +11,7 @@ engine::Scene* MapScene::createScene()
 
 MapScene* MapScene::create()
 {
-    auto* layer = new MapScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return engine::create(new MapScene());
 }
 
 MapScene::MapScene() = default;

@@ -11,13 +11,7 @@ engine::Scene* NailScene::createScene()
 
 NailScene* NailScene::create()
 {
-    auto* layer = new NailScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return engine::create(new NailScene());
 }
 
 NailScene::NailScene() = default;

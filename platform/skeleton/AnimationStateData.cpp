@@ -8,10 +8,12 @@ namespace engine::skeleton {
 
 AnimationStateData* AnimationStateData::create(SkeletonData* data)
 {
-    auto* stateData = new AnimationStateData();
-    safeAssign(stateData->_data, data);
-    stateData->autorelease();
-    return stateData;
+    return engine::autoreleased(new AnimationStateData(data));
+}
+
+AnimationStateData::AnimationStateData(SkeletonData* data)
+{
+    safeAssign(_data, data);
 }
 
 AnimationStateData::~AnimationStateData()

@@ -32,7 +32,7 @@ public:
     ~AnimationStateData() override;
 
 private:
-    AnimationStateData() = default;
+    explicit AnimationStateData(SkeletonData* data);
 
     SkeletonData* _data = nullptr;
     float _defaultMix = 0.0f;

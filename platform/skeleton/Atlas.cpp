@@ -1,7 +1,5 @@
 #include "skeleton/Atlas.h"
 
-#include <GLES2/gl2.h>
-
 #include <charconv>
 #include <cstdio>
 
@@ -96,13 +94,13 @@ bool parseOneOrTwo(const std::string& text, T& first, T& second, Parse parse)
     return parse(text.substr(0, comma), first) && parse(text.substr(comma + 1), second);
 }
 
-unsigned int glFilter(AtlasFilter filter)
+unsigned int textureFilter(AtlasFilter filter)
 {
-    return filter == AtlasFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+    return filter == AtlasFilter::Nearest ? Texture2D::kNearest : Texture2D::kLinear;
 }
-unsigned int glWrap(AtlasWrap wrap)
+unsigned int textureWrap(AtlasWrap wrap)
 {
-    return wrap == AtlasWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    return wrap == AtlasWrap::Repeat ? Texture2D::kRepeat : Texture2D::kClampToEdge;
 }
 
 std::string folderOf(const std::string& path)
@@ -164,8 +162,8 @@ std::unique_ptr<AtlasPage> readPage(const std::vector<std::string>& words, size_
         log("Atlas: page %s is %dx%d pixels, the atlas says %dx%d", page->name.c_str(), texture->getPixelsWide(),
             texture->getPixelsHigh(), page->width, page->height);
     if (texture->isValid())
-        texture->setTexParameters(
-            {glFilter(page->minFilter), glFilter(page->magFilter), glWrap(page->wrapU), glWrap(page->wrapV)});
+        texture->setTexParameters({textureFilter(page->minFilter), textureFilter(page->magFilter),
+                                   textureWrap(page->wrapU), textureWrap(page->wrapV)});
     page->setTexture(texture);
     return page;
 }
@@ -250,32 +248,28 @@ Atlas* Atlas::createWithFile(const std::string& path)
 
 Atlas* Atlas::createWithFile(const std::string& path, const TextureLoader& loader)
 {
-    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-    if (fullPath.empty()) {
-        log("Atlas: cannot find %s", path.c_str());
-        return nullptr;
-    }
-    std::string text = FileUtils::getInstance()->getStringFromFile(fullPath);
-    auto* atlas = new Atlas();
-    atlas->_filePath = fullPath;
-    if (!atlas->initWithText(text, folderOf(fullPath), loader)) {
-        log("Atlas: %s is not a usable atlas", path.c_str());
-        delete atlas;
-        return nullptr;
-    }
-    atlas->autorelease();
-    return atlas;
+    return engine::createWith(new Atlas(), &Atlas::initWithFile, path, loader);
 }
 
 Atlas* Atlas::createWithText(const std::string& text, const std::string& folder, const TextureLoader& loader)
 {
-    auto* atlas = new Atlas();
-    if (!atlas->initWithText(text, folder, loader)) {
-        delete atlas;
-        return nullptr;
+    return engine::createWith(new Atlas(), &Atlas::initWithText, text, folder, loader);
+}
+
+bool Atlas::initWithFile(const std::string& path, const TextureLoader& loader)
+{
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    if (fullPath.empty()) {
+        log("Atlas: cannot find %s", path.c_str());
+        return false;
     }
-    atlas->autorelease();
-    return atlas;
+    std::string text = FileUtils::getInstance()->getStringFromFile(fullPath);
+    _filePath = fullPath;
+    if (!initWithText(text, folderOf(fullPath), loader)) {
+        log("Atlas: %s is not a usable atlas", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool Atlas::initWithText(const std::string& text, const std::string& folder, const TextureLoader& loader)

@@ -63,24 +63,13 @@ SkeletonAnimation::~SkeletonAnimation()
 SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
                                                      float scale)
 {
-    auto* node = new SkeletonAnimation();
-    if (!node->initWithFile(skeletonFile, atlasFile, scale)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::createWith(new SkeletonAnimation(), &SkeletonAnimation::initWithFile, skeletonFile, atlasFile,
+                              scale);
 }
 
 SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonData* data)
 {
-    auto* node = new SkeletonAnimation();
-    if (!node->initWithData(data)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::createWith(new SkeletonAnimation(), &SkeletonAnimation::initWithData, data);
 }
 
 bool SkeletonAnimation::initWithFile(const std::string& skeletonFile, const std::string& atlasFile, float scale)

@@ -8,9 +8,7 @@ namespace engine::skeleton {
 
 SkeletonData* SkeletonData::create()
 {
-    auto* data = new SkeletonData();
-    data->autorelease();
-    return data;
+    return engine::autoreleased(new SkeletonData());
 }
 
 SkeletonData::~SkeletonData()

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Value.h"
+#include "engine/files/FileUtils.h"
 #include "engine/renderer/Image.h"
 #include "support/TempDir.h"
 
@@ -26,34 +28,58 @@ namespace {
 
 struct SalonRun {
     int status = -1;
+    // Standard error, then standard output.
     std::string output;
+    std::string standardOutput;
 };
 
-// Runs the program with the arguments, its standard output and error caught in a file.
-SalonRun runSalon(const std::vector<std::string>& args, const std::string& outputFile)
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the program with the arguments, its standard output and error caught in files beside
+// outputFile; the variables named in unset are taken out of its environment.
+SalonRun runSalon(const std::vector<std::string>& args, const std::string& outputFile,
+                  const std::vector<std::string>& unset = {})
 {
     std::vector<std::string> all{SALON_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) {
+        std::string entry(*e);
+        bool dropped = std::any_of(unset.begin(), unset.end(),
+                                   [&](const std::string& name) { return entry.rfind(name + "=", 0) == 0; });
+        if (!dropped) envp.push_back(*e);
+    }
+    envp.push_back(nullptr);
 
+    const std::string outFile = outputFile + ".stdout";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     SalonRun run;
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
     }
     posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(outputFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
+    run.standardOutput = readText(outFile);
+    run.output = readText(outputFile) + run.standardOutput;
     return run;
+}
+
+std::string firstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
 }
 
 // The folder the program names on exit.
@@ -193,6 +219,154 @@ TEST_F(SalonTour, BrokenTourIsRefusedWithItsLine)
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("line 2: unknown step \"jump\""), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(_out.file("shots")));
+}
+
+} // namespace
+
+namespace {
+
+// One bad input: the arguments and, for the tour cases, the tour file's text ("@" stands for the test's
+// own folder). The program must stop with the exit code, the first line naming what was wrong, and
+// play nothing.
+struct BadInput {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string firstLine;
+    std::string tour;
+    bool hasTour = false;
+};
+
+std::string expand(std::string text, const std::string& folder)
+{
+    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + folder.size())) {
+        text.replace(at, 1, folder);
+    }
+    return text;
+}
+
+BadInput tourCase(const char* name, std::string text, std::string firstLine)
+{
+    return {name, {"--headless", "--tour", "@t.tour", "--shots", "@shots"}, 2, std::move(firstLine), std::move(text),
+            true};
+}
+
+std::vector<BadInput> badInputs()
+{
+    const std::string size = " is not a size: give WxH, each 1 to 8192 pixels (such as 640x960)";
+    const std::string frames = " is not a frame count: give 0 to 10000000";
+    return {
+        // The command line.
+        {"ZeroSize", {"--size", "0x0"}, 2, "salon: --size \"0x0\"" + size},
+        {"SizeTooLarge", {"--size", "9000x10"}, 2, "salon: --size \"9000x10\"" + size},
+        {"SizeWithoutHeight", {"--size", "640x"}, 2, "salon: --size \"640x\"" + size},
+        {"NegativeFrames", {"--headless", "--frames", "-1"}, 2, "salon: --frames \"-1\"" + frames},
+        {"FramesBeyondLong",
+         {"--headless", "--frames", "99999999999999999999"},
+         2,
+         "salon: --frames \"99999999999999999999\"" + frames},
+        {"MissingValue", {"--headless", "--tour"}, 2, "salon: --tour needs a value"},
+        {"EmptyFolderName", {"--headless", "--shots", ""}, 2, "salon: --shots needs a value"},
+        {"UnknownOption", {"--colour", "pink"}, 2, "salon: unknown option \"--colour\""},
+        {"TerminalControlsAreEscaped", {"\x1b]0;pwned\x07"}, 2, "salon: unknown option \"\\x1b]0;pwned\\x07\""},
+        {"LanguageIsNoPath",
+         {"--language", "../en"},
+         2,
+         "salon: --language \"../en\" is not a language code: give letters, '_' or '-' (such as \"en\" or \"zh\")"},
+        {"ScreenshotWithoutHeadless", {"--screenshot", "@x.png"}, 2, "salon: --screenshot needs --headless"},
+        {"TourWithFrames",
+         {"--headless", "--tour", "@t.tour", "--frames", "3"},
+         2,
+         "salon: a tour runs to its end and names its own screenshots: --tour and --shots go without --frames and "
+         "--screenshot"},
+        // Folders.
+        {"MissingAssets",
+         {"--headless", "--assets", "@missing"},
+         1,
+         "salon: no asset folder at @missing/ (give one with --assets DIR)"},
+        {"EmptyAssets", {"--headless", "--assets", "@empty"}, 1, "salon: the asset folder @empty/ is empty"},
+        {"WritableUnderAFile",
+         {"--headless", "--writable", "@file/inside"},
+         1,
+         "salon: cannot make the writable folder @file/inside/: Not a directory"},
+        {"ShotsUnderAFile",
+         {"--headless", "--shots", "@file/shots"},
+         1,
+         "salon: cannot make the screenshot folder @file/shots/: Not a directory"},
+        // The tour file.
+        {"MissingTour", {"--headless", "--tour", "@none.tour", "--shots", "@shots"}, 2, "salon: no tour at @none.tour"},
+        tourCase("EmptyTour", "", "salon: @t.tour: the tour is empty"),
+        tourCase("OnlyComments", "# nothing yet\n\n", "salon: @t.tour: the tour holds no steps"),
+        tourCase("UnknownScene", "wait 1\nenter SpaScene\n", "salon: @t.tour: line 2: unknown scene \"SpaScene\""),
+        tourCase("UnknownPopup", "wait 1\n\npopup SpaLayer\n", "salon: @t.tour: line 3: unknown popup \"SpaLayer\""),
+        tourCase("RawBytesAreEscaped", "wait 1\n\x1b[2J\xff 1\n",
+                 "salon: @t.tour: line 2: unknown step \"\\x1b[2J\\xff\""),
+        tourCase(
+            "TooManySteps",
+            [] {
+                std::string text;
+                for (int i = 0; i < 10001; ++i) text += "back\n";
+                return text;
+            }(),
+            "salon: @t.tour: line 10001: a tour has at most 10000 steps"),
+        tourCase("TooLarge", std::string((1 << 20) + 1, '#'), "salon: @t.tour: a tour is at most 1048576 bytes"),
+    };
+}
+
+TEST_F(SalonTour, EveryBadInputStopsWithItsCodeAndNamesWhatWasWrong)
+{
+    fs::create_directory(_out.file("empty"));
+    std::ofstream(_out.file("file")) << "a file, not a folder";
+    for (const BadInput& c : badInputs()) {
+        SCOPED_TRACE(c.name);
+        if (c.hasTour) std::ofstream(_out.file("t.tour"), std::ios::binary) << c.tour;
+        std::vector<std::string> args;
+        for (const std::string& a : c.args) args.push_back(expand(a, _out.path()));
+        // Every run has a writable folder of its own unless the case names one.
+        if (std::find(args.begin(), args.end(), "--writable") == args.end()) {
+            args.insert(args.begin(), {"--writable", _writable.path()});
+        }
+        SalonRun run = runSalon(args, _out.file("output.txt"));
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_EQ(firstLine(run.output), expand(c.firstLine, _out.path()));
+        EXPECT_EQ(run.output.find("screenshots in"), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(_out.file("shots"))) << "nothing was played";
+        fs::remove(_out.file("t.tour"));
+    }
+}
+
+TEST_F(SalonTour, HelpGoesToStandardOutputAndSucceeds)
+{
+    SalonRun run = runSalon({"--help"}, _out.file("output.txt"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(firstLine(run.standardOutput).rfind("usage: salon [options]", 0), 0u) << run.standardOutput;
+    EXPECT_NE(run.standardOutput.find("--language CODE"), std::string::npos);
+    EXPECT_EQ(run.output, run.standardOutput) << "nothing on standard error";
+}
+
+TEST_F(SalonTour, WithoutADisplayTheWindowRunPlaysTheHeadlessTour)
+{
+    SalonRun run = runSalon({"--size", "320x480", "--writable", _writable.path(), "--shots", _out.file("shots")},
+                            _out.file("output.txt"), {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("salon: no display"), std::string::npos) << run.output;
+    EXPECT_EQ(namedShotsFolder(run.output), _out.file("shots/")) << run.output;
+    EXPECT_TRUE(fs::exists(_out.file("shots/04-back.png")));
+}
+
+TEST_F(SalonTour, TheLanguageGivenWinsOverTheRememberedOneAndIsRemembered)
+{
+    engine::ValueMap stored;
+    stored["languageCode"] = engine::Value("zh");
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(stored, _writable.file("settings.plist")));
+
+    SalonRun run = runSalon({"--headless", "--frames", "1", "--size", "90x160", "--writable", _writable.path(),
+                             "--language", "en", "--screenshot", _out.file("shot.png")},
+                            _out.file("output.txt"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("pLanuageCode =  en"), std::string::npos) << run.output;
+    engine::ValueMap settings = engine::FileUtils::getInstance()->getValueMapFromFile(_writable.file("settings.plist"));
+    EXPECT_EQ(settings["languageCode"].asString(), "en") << readText(_writable.file("settings.plist"));
 }
 
 } // namespace

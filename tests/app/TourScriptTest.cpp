@@ -59,6 +59,9 @@ TEST(TourScript, RefusesWhatIsNotAStepNamingTheLine)
         {"enter MapScene now", "line 1: enter takes a scene name"},
         {"popup", "line 1: popup takes a popup's class name"},
         {"popup GiftCenterLayer now", "line 1: popup takes a popup's class name"},
+        {"", "the tour is empty"},
+        {"# later\n\n", "the tour holds no steps"},
+        {"wait 1\n\x1b[31m\\go", "line 2: unknown step \"\\x1b[31m\\x5cgo\""},
     };
     for (const auto& c : cases) {
         std::vector<TourStep> steps;

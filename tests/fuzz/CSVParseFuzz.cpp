@@ -10,6 +10,7 @@
 #include "LumoFramework/ZembraLibrary/utils/CSVData.h"
 #include "LumoFramework/ZembraLibrary/utils/CSVParse.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/files/FileUtils.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ const std::string& scratchPath()
         int fd = mkstemp(name);
         if (fd < 0) std::abort();
         close(fd);
+        // Named by absolute path, which the file utilities read only in folders made readable.
+        engine::FileUtils::getInstance()->addReadableFolder("/tmp");
         std::atexit([] { std::remove(scratchPath().c_str()); });
         return std::string(name);
     }();

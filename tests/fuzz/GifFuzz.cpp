@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Component/extend/gif/GIFMovie.h"
+#include "engine/files/FileUtils.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ const std::string& scratchPath()
         int fd = mkstemp(name);
         if (fd < 0) std::abort();
         close(fd);
+        // Named by absolute path, which the file utilities read only in folders made readable.
+        engine::FileUtils::getInstance()->addReadableFolder("/tmp");
         std::atexit([] { std::remove(scratchPath().c_str()); });
         return std::string(name);
     }();

@@ -1,10 +1,11 @@
 // Layout files come with the game's assets, but a damaged install or a half-written file must never
 // crash it: any bytes read as a layout give a tree or null, and whatever tree comes out can be searched,
-// laid out again and animated by the same file's timeline.
+// laid out again and animated by the same file's timeline. Texts are measured with the pack's fonts.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "FuzzAssets.h"
 #include "editor/layout/LayoutNodeInfo.h"
 #include "editor/layout/LayoutReader.h"
 #include "editor/layout/NodeSearch.h"
@@ -32,6 +33,7 @@ void walk(engine::Node* root, engine::Node* node, int depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    useAssetPackFonts();
     std::string text(reinterpret_cast<const char*>(data), size);
     // File names inside a layout go to the file system; device files would be read for ever.
     for (const char* device : {"/dev", "/proc", "/sys"}) {

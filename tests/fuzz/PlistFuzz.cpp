@@ -1,12 +1,13 @@
 // Property-list bytes from anywhere (files of a damaged install, a half-written save) must parse
 // to some value or to nothing, never crash; and whatever parses must write out and read back to
-// the same document.
+// the same document. A dict is also read as a particle system's description, whatever its numbers.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "engine/base/Value.h"
 #include "engine/files/PropertyList.h"
+#include "engine/particles/ParticleConfig.h"
 
 namespace {
 
@@ -34,6 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     touch(root);
+    if (root.getType() == engine::Value::Type::Map) {
+        engine::ParticleConfig config;
+        if (engine::ParticleConfig::fromValueMap(root.asValueMap(), config) &&
+            (config.maxParticles <= 0 || config.maxParticles > engine::ParticleConfig::kMaxParticles)) {
+            std::abort();
+        }
+    }
     (void)engine::PropertyList::parseValueMap(data, size);
     (void)engine::PropertyList::parseValueVector(data, size);
 

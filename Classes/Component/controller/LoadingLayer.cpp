@@ -27,13 +27,7 @@ LoadingLayer::~LoadingLayer() = default;
 
 LoadingLayer* LoadingLayer::createWithName(int n)
 {
-    auto* layer = new LoadingLayer();
-    if (layer->initWithName(n)) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return engine::createWith(new LoadingLayer(), &LoadingLayer::initWithName, n);
 }
 
 bool LoadingLayer::init()

@@ -31,13 +31,7 @@ LoadingLayerBase::~LoadingLayerBase()
 
 LoadingLayerBase* LoadingLayerBase::create()
 {
-    auto* layer = new LoadingLayerBase();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return engine::create(new LoadingLayerBase());
 }
 
 bool LoadingLayerBase::init()
@@ -74,7 +68,8 @@ void LoadingLayerBase::setRewardIdx(long index)
 void LoadingLayerBase::onRewardAdsPlayed(const std::string& adName, int code, bool skipped, const std::string&, int,
                                          int)
 {
-    // Some video networks report a reward as 5.
+    // The code is passed on rather than closed as 1: a video that failed or never played (2, 3) must not
+    // grant its reward. Some video networks report a reward as 5.
     if (code == 5) code = SceneManager::REWARD_SUCCEED;
     closeReward(adName, skipped, static_cast<SceneManager::RewardCode>(code));
 }

@@ -9,13 +9,7 @@ LoadingScene::~LoadingScene() = default;
 
 LoadingScene* LoadingScene::create()
 {
-    auto* scene = new LoadingScene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    scene->release();
-    return nullptr;
+    return engine::create(new LoadingScene());
 }
 
 bool LoadingScene::init()

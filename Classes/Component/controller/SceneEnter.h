@@ -52,6 +52,8 @@ public:
     void enterScene(SceneType type, AdsType adsType);
     // The same by class name ("MapScene"...); an unknown name is reported and changes nothing.
     void enterScene(const std::string& className, AdsType adsType);
+    // Whether enterScene(className, ...) knows the name (the desktop tour checks its steps up front).
+    bool hasClassName(const std::string& className) const { return m_classNames.count(className) > 0; }
     // Asks with the yes/no dialog (animation "exit", anchored at node) before entering.
     void dialogEnterScene(SceneType type, engine::Node* node, AdsType adsType);
     // Asks with the same dialog before quitting the game.

@@ -25,12 +25,8 @@ ZembraLoadingScene::~ZembraLoadingScene()
 
 engine::Scene* ZembraLoadingScene::create(std::function<void()> done)
 {
-    auto* layer = new ZembraLoadingScene();
-    if (!layer->initWithDone(std::move(done))) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
+    auto* layer = engine::createWith(new ZembraLoadingScene(), &ZembraLoadingScene::initWithDone, std::move(done));
+    if (!layer) return nullptr;
     engine::Scene* scene = engine::Scene::create();
     if (scene) scene->addChild(layer);
     return scene;

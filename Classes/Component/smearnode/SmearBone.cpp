@@ -24,13 +24,7 @@ constexpr float kDegreesPerRadian = 57.29578f;
 
 SmearBone* SmearBone::createWithBone(Bone* bone, Sprite* target, Sprite* brush)
 {
-    auto* canvas = new SmearBone();
-    if (canvas->initWithBone(bone, target, brush)) {
-        canvas->autorelease();
-        return canvas;
-    }
-    delete canvas;
-    return nullptr;
+    return engine::createWith(new SmearBone(), &SmearBone::initWithBone, bone, target, brush);
 }
 
 SmearBone* SmearBone::createWithBone(Bone* bone, const std::string& targetPath, const std::string& brushPath)

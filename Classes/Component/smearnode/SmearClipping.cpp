@@ -13,13 +13,7 @@ SmearClipping::~SmearClipping() = default;
 
 SmearClipping* SmearClipping::create(Sprite* target, Sprite* stencil)
 {
-    auto* canvas = new SmearClipping();
-    if (canvas->initWithStencil(target, stencil)) {
-        canvas->autorelease();
-        return canvas;
-    }
-    delete canvas;
-    return nullptr;
+    return engine::createWith(new SmearClipping(), &SmearClipping::initWithStencil, target, stencil);
 }
 
 SmearClipping* SmearClipping::create(const std::string& targetPath, const std::string& stencilPath)
@@ -63,6 +57,7 @@ bool SmearClipping::isInverted()
 void SmearClipping::initShader()
 {
     installShader("SmearClippingShaderName", SmearClippingPositonTextureColor_frag);
+    markPerStamp("v_texCoord_stencil");
 }
 
 void SmearClipping::bindPaintPosition(const Vec2& p)

@@ -14,13 +14,7 @@ SmearClippingBone::~SmearClippingBone() = default;
 
 SmearClippingBone* SmearClippingBone::create(Bone* bone, Sprite* target, Sprite* stencil)
 {
-    auto* canvas = new SmearClippingBone();
-    if (canvas->initWithStencil(bone, target, stencil)) {
-        canvas->autorelease();
-        return canvas;
-    }
-    delete canvas;
-    return nullptr;
+    return engine::createWith(new SmearClippingBone(), &SmearClippingBone::initWithStencil, bone, target, stencil);
 }
 
 SmearClippingBone* SmearClippingBone::create(Bone* bone, const std::string& targetPath, const std::string& stencilPath)
@@ -64,6 +58,7 @@ bool SmearClippingBone::isInverted()
 void SmearClippingBone::initShader()
 {
     installShader("SmearClippingShaderName", SmearClippingBonePositonTextureColor_frag);
+    markPerStamp("v_texCoord_stencil");
 }
 
 void SmearClippingBone::bindPaintPosition(const Vec2& p)

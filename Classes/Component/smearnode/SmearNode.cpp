@@ -11,6 +11,7 @@
 #include "engine/renderer/BlendFunc.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ProgramCache.h"
+#include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -24,24 +25,6 @@ using engine::Size;
 using engine::Sprite;
 using engine::Texture2D;
 using engine::Vec2;
-
-namespace {
-
-constexpr unsigned int kGlZero = 0;
-constexpr unsigned int kGlOne = 1;
-constexpr unsigned int kGlSrcAlpha = 0x0302;
-constexpr unsigned int kGlOneMinusSrcAlpha = 0x0303;
-
-// The cell of a coordinate along one side of the coverage grid. The far edge belongs to the last cell
-// (the rectangle includes its edges), and a side of no length has only the first.
-int cellAlong(float offset, float cellLength)
-{
-    if (!(cellLength > 0.0f)) return 0;
-    float cell = std::floor(offset / cellLength);
-    return static_cast<int>(std::min(std::max(cell, 0.0f), static_cast<float>(SmearNode::kCellsPerSide - 1)));
-}
-
-} // namespace
 
 SmearNode::SmearNode() : m_vDrawStatus(kCellCount, false)
 {
@@ -65,13 +48,7 @@ SmearNode::~SmearNode()
 
 SmearNode* SmearNode::create(Sprite* target, Sprite* brush)
 {
-    auto* canvas = new SmearNode();
-    if (canvas->init(target, brush)) {
-        canvas->autorelease();
-        return canvas;
-    }
-    delete canvas;
-    return nullptr;
+    return engine::create(new SmearNode(), target, brush);
 }
 
 SmearNode* SmearNode::create(const std::string& targetPath, const std::string& brushPath)
@@ -126,18 +103,31 @@ void SmearNode::draw(std::vector<Vec2> points)
     engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
     // The stamp's commands run in the canvas's z.
     m_pPaintSprite->setGlobalZOrder(getGlobalZOrder());
+    // The stamps differ only in their place, which the program state takes per stamp: the renderer draws
+    // them in one pass, in order, and every stamp sees the ones before it.
+    bool drawing = false;
     for (const Vec2& point : points) {
         const Vec2 p = worldToCanvas.transformPoint(point);
         if (!bounds.containsPoint(p)) continue;
-        if (m_bPrecentEnable) updateDrawStatus(p);
+        if (m_bPrecentEnable) {
+            // The delegate may change the brush or the canvas: it sees the stamps before this one drawn,
+            // and what it changes applies from this stamp on.
+            if (drawing && m_percentDelegate && newCellAt(p) >= 0) {
+                end();
+                renderer->executeQueuedCommands();
+                drawing = false;
+            }
+            updateDrawStatus(p);
+        }
         bindPaintPosition(p);
         m_pPaintSprite->setPosition(p);
-        begin();
+        if (!drawing) begin();
+        drawing = true;
         m_pPaintSprite->visit();
-        end();
-        // Each stamp must be in the canvas before the next one is bound.
-        renderer->executeQueuedCommands();
     }
+    if (!drawing) return;
+    end();
+    renderer->executeQueuedCommands();
 }
 
 void SmearNode::drawSelf()
@@ -225,15 +215,15 @@ void SmearNode::setPaintType(PaintType type)
     m_ePaintType = type;
     if (type == PAINT) {
         engine::BlendFunc blend;
-        blend.src = kGlOne;
-        blend.dst = m_bPaintAntiAliasing ? kGlOneMinusSrcAlpha : kGlZero;
+        blend.src = engine::BlendFunc::kOne;
+        blend.dst = m_bPaintAntiAliasing ? engine::BlendFunc::kOneMinusSrcAlpha : engine::BlendFunc::kZero;
         m_pPaintSprite->setBlendFunc(blend);
         GLProgramUtility::bindUniformInt(m_pPaintSprite, "b_solid_enable", 1);
     } else if (type == ERASE) {
         GLProgramUtility::bindUniformInt(m_pPaintSprite, "b_solid_enable", 0);
         engine::BlendFunc blend;
-        blend.src = kGlZero;
-        blend.dst = kGlSrcAlpha;
+        blend.src = engine::BlendFunc::kZero;
+        blend.dst = engine::BlendFunc::kSrcAlpha;
         m_pPaintSprite->setBlendFunc(blend);
     }
 }
@@ -288,10 +278,17 @@ void SmearNode::installShader(const char* keyName, const char* fragmentSource)
         engine::ProgramCache::getInstance()->removeGLProgram(m_sProgramKey);
     m_sProgramKey = key;
     setGLProgram(m_pPaintSprite, program);
+    markPerStamp("v_texCoord_target");
     bindPaintAlphaValue(0);
     bindTargetAlphaValue(0);
     setPaintHardness(1.0f);
     bindPaintTexture();
+}
+
+void SmearNode::markPerStamp(const char* name)
+{
+    if (engine::ProgramState* state = GLProgramUtility::getGLProgramState(m_pPaintSprite))
+        state->setUniformPerStamp(name);
 }
 
 void SmearNode::bindPaintPosition(const Vec2& p)
@@ -376,13 +373,20 @@ void SmearNode::resetPercentage()
     m_vDrawStatus.assign(kCellCount, false);
 }
 
+int SmearNode::newCellAt(const Vec2& p) const
+{
+    if (!m_percentRect.containsPoint(p)) return -1;
+    const int column = smearMath::cellAlong(p.x - m_percentRect.getMinX(), m_perCellSize.width, kCellsPerSide);
+    const int row = smearMath::cellAlong(p.y - m_percentRect.getMinY(), m_perCellSize.height, kCellsPerSide);
+    const int index = row * kCellsPerSide + column;
+    if (index >= kCellCount || m_vDrawStatus[index]) return -1;
+    return index;
+}
+
 void SmearNode::updateDrawStatus(const Vec2& p)
 {
-    if (!m_percentRect.containsPoint(p)) return;
-    const int column = cellAlong(p.x - m_percentRect.getMinX(), m_perCellSize.width);
-    const int row = cellAlong(p.y - m_percentRect.getMinY(), m_perCellSize.height);
-    const int index = row * kCellsPerSide + column;
-    if (index >= kCellCount || m_vDrawStatus[index]) return;
+    const int index = newCellAt(p);
+    if (index < 0) return;
     m_vDrawStatus[index] = true;
     ++m_iPrecentCount;
     if (m_percentDelegate) m_percentDelegate(static_cast<float>(m_iPrecentCount) / kCellCount);

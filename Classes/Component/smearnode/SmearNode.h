@@ -50,7 +50,9 @@ public:
     // Stamps along the straight stroke between two world points, the end point excluded: every
     // interpolate value when one is set, else every quarter of the brush's scaled width.
     virtual void draw(const engine::Vec2& from, const engine::Vec2& to);
-    // Stamps at each world point; points outside the canvas picture are skipped.
+    // Stamps at each world point; points outside the canvas picture are skipped. The stamps are drawn as
+    // one batch, in the canvas before this returns; a percent delegate is called with the stamps before the
+    // one that marks a new cell already in the canvas.
     virtual void draw(std::vector<engine::Vec2> points);
     using engine::RenderTexture::draw;
     // Stamps the whole target picture once at the canvas centre (counted for coverage like any stamp),
@@ -143,6 +145,8 @@ protected:
     // Where the top-left corner of the brush stamped at p (canvas coordinates) lies in the pixel
     // coordinates (from the top-left) of a picture placed on the canvas by its centre.
     engine::Vec2 brushCornerIn(engine::Sprite* picture, const engine::Vec2& p) const;
+    // Marks a vec2 the shader reads as the stamp's own, so that the stamps of one call are drawn together.
+    void markPerStamp(const char* name);
 
     engine::Sprite* m_pTargetSprite = nullptr;
     engine::Sprite* m_pPaintSprite = nullptr;
@@ -159,6 +163,9 @@ protected:
     engine::Size m_canvaSize;
 
 private:
+    // The coverage cell p (canvas coordinates) would mark, or -1 (outside the rectangle, or marked).
+    int newCellAt(const engine::Vec2& p) const;
+
     // The cache name of this canvas's program, dropped from the program cache with the canvas.
     std::string m_sProgramKey;
 };

@@ -12,13 +12,6 @@ using engine::Size;
 using engine::Sprite;
 using engine::Vec2;
 
-namespace {
-
-constexpr unsigned int kGlNearest = 0x2600;
-constexpr unsigned int kGlClampToEdge = 0x812F;
-
-} // namespace
-
 SmearSegment::SmearSegment() = default;
 
 SmearSegment::~SmearSegment()
@@ -29,13 +22,7 @@ SmearSegment::~SmearSegment()
 
 SmearSegment* SmearSegment::createWithSegment(const std::string& segmentPath, const std::string& targetPath)
 {
-    auto* canvas = new SmearSegment();
-    if (canvas->initWithSegment(segmentPath, targetPath)) {
-        canvas->autorelease();
-        return canvas;
-    }
-    delete canvas;
-    return nullptr;
+    return engine::createWith(new SmearSegment(), &SmearSegment::initWithSegment, segmentPath, targetPath);
 }
 
 bool SmearSegment::initWithSegment(const std::string& segmentPath, const std::string& targetPath)
@@ -104,7 +91,8 @@ void SmearSegment::bindSegmentTexture()
 {
     engine::Texture2D* texture = m_pSegmentSprite ? m_pSegmentSprite->getTexture() : nullptr;
     if (!texture) return;
-    texture->setTexParameters({kGlNearest, kGlNearest, kGlClampToEdge, kGlClampToEdge});
+    texture->setTexParameters({engine::Texture2D::kNearest, engine::Texture2D::kNearest,
+                               engine::Texture2D::kClampToEdge, engine::Texture2D::kClampToEdge});
     const Size size = m_pSegmentSprite->getContentSize();
     GLProgramUtility::bindUniformVec2(m_pPaintSprite, "v_texSize_segment", Vec2(size.width, size.height));
     GLProgramUtility::bindUniformTexture(m_pPaintSprite, "s_texture_segment", texture);

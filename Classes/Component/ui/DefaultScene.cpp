@@ -49,13 +49,7 @@ engine::Scene* DefaultScene::sceneWithDelegate(std::function<void()> done)
 
 DefaultScene* DefaultScene::createWithDelegate(std::function<void()> done)
 {
-    auto* layer = new DefaultScene();
-    if (layer->initWithDelegate(std::move(done))) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return engine::createWith(new DefaultScene(), &DefaultScene::initWithDelegate, std::move(done));
 }
 
 bool DefaultScene::initWithDelegate(std::function<void()> done)

@@ -63,13 +63,7 @@ void PopDialog::showInNode(engine::Node* parent, const std::string& animation, c
 
 PopDialog* PopDialog::create(const std::string& layoutFile, engine::Node* anchor)
 {
-    auto* dialog = new PopDialog();
-    if (dialog->init(layoutFile, anchor)) {
-        dialog->autorelease();
-        return dialog;
-    }
-    dialog->release();
-    return nullptr;
+    return engine::create(new PopDialog(), layoutFile, anchor);
 }
 
 bool PopDialog::init(const std::string& layoutFile, engine::Node* anchor)
@@ -119,6 +113,8 @@ void PopDialog::dialogShow(const std::string& animation)
 
 void PopDialog::dialogClose(bool yes)
 {
+    // The origin is a world point and the move is in the panel's parent's space: converted, the panel
+    // lands on its anchor however the node the dialog was shown in is placed.
     engine::Vec2 target =
         m_pPanel->getParent() ? m_pPanel->getParent()->convertToNodeSpace(m_originPoint) : m_originPoint;
     auto* flyBack = engine::Spawn::create(engine::EaseBackIn::create(engine::MoveTo::create(kCloseTime, target)),

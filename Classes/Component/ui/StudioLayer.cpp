@@ -31,24 +31,12 @@ StudioLayer::~StudioLayer()
 
 StudioLayer* StudioLayer::createWithCSB(const std::string& layoutFile)
 {
-    auto* layer = new StudioLayer();
-    if (layer->initWithCSBFile(layoutFile)) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return engine::createWith(new StudioLayer(), &StudioLayer::initWithCSBFile, layoutFile);
 }
 
 StudioLayer* StudioLayer::create(const std::string& file)
 {
-    auto* layer = new StudioLayer();
-    if (layer->initWithFile(file)) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return engine::createWith(new StudioLayer(), &StudioLayer::initWithFile, file);
 }
 
 bool StudioLayer::initWithCSBFile(const std::string& layoutFile)

@@ -20,13 +20,7 @@ CircleScrollView::~CircleScrollView() = default;
 
 CircleScrollView* CircleScrollView::create(const engine::Size& size)
 {
-    auto* view = new CircleScrollView();
-    if (view->initWithSize(size)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return engine::createWith(new CircleScrollView(), &CircleScrollView::initWithSize, size);
 }
 
 bool CircleScrollView::initWithSize(const engine::Size& size)

@@ -10,7 +10,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
-#include "engine/renderer/ClipStack.h"
+#include "engine/scene/ClippingRectangleNode.h"
 
 namespace {
 
@@ -45,13 +45,7 @@ GridView::~GridView()
 
 GridView* GridView::create(const engine::Size& viewSize)
 {
-    auto* grid = new GridView();
-    if (grid->initWithSize(viewSize)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return engine::createWith(new GridView(), &GridView::initWithSize, viewSize);
 }
 
 bool GridView::initWithSize(const engine::Size& viewSize)
@@ -69,7 +63,12 @@ bool GridView::initWithSize(const engine::Size& viewSize)
     m_pContainer->setIgnoreAnchorPointForPosition(false);
     m_pContainer->setAnchorPoint(engine::Vec2::ANCHOR_TOP_LEFT);
     m_pContainer->setPosition(engine::Vec2(0.0f, viewSize.height));
-    addChild(m_pContainer, 1);
+    // The container scrolls inside a clip of the view's own box.
+    m_pClip = engine::ClippingRectangleNode::create();
+    if (!m_pClip) return false;
+    m_pClip->setContentSize(viewSize);
+    addChild(m_pClip, 1);
+    m_pClip->addChild(m_pContainer, 1);
 
     setTouchEnabled(true);
     scheduleUpdate();
@@ -495,10 +494,5 @@ void GridView::visit(engine::Renderer* renderer, const engine::Mat4& parentTrans
 {
     if (!isVisible()) return;
     if (m_bLayoutDirty) layoutItems();
-    // The same model-view Layer::visit works out; the scissor must be queued before the items.
-    const engine::Mat4 modelView = parentTransform * getNodeToParentTransform();
-    const engine::Rect view(0.0f, 0.0f, m_szView.width, m_szView.height);
-    engine::ClipStack::queueScissorPush(renderer, modelView, view, getGlobalZOrder());
     Layer::visit(renderer, parentTransform, parentFlags);
-    engine::ClipStack::queueScissorPop(renderer, getGlobalZOrder());
 }

@@ -14,6 +14,7 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class ClippingRectangleNode;
 class Event;
 class EventListenerTouchOneByOne;
 class Renderer;
@@ -107,6 +108,8 @@ private:
     void runScrollRequest();
 
     engine::Size m_szView;
+    // A child of the view; the container is its child.
+    engine::ClippingRectangleNode* m_pClip = nullptr;
     engine::Layer* m_pContainer = nullptr;
     engine::Vector<engine::Node*> m_vItems;
     int m_iDirection = VERTICAL;

@@ -7,9 +7,7 @@ IAPAdapter::IAPAdapter(GridView* grid, const std::string& chooseImage) : Adapter
 
 IAPAdapter* IAPAdapter::create(GridView* grid, const std::string& chooseImage)
 {
-    auto* adapter = new IAPAdapter(grid, chooseImage);
-    adapter->autorelease();
-    return adapter;
+    return engine::autoreleased(new IAPAdapter(grid, chooseImage));
 }
 
 void IAPAdapter::setData(const engine::Vector<engine::Node*>& nodes, const std::string& type, long defaultIndex)

@@ -5,13 +5,7 @@
 
 TapControlView* TapControlView::create(Direction direction)
 {
-    auto* view = new TapControlView();
-    if (view->initWithDirection(direction)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return engine::createWith(new TapControlView(), &TapControlView::initWithDirection, direction);
 }
 
 bool TapControlView::initWithDirection(Direction direction)

@@ -10,9 +10,7 @@ TapToggle::TapToggle(const std::string& normal, const std::string& clicked, cons
 
 TapToggle* TapToggle::create(const std::string& normal, const std::string& clicked, const std::string& disabled)
 {
-    auto* toggle = new TapToggle(normal, clicked, disabled);
-    toggle->autorelease();
-    return toggle;
+    return engine::autoreleased(new TapToggle(normal, clicked, disabled));
 }
 
 void TapToggle::setStatusNormal()

@@ -15,9 +15,7 @@ UQCAdapter::UQCAdapter(GridView* grid, const std::string& chooseImage) : IAPAdap
 
 UQCAdapter* UQCAdapter::createWithFiles(GridView* grid, const std::string& chooseImage)
 {
-    auto* adapter = new UQCAdapter(grid, chooseImage);
-    adapter->autorelease();
-    return adapter;
+    return engine::autoreleased(new UQCAdapter(grid, chooseImage));
 }
 
 void UQCAdapter::itemDown(engine::Node* node)

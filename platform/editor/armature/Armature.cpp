@@ -23,13 +23,7 @@ Armature* Armature::create(const std::string& name)
 
 Armature* Armature::create(ArmatureData* data)
 {
-    auto* armature = new Armature();
-    if (armature->initWithArmatureData(data)) {
-        armature->autorelease();
-        return armature;
-    }
-    delete armature;
-    return nullptr;
+    return engine::createWith(new Armature(), &Armature::initWithArmatureData, data);
 }
 
 bool Armature::initWithArmatureData(ArmatureData* data)

@@ -17,9 +17,7 @@ constexpr float kFramesPerSecond = 60.0f;
 
 ArmatureAnimation* ArmatureAnimation::create(Armature* armature)
 {
-    auto* animation = new ArmatureAnimation(armature);
-    animation->autorelease();
-    return animation;
+    return engine::autoreleased(new ArmatureAnimation(armature));
 }
 
 bool ArmatureAnimation::play(const std::string& name, int durationTo, int loop)

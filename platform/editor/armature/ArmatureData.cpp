@@ -8,9 +8,7 @@ namespace armature {
 
 ArmatureData* ArmatureData::create(const std::string& name)
 {
-    auto* data = new ArmatureData(name);
-    data->autorelease();
-    return data;
+    return engine::autoreleased(new ArmatureData(name));
 }
 
 bool ArmatureData::addBoneData(BoneData* bone)

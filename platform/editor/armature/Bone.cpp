@@ -9,13 +9,7 @@ namespace armature {
 
 Bone* Bone::create(BoneData* data)
 {
-    auto* bone = new Bone();
-    if (bone->initWithBoneData(data)) {
-        bone->autorelease();
-        return bone;
-    }
-    delete bone;
-    return nullptr;
+    return engine::createWith(new Bone(), &Bone::initWithBoneData, data);
 }
 
 bool Bone::initWithBoneData(BoneData* data)

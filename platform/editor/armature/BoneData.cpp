@@ -5,9 +5,7 @@ namespace armature {
 
 BoneData* BoneData::create(const std::string& name)
 {
-    auto* data = new BoneData(name);
-    data->autorelease();
-    return data;
+    return engine::autoreleased(new BoneData(name));
 }
 
 } // namespace armature

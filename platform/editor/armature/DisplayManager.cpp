@@ -14,9 +14,7 @@ namespace armature {
 
 DisplayManager* DisplayManager::create(Bone* bone)
 {
-    auto* manager = new DisplayManager(bone);
-    manager->autorelease();
-    return manager;
+    return engine::autoreleased(new DisplayManager(bone));
 }
 
 DisplayManager::~DisplayManager()

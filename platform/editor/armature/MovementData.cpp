@@ -5,9 +5,7 @@ namespace armature {
 
 MovementData* MovementData::create(const std::string& name)
 {
-    auto* data = new MovementData(name);
-    data->autorelease();
-    return data;
+    return engine::autoreleased(new MovementData(name));
 }
 
 void MovementData::addTrack(const BoneTrack& track)

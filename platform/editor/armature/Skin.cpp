@@ -9,39 +9,24 @@
 namespace engine {
 namespace armature {
 
-namespace {
-
-template <class Init>
-Skin* make(Skin* skin, Init&& init)
-{
-    if (init(skin)) {
-        skin->autorelease();
-        return skin;
-    }
-    delete skin;
-    return nullptr;
-}
-
-} // namespace
-
 Skin* Skin::create()
 {
-    return make(new Skin(), [](Skin* s) { return s->init(); });
+    return engine::create(new Skin());
 }
 
 Skin* Skin::create(const std::string& filename)
 {
-    return make(new Skin(), [&](Skin* s) { return s->initWithFile(filename); });
+    return engine::createWith(new Skin(), [&](Skin& s) { return s.initWithFile(filename); });
 }
 
 Skin* Skin::createWithSpriteFrame(SpriteFrame* frame)
 {
-    return make(new Skin(), [&](Skin* s) { return s->initWithSpriteFrame(frame); });
+    return engine::createWith(new Skin(), &Skin::initWithSpriteFrame, frame);
 }
 
 Skin* Skin::createWithSpriteFrameName(const std::string& name)
 {
-    return make(new Skin(), [&](Skin* s) { return s->initWithSpriteFrameName(name); });
+    return engine::createWith(new Skin(), &Skin::initWithSpriteFrameName, name);
 }
 
 void Skin::setSkinData(const SkinData& data)

@@ -11,13 +11,7 @@ const char* const AudioComponent::kNameSuffix = "_Audio";
 
 AudioComponent* AudioComponent::create()
 {
-    auto* component = new AudioComponent();
-    if (component->init()) {
-        component->autorelease();
-        return component;
-    }
-    delete component;
-    return nullptr;
+    return engine::create(new AudioComponent());
 }
 
 bool AudioComponent::init()

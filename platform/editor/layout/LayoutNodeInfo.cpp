@@ -9,13 +9,7 @@ const char* const LayoutNodeInfo::kComponentName = "LayoutNodeInfo";
 
 LayoutNodeInfo* LayoutNodeInfo::create(int actionTag)
 {
-    auto* info = new LayoutNodeInfo();
-    if (info->initWithActionTag(actionTag)) {
-        info->autorelease();
-        return info;
-    }
-    delete info;
-    return nullptr;
+    return engine::createWith(new LayoutNodeInfo(), &LayoutNodeInfo::initWithActionTag, actionTag);
 }
 
 bool LayoutNodeInfo::initWithActionTag(int actionTag)

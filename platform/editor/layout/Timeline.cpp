@@ -20,13 +20,7 @@ constexpr int kMaxFramesPerStep = 10000;
 
 Timeline* Timeline::create()
 {
-    auto* timeline = new Timeline();
-    if (timeline->init()) {
-        timeline->autorelease();
-        return timeline;
-    }
-    delete timeline;
-    return nullptr;
+    return engine::create(new Timeline());
 }
 
 bool Timeline::init()

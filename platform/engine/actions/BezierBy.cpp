@@ -6,13 +6,7 @@ namespace engine {
 
 BezierBy* BezierBy::create(float duration, const BezierConfig& config)
 {
-    auto* action = new BezierBy();
-    if (action->initWithDuration(duration, config)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return engine::createWith(new BezierBy(), &BezierBy::initWithDuration, duration, config);
 }
 
 bool BezierBy::initWithDuration(float duration, const BezierConfig& config)

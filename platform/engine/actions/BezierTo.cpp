@@ -6,13 +6,7 @@ namespace engine {
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config)
 {
-    auto* action = new BezierTo();
-    if (action->initWithDuration(duration, config)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return engine::createWith(new BezierTo(), &BezierTo::initWithDuration, duration, config);
 }
 
 BezierTo* BezierTo::clone() const

@@ -9,13 +9,7 @@ namespace engine {
 
 Blink* Blink::create(float duration, int blinks)
 {
-    auto* action = new Blink();
-    if (action->initWithDuration(duration, blinks)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return engine::createWith(new Blink(), &Blink::initWithDuration, duration, blinks);
 }
 
 bool Blink::initWithDuration(float duration, int blinks)

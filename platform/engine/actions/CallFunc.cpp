@@ -4,10 +4,7 @@ namespace engine {
 
 CallFunc* CallFunc::create(const std::function<void()>& function)
 {
-    auto* action = new CallFunc();
-    action->_function = function;
-    action->autorelease();
-    return action;
+    return engine::autoreleased(new CallFunc(function));
 }
 
 CallFunc* CallFunc::clone() const

@@ -4,10 +4,7 @@ namespace engine {
 
 CallFuncN* CallFuncN::create(const std::function<void(Node*)>& function)
 {
-    auto* action = new CallFuncN();
-    action->_function = function;
-    action->autorelease();
-    return action;
+    return engine::autoreleased(new CallFuncN(function));
 }
 
 CallFuncN* CallFuncN::clone() const

@@ -4,13 +4,7 @@ namespace engine {
 
 DelayTime* DelayTime::create(float duration)
 {
-    auto* action = new DelayTime();
-    if (action->initWithDuration(duration)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return engine::createWith(new DelayTime(), &DelayTime::initWithDuration, duration);
 }
 
 DelayTime* DelayTime::clone() const

@@ -6,13 +6,7 @@ namespace engine {
 
 FadeIn* FadeIn::create(float duration)
 {
-    auto* action = new FadeIn();
-    if (action->initWithDuration(duration, 255)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return engine::createWith(new FadeIn(), &FadeIn::initWithDuration, duration, 255);
 }
 
 FadeIn* FadeIn::clone() const

@@ -6,13 +6,7 @@ namespace engine {
 
 FadeOut* FadeOut::create(float duration)
 {
-    auto* action = new FadeOut();
-    if (action->initWithDuration(duration, 0)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return engine::createWith(new FadeOut(), &FadeOut::initWithDuration, duration, 0);
 }
 
 FadeOut* FadeOut::clone() const

@@ -6,13 +6,7 @@ namespace engine {
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity)
 {
-    auto* action = new FadeTo();
-    if (action->initWithDuration(duration, opacity)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return engine::createWith(new FadeTo(), &FadeTo::initWithDuration, duration, opacity);
 }
 
 bool FadeTo::initWithDuration(float duration, uint8_t opacity)

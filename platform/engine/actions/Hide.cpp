@@ -7,9 +7,7 @@ namespace engine {
 
 Hide* Hide::create()
 {
-    auto* action = new Hide();
-    action->autorelease();
-    return action;
+    return engine::autoreleased(new Hide());
 }
 
 Hide* Hide::clone() const

@@ -9,13 +9,7 @@ namespace engine {
 
 JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps)
 {
-    auto* action = new JumpBy();
-    if (action->initWithDuration(duration, delta, height, jumps)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return engine::createWith(new JumpBy(), &JumpBy::initWithDuration, duration, delta, height, jumps);
 }
 
 bool JumpBy::initWithDuration(float duration, const Vec2& delta, float height, int jumps)

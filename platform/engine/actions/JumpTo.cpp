@@ -6,14 +6,14 @@ namespace engine {
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps)
 {
-    auto* action = new JumpTo();
-    if (action->initWithDuration(duration, Vec2(), height, jumps)) {
-        action->_destination = position;
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return engine::createWith(new JumpTo(), &JumpTo::initWithDestination, duration, position, height, jumps);
+}
+
+bool JumpTo::initWithDestination(float duration, const Vec2& position, float height, int jumps)
+{
+    if (!initWithDuration(duration, Vec2(), height, jumps)) return false;
+    _destination = position;
+    return true;
 }
 
 JumpTo* JumpTo::clone() const

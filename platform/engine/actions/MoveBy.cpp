@@ -4,13 +4,7 @@ namespace engine {
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta)
 {
-    auto* action = new MoveBy();
-    if (action->initWithDuration(duration, delta)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return engine::createWith(new MoveBy(), &MoveBy::initWithDuration, duration, delta);
 }
 
 bool MoveBy::initWithDuration(float duration, const Vec2& delta)

@@ -6,13 +6,7 @@ namespace engine {
 
 MoveTo* MoveTo::create(float duration, const Vec2& position)
 {
-    auto* action = new MoveTo();
-    if (action->initWithDuration(duration, position)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return engine::createWith(new MoveTo(), &MoveTo::initWithDuration, duration, position);
 }
 
 bool MoveTo::initWithDuration(float duration, const Vec2& position)

@@ -6,10 +6,7 @@ namespace engine {
 
 Place* Place::create(const Vec2& position)
 {
-    auto* action = new Place();
-    action->_position = position;
-    action->autorelease();
-    return action;
+    return engine::autoreleased(new Place(position));
 }
 
 Place* Place::clone() const

@@ -14,7 +14,7 @@ public:
     void update(float t) override;
 
 protected:
-    Place() = default;
+    explicit Place(const Vec2& position) : _position(position) {}
 
     Vec2 _position;
 };

@@ -6,10 +6,7 @@ namespace engine {
 
 RemoveSelf* RemoveSelf::create(bool cleanup)
 {
-    auto* action = new RemoveSelf();
-    action->_cleanup = cleanup;
-    action->autorelease();
-    return action;
+    return engine::autoreleased(new RemoveSelf(cleanup));
 }
 
 RemoveSelf* RemoveSelf::clone() const

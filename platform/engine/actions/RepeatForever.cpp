@@ -6,13 +6,7 @@ namespace engine {
 
 RepeatForever* RepeatForever::create(ActionInterval* action)
 {
-    auto* repeat = new RepeatForever();
-    if (repeat->initWithAction(action)) {
-        repeat->autorelease();
-        return repeat;
-    }
-    delete repeat;
-    return nullptr;
+    return engine::createWith(new RepeatForever(), &RepeatForever::initWithAction, action);
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action)

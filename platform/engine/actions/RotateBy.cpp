@@ -6,13 +6,7 @@ namespace engine {
 
 RotateBy* RotateBy::create(float duration, float degrees)
 {
-    auto* action = new RotateBy();
-    if (action->initWithDuration(duration, degrees)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return engine::createWith(new RotateBy(), &RotateBy::initWithDuration, duration, degrees);
 }
 
 bool RotateBy::initWithDuration(float duration, float degrees)

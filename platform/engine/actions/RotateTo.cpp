@@ -8,13 +8,7 @@ namespace engine {
 
 RotateTo* RotateTo::create(float duration, float degrees)
 {
-    auto* action = new RotateTo();
-    if (action->initWithDuration(duration, degrees)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return engine::createWith(new RotateTo(), &RotateTo::initWithDuration, duration, degrees);
 }
 
 bool RotateTo::initWithDuration(float duration, float degrees)

@@ -11,13 +11,7 @@ ScaleBy* ScaleBy::create(float duration, float factor)
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY)
 {
-    auto* action = new ScaleBy();
-    if (action->initWithDuration(duration, factorX, factorY)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return engine::createWith(new ScaleBy(), &ScaleBy::initWithDuration, duration, factorX, factorY);
 }
 
 bool ScaleBy::initWithDuration(float duration, float factorX, float factorY)

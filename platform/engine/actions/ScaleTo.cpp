@@ -11,13 +11,7 @@ ScaleTo* ScaleTo::create(float duration, float scale)
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY)
 {
-    auto* action = new ScaleTo();
-    if (action->initWithDuration(duration, scaleX, scaleY)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return engine::createWith(new ScaleTo(), &ScaleTo::initWithDuration, duration, scaleX, scaleY);
 }
 
 bool ScaleTo::initWithDuration(float duration, float scaleX, float scaleY)

@@ -14,13 +14,7 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions)
 
 Sequence* Sequence::createFromList(const std::vector<FiniteTimeAction*>& actions)
 {
-    auto* sequence = new Sequence();
-    if (sequence->initWithActions(actions)) {
-        sequence->autorelease();
-        return sequence;
-    }
-    delete sequence;
-    return nullptr;
+    return engine::createWith(new Sequence(), &Sequence::initWithActions, actions);
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions)

@@ -7,9 +7,7 @@ namespace engine {
 
 Show* Show::create()
 {
-    auto* action = new Show();
-    action->autorelease();
-    return action;
+    return engine::autoreleased(new Show());
 }
 
 Show* Show::clone() const

@@ -16,13 +16,7 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions)
 
 Spawn* Spawn::createFromList(const std::vector<FiniteTimeAction*>& actions)
 {
-    auto* spawn = new Spawn();
-    if (spawn->initWithActions(actions)) {
-        spawn->autorelease();
-        return spawn;
-    }
-    delete spawn;
-    return nullptr;
+    return engine::createWith(new Spawn(), &Spawn::initWithActions, actions);
 }
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions)

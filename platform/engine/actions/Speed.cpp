@@ -6,13 +6,7 @@ namespace engine {
 
 Speed* Speed::create(ActionInterval* action, float speed)
 {
-    auto* wrapper = new Speed();
-    if (wrapper->initWithAction(action, speed)) {
-        wrapper->autorelease();
-        return wrapper;
-    }
-    delete wrapper;
-    return nullptr;
+    return engine::createWith(new Speed(), &Speed::initWithAction, action, speed);
 }
 
 bool Speed::initWithAction(ActionInterval* action, float speed)

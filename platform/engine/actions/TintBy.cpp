@@ -18,13 +18,7 @@ uint8_t shifted(uint8_t from, int16_t delta, float t)
 
 TintBy* TintBy::create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue)
 {
-    auto* action = new TintBy();
-    if (action->initWithDuration(duration, deltaRed, deltaGreen, deltaBlue)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return engine::createWith(new TintBy(), &TintBy::initWithDuration, duration, deltaRed, deltaGreen, deltaBlue);
 }
 
 bool TintBy::initWithDuration(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue)

@@ -11,13 +11,7 @@ TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue)
 
 TintTo* TintTo::create(float duration, const Color3B& color)
 {
-    auto* action = new TintTo();
-    if (action->initWithDuration(duration, color)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return engine::createWith(new TintTo(), &TintTo::initWithDuration, duration, color);
 }
 
 bool TintTo::initWithDuration(float duration, const Color3B& color)

@@ -6,9 +6,7 @@ namespace engine {
 
 ToggleVisibility* ToggleVisibility::create()
 {
-    auto* action = new ToggleVisibility();
-    action->autorelease();
-    return action;
+    return engine::autoreleased(new ToggleVisibility());
 }
 
 ToggleVisibility* ToggleVisibility::clone() const

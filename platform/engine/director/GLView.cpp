@@ -20,13 +20,7 @@ GLView::~GLView() = default;
 
 GLView* GLView::create(const std::string& name)
 {
-    auto* view = new GLView();
-    if (view->initWithName(name)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return engine::createWith(new GLView(), &GLView::initWithName, name);
 }
 
 bool GLView::initWithName(const std::string& name)

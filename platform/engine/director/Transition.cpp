@@ -26,13 +26,7 @@ TransitionScene::~TransitionScene()
 
 TransitionScene* TransitionScene::create(float duration, Scene* scene)
 {
-    auto* transition = new TransitionScene();
-    if (transition->initWithDuration(duration, scene)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
+    return engine::createWith(new TransitionScene(), &TransitionScene::initWithDuration, duration, scene);
 }
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene)
@@ -133,13 +127,8 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene)
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color)
 {
-    auto* transition = new TransitionFade();
-    if (transition->initWithDuration(duration, scene, color)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
+    return engine::createWith(new TransitionFade(),
+                              [&](TransitionFade& fade) { return fade.initWithDuration(duration, scene, color); });
 }
 
 bool TransitionFade::initWithDuration(float duration, Scene* scene)

@@ -14,9 +14,7 @@ EventListenerCustom* EventListenerCustom::create(const std::string& eventName, c
         log("EventListenerCustom: a custom listener needs an event name");
         return nullptr;
     }
-    auto* listener = new EventListenerCustom(eventName, callback);
-    listener->autorelease();
-    return listener;
+    return engine::autoreleased(new EventListenerCustom(eventName, callback));
 }
 
 } // namespace engine

@@ -8,9 +8,7 @@ EventListenerTouchOneByOne::EventListenerTouchOneByOne() : EventListener(Type::T
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create()
 {
-    auto* listener = new EventListenerTouchOneByOne();
-    listener->autorelease();
-    return listener;
+    return engine::autoreleased(new EventListenerTouchOneByOne());
 }
 
 bool EventListenerTouchOneByOne::isClaimingTouch(int touchId) const

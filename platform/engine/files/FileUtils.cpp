@@ -19,6 +19,8 @@ namespace engine {
 
 namespace {
 
+const char* const kTemporaryInfix = ".tmp-";
+
 std::string withSlash(std::string path)
 {
     if (!path.empty() && path.back() != '/') path += '/';
@@ -159,6 +161,14 @@ void FileUtils::setWritablePath(const std::string& path)
     _writableReady = false;
 }
 
+void FileUtils::addReadableFolder(const std::string& folder)
+{
+    if (!isAbsolutePath(folder)) return;
+    std::lock_guard<std::mutex> lock(_mutex);
+    _readableFolders.push_back(withSlash(folder));
+    dropCacheLocked();
+}
+
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
 {
     std::lock_guard<std::mutex> lock(_mutex);
@@ -200,6 +210,7 @@ void FileUtils::dropCacheLocked()
 {
     _resolved.clear();
     _reportedMissing.clear();
+    _reportedRefused.clear();
 }
 
 bool FileUtils::isAbsolutePath(const std::string& path) const
@@ -211,6 +222,26 @@ std::string FileUtils::searchRoot(const std::string& searchPath) const
 {
     if (isAbsolutePath(searchPath)) return withSlash(searchPath);
     return _assetRoot + withSlash(searchPath);
+}
+
+bool FileUtils::isInsideLocked(const std::string& name) const
+{
+    fs::path normal = fs::path(name).lexically_normal();
+    if (!isAbsolutePath(name)) {
+        // A relative name is read below its base: it may not climb out of it.
+        return normal.empty() || *normal.begin() != "..";
+    }
+    std::vector<std::string> roots{_assetRoot, _writablePath};
+    roots.insert(roots.end(), _readableFolders.begin(), _readableFolders.end());
+    for (const std::string& searchPath : _searchPaths) {
+        if (isAbsolutePath(searchPath)) roots.push_back(withSlash(searchPath));
+    }
+    const std::string path = normal.string();
+    for (const std::string& root : roots) {
+        std::string base = withSlash(fs::path(root).lexically_normal().string());
+        if (!base.empty() && path.compare(0, base.size(), base) == 0) return true;
+    }
+    return false;
 }
 
 std::string FileUtils::resolve(const std::string& name, Kind kind, bool report)
@@ -228,12 +259,15 @@ std::string FileUtils::resolve(const std::string& name, Kind kind, bool report)
 
     std::string found;
     bool logMissing = false;
+    bool refused = false;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         std::string key = std::string(1, static_cast<char>('0' + static_cast<int>(kind))) + name;
         auto cached = _resolved.find(key);
         if (cached != _resolved.end()) return cached->second;
-        if (isAbsolutePath(name)) {
+        if (!isInsideLocked(name)) {
+            refused = _reportedRefused.insert(name).second;
+        } else if (isAbsolutePath(name)) {
             if (matches(name)) found = name;
         } else {
             for (const std::string& searchPath : _searchPaths) {
@@ -249,10 +283,11 @@ std::string FileUtils::resolve(const std::string& name, Kind kind, bool report)
         if (!found.empty()) {
             // Absolute paths are not remembered: writable files come and go.
             if (!isAbsolutePath(name)) _resolved[key] = found;
-        } else if (report) {
+        } else if (report && !refused) {
             logMissing = _reportedMissing.insert(name).second;
         }
     }
+    if (refused) log("FileUtils: %s is outside the asset and writable folders; not read", name.c_str());
     if (logMissing) log("FileUtils: cannot find %s", name.c_str());
     return found;
 }
@@ -337,7 +372,7 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
         return false;
     }
     // The temporary file sits beside the target so that the rename stays on one file system.
-    std::string pattern = target + ".tmp-XXXXXX";
+    std::string pattern = target + kTemporaryInfix + "XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
     int fd = ::mkstemp(temp.data());
@@ -375,6 +410,27 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
     }
     syncFolder(parentFolder(target));
     return true;
+}
+
+int FileUtils::removeStaleTemporaries(const std::string& path)
+{
+    std::string target = pathForWriting(path);
+    if (target.empty()) return 0;
+    fs::path file(target);
+    // Exactly the names mkstemp gave writeDataToFile: the target's name, ".tmp-" and six characters.
+    const std::string prefix = file.filename().string() + kTemporaryInfix;
+    int removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(file.parent_path(), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0) log("FileUtils: removed %d unfinished temporary files of %s", removed, target.c_str());
+    return removed;
 }
 
 bool FileUtils::removeFile(const std::string& path)

@@ -21,13 +21,8 @@ BitmapFontLabel::~BitmapFontLabel()
 BitmapFontLabel* BitmapFontLabel::create(const std::string& text, const std::string& fntFile, TextHAlignment hAlignment,
                                          float maxLineWidth)
 {
-    auto* label = new BitmapFontLabel();
-    if (label->initWithFont(text, fntFile, hAlignment, maxLineWidth)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return engine::createWith(new BitmapFontLabel(), &BitmapFontLabel::initWithFont, text, fntFile, hAlignment,
+                              maxLineWidth);
 }
 
 bool BitmapFontLabel::initWithFont(const std::string& text, const std::string& fntFile, TextHAlignment hAlignment,

@@ -21,13 +21,8 @@ TrueTypeLabel::~TrueTypeLabel()
 TrueTypeLabel* TrueTypeLabel::create(const std::string& text, const std::string& fontFile, float fontSize,
                                      const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment)
 {
-    auto* label = new TrueTypeLabel();
-    if (label->initWithFont(text, fontFile, fontSize, dimensions, hAlignment, vAlignment)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return engine::createWith(new TrueTypeLabel(), &TrueTypeLabel::initWithFont, text, fontFile, fontSize, dimensions,
+                              hAlignment, vAlignment);
 }
 
 bool TrueTypeLabel::initWithFont(const std::string& text, const std::string& fontFile, float fontSize,

@@ -10,6 +10,20 @@ float readFloat(const ValueMap& map, const char* key, float fallback)
     return it == map.end() ? fallback : it->second.asFloat();
 }
 
+// Whole numbers through Value's own conversions, which hold any float at the ends of the range
+// instead of converting out of range.
+int readInt(const ValueMap& map, const char* key, int fallback)
+{
+    auto it = map.find(key);
+    return it == map.end() ? fallback : it->second.asInt();
+}
+
+unsigned int readUnsigned(const ValueMap& map, const char* key, unsigned int fallback)
+{
+    auto it = map.find(key);
+    return it == map.end() ? fallback : it->second.asUnsignedInt();
+}
+
 std::string readString(const ValueMap& map, const char* key)
 {
     auto it = map.find(key);
@@ -39,11 +53,15 @@ bool ParticleConfig::fromValueMap(const ValueMap& map, ParticleConfig& config, s
     ParticleConfig c;
     c.maxParticles = maxIt->second.asInt();
     if (c.maxParticles <= 0) return fail(error, "\"maxParticles\" is not a positive count");
+    // The emitter keeps room for all of them at once.
+    if (c.maxParticles > kMaxParticles) {
+        return fail(error, "\"maxParticles\" is more than " + std::to_string(kMaxParticles));
+    }
 
-    const int type = static_cast<int>(readFloat(map, "emitterType", 0.0f));
+    const int type = readInt(map, "emitterType", 0);
     if (type != 0 && type != 1) return fail(error, "unknown \"emitterType\" " + std::to_string(type));
     c.emitterMode = static_cast<EmitterMode>(type);
-    const int position = static_cast<int>(readFloat(map, "positionType", 0.0f));
+    const int position = readInt(map, "positionType", 0);
     c.positionType = position >= 0 && position <= 2 ? static_cast<PositionType>(position) : PositionType::Free;
 
     c.duration = readFloat(map, "duration", kDurationInfinity);
@@ -85,9 +103,8 @@ bool ParticleConfig::fromValueMap(const ValueMap& map, ParticleConfig& config, s
     c.rotatePerSecond = readFloat(map, "rotatePerSecond", 0.0f);
     c.rotatePerSecondVariance = readFloat(map, "rotatePerSecondVariance", 0.0f);
 
-    c.blendFunc.src = static_cast<unsigned int>(readFloat(map, "blendFuncSource", static_cast<float>(c.blendFunc.src)));
-    c.blendFunc.dst =
-        static_cast<unsigned int>(readFloat(map, "blendFuncDestination", static_cast<float>(c.blendFunc.dst)));
+    c.blendFunc.src = readUnsigned(map, "blendFuncSource", c.blendFunc.src);
+    c.blendFunc.dst = readUnsigned(map, "blendFuncDestination", c.blendFunc.dst);
 
     c.textureFileName = readString(map, "textureFileName");
     c.textureImageData = readString(map, "textureImageData");

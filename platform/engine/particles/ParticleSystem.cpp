@@ -50,35 +50,17 @@ ParticleSystem::~ParticleSystem()
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile)
 {
-    auto* system = new ParticleSystem();
-    if (system->initWithFile(plistFile)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return engine::createWith(new ParticleSystem(), &ParticleSystem::initWithFile, plistFile);
 }
 
 ParticleSystem* ParticleSystem::createWithValueMap(const ValueMap& map, const std::string& folder)
 {
-    auto* system = new ParticleSystem();
-    if (system->initWithValueMap(map, folder)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return engine::createWith(new ParticleSystem(), &ParticleSystem::initWithValueMap, map, folder);
 }
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config)
 {
-    auto* system = new ParticleSystem();
-    if (system->initWithConfig(config)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return engine::createWith(new ParticleSystem(), &ParticleSystem::initWithConfig, config, "");
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile)

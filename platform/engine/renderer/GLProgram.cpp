@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <regex>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -81,6 +82,43 @@ std::string programLog(GLuint program)
     return std::string(text.data());
 }
 
+bool isIdentifier(const std::string& name)
+{
+    static const std::regex identifier("[A-Za-z_][A-Za-z0-9_]*");
+    return std::regex_match(name, identifier);
+}
+
+// The texts of the per-stamp variant: in the fragment text each "uniform [precision] vec2 name;" becomes a
+// varying of the same precision; the vertex text declares the attribute and the varying and copies one into
+// the other first thing in main. False when a text does not have that form.
+bool deriveStampTexts(const std::vector<std::string>& names, std::string& vertex, std::string& fragment)
+{
+    static const std::regex vertexMain(R"(\bvoid\s+main\s*\(\s*(void)?\s*\)\s*\{)");
+    std::string declarations;
+    std::string copies;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        if (!isIdentifier(name)) return false;
+        const std::regex uniform(R"(\buniform\s+((lowp|mediump|highp)\s+)?vec2\s+)" + name + R"(\s*;)");
+        std::smatch found;
+        if (!std::regex_search(fragment, found, uniform)) return false;
+        const std::string precision = found[1].str();
+        fragment.replace(static_cast<size_t>(found.position(0)), static_cast<size_t>(found.length(0)),
+                         "varying " + precision + "vec2 " + name + ";");
+        // The vertex text must not know the name already.
+        if (std::regex_search(vertex, std::regex("\\b" + name + "\\b"))) return false;
+        const std::string attribute = GLProgram::kAttributeNameStampPrefix + std::to_string(i);
+        declarations += "attribute vec2 " + attribute + ";\nvarying " + precision + "vec2 " + name + ";\n";
+        copies += "\n    " + name + " = " + attribute + ";";
+    }
+    std::smatch main;
+    if (!std::regex_search(vertex, main, vertexMain)) return false;
+    const auto at = static_cast<size_t>(main.position(0));
+    const auto body = at + static_cast<size_t>(main.length(0));
+    vertex = vertex.substr(0, at) + declarations + vertex.substr(at, body - at) + copies + vertex.substr(body);
+    return true;
+}
+
 } // namespace
 
 const char* GLProgram::getStandardVertexShader()
@@ -107,6 +145,7 @@ GLProgram::GLProgram() = default;
 
 GLProgram::~GLProgram()
 {
+    safeRelease(_stampVariant);
     if (_state) {
         _state->detachProgram();
         _state->release();
@@ -118,13 +157,7 @@ GLProgram::~GLProgram()
 
 GLProgram* GLProgram::createWithByteArrays(const char* vertexShader, const char* fragmentShader)
 {
-    auto* program = new GLProgram();
-    if (program->initWithByteArrays(vertexShader, fragmentShader)) {
-        program->autorelease();
-        return program;
-    }
-    delete program;
-    return nullptr;
+    return engine::createWith(new GLProgram(), &GLProgram::initWithByteArrays, vertexShader, fragmentShader);
 }
 
 unsigned int GLProgram::compileShader(unsigned int type, const char* source)
@@ -169,6 +202,9 @@ bool GLProgram::initWithByteArrays(const char* vertexShader, const char* fragmen
         glBindAttribLocation(program, kVertexAttribPosition, kAttributeNamePosition);
         glBindAttribLocation(program, kVertexAttribColor, kAttributeNameColor);
         glBindAttribLocation(program, kVertexAttribTexCoord, kAttributeNameTexCoord);
+        for (int i = 0; i < kMaxStampValues; ++i)
+            glBindAttribLocation(program, static_cast<GLuint>(kVertexAttribStamp0 + i),
+                                 (kAttributeNameStampPrefix + std::to_string(i)).c_str());
         glLinkProgram(program);
         GLint status = GL_FALSE;
         glGetProgramiv(program, GL_LINK_STATUS, &status);
@@ -190,6 +226,11 @@ bool GLProgram::initWithByteArrays(const char* vertexShader, const char* fragmen
     if (_program && _contextGeneration == Renderer::getContextGeneration()) glDeleteProgram(_program);
     _program = program;
     _contextGeneration = Renderer::getContextGeneration();
+    _vertexSource = vertexShader;
+    _fragmentSource = fragmentShader;
+    safeRelease(_stampVariant);
+    _stampVariantNames.clear();
+    _stampVariantFailed = false;
     readActiveUniforms();
     return true;
 }
@@ -257,6 +298,33 @@ ProgramState* GLProgram::getProgramState()
 {
     if (!_state) _state = new ProgramState(this);
     return _state;
+}
+
+GLProgram* GLProgram::getStampVariant(const std::vector<std::string>& names)
+{
+    if (!isValid() || names.empty() || names.size() > static_cast<size_t>(kMaxStampValues)) return nullptr;
+    if (names == _stampVariantNames) {
+        if (_stampVariant && _stampVariant->isValid()) return _stampVariant;
+        if (_stampVariantFailed) return nullptr;
+    }
+    safeRelease(_stampVariant);
+    _stampVariantNames = names;
+    _stampVariantFailed = true;
+    std::string vertex = _vertexSource;
+    std::string fragment = _fragmentSource;
+    if (!deriveStampTexts(names, vertex, fragment)) {
+        log("GLProgram: no per-stamp variant for \"%s\": a name is not a plain vec2 uniform of the texts",
+            names.front().c_str());
+        return nullptr;
+    }
+    auto* variant = new GLProgram();
+    if (!variant->initWithByteArrays(vertex.c_str(), fragment.c_str())) {
+        delete variant;
+        return nullptr;
+    }
+    _stampVariant = variant;
+    _stampVariantFailed = false;
+    return _stampVariant;
 }
 
 } // namespace engine

@@ -172,13 +172,7 @@ Image::~Image() = default;
 
 Image* Image::createWithImageFile(const std::string& path)
 {
-    auto* image = new Image();
-    if (image->initWithImageFile(path)) {
-        image->autorelease();
-        return image;
-    }
-    delete image;
-    return nullptr;
+    return engine::createWith(new Image(), &Image::initWithImageFile, path);
 }
 
 bool Image::initWithImageFile(const std::string& path)

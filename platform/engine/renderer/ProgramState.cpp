@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ProgramCache.h"
@@ -150,12 +152,33 @@ int ProgramState::getTextureUnit(const std::string& name) const
     return v && v->kind == Kind::Texture ? v->unit : -1;
 }
 
-void ProgramState::apply()
+void ProgramState::setUniformPerStamp(const std::string& name, bool perStamp)
 {
-    if (!_program || !_program->isValid() || !Renderer::isContextCurrent()) return;
-    _program->use();
+    auto it = std::find(_perStamp.begin(), _perStamp.end(), name);
+    if (!perStamp) {
+        if (it != _perStamp.end()) _perStamp.erase(it);
+        return;
+    }
+    if (it != _perStamp.end()) return;
+    if (_perStamp.size() >= static_cast<size_t>(GLProgram::kMaxStampValues)) {
+        log("ProgramState::setUniformPerStamp: \"%s\" ignored; %d names are marked already", name.c_str(),
+            GLProgram::kMaxStampValues);
+        return;
+    }
+    _perStamp.push_back(name);
+}
+
+bool ProgramState::isUniformPerStamp(const std::string& name) const
+{
+    return std::find(_perStamp.begin(), _perStamp.end(), name) != _perStamp.end();
+}
+
+void ProgramState::applyTo(GLProgram* program)
+{
+    if (!program || !program->isValid() || !Renderer::isContextCurrent()) return;
+    program->use();
     for (const auto& entry : _values) {
-        const GLProgram::UniformInfo* info = _program->findUniform(entry.first);
+        const GLProgram::UniformInfo* info = program->findUniform(entry.first);
         // Names the shader does not use (or the compiler removed) are kept but not sent.
         if (!info || info->location < 0) continue;
         const Value& v = entry.second;

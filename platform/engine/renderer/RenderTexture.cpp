@@ -83,13 +83,8 @@ RenderTexture* RenderTexture::create(int width, int height)
 
 RenderTexture* RenderTexture::create(int width, int height, PixelFormat format, unsigned int depthStencilFormat)
 {
-    auto* texture = new RenderTexture();
-    if (texture->initWithWidthAndHeight(width, height, format, depthStencilFormat)) {
-        texture->autorelease();
-        return texture;
-    }
-    delete texture;
-    return nullptr;
+    return engine::createWith(new RenderTexture(), &RenderTexture::initWithWidthAndHeight, width, height, format,
+                              depthStencilFormat);
 }
 
 bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat format, unsigned int depthStencilFormat)

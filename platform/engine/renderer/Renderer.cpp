@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -45,10 +46,14 @@ struct Renderer::Batch {
     Mat4 projection;
     std::vector<TexturedVertex> vertices;
     std::vector<uint16_t> indices;
+    // The state's per-stamp values when the draw was queued: x, y of each marked name in order.
+    float stamp[2 * GLProgram::kMaxStampValues] = {};
+    int stampValues = 0;
 
     bool sameDraw(const Batch& o) const
     {
-        return texture == o.texture && state == o.state && blend == o.blend && projection == o.projection;
+        return texture == o.texture && state == o.state && blend == o.blend && projection == o.projection &&
+               stampValues == o.stampValues;
     }
 };
 
@@ -205,6 +210,11 @@ void Renderer::queueBatch(Texture2D* texture, ProgramState* state, const BlendFu
     batch->projection = projection;
     batch->vertices = std::move(vertices);
     batch->indices = std::move(indices);
+    for (const std::string& name : state->getPerStampUniforms()) {
+        const Vec2 value = state->getUniformVec2(name);
+        batch->stamp[batch->stampValues++] = value.x;
+        batch->stamp[batch->stampValues++] = value.y;
+    }
     if (texture) texture->retain();
     state->retain();
     // A state only lives as long as its program; keep the program for the draw too.
@@ -307,10 +317,19 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
         indexCount = _mergedIndices.size();
     }
 
-    first.state->apply();
-    int projection = program->getUniformLocation(GLProgram::kUniformNameProjection);
+    // Per-stamp values go to the variant as vertex attributes; without a variant each batch is drawn on its
+    // own with its values as uniforms.
+    // (A state whose names changed since the draws were queued has no variant for their values.)
+    const int stampValues = first.stampValues;
+    const std::vector<std::string>& names = first.state->getPerStampUniforms();
+    GLProgram* drawn = program;
+    if (stampValues > 0 && static_cast<size_t>(stampValues) == 2 * names.size()) {
+        if (GLProgram* variant = program->getStampVariant(names)) drawn = variant;
+    }
+    first.state->applyTo(drawn);
+    int projection = drawn->getUniformLocation(GLProgram::kUniformNameProjection);
     if (projection >= 0) glUniformMatrix4fv(projection, 1, GL_FALSE, first.projection.m);
-    int sampler = program->getUniformLocation(GLProgram::kUniformNameTexture);
+    int sampler = drawn->getUniformLocation(GLProgram::kUniformNameTexture);
     if (sampler >= 0) glUniform1i(sampler, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture->getName() : whiteTexture());
@@ -332,8 +351,55 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
     glVertexAttribPointer(GLProgram::kVertexAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, &vertices[0].x);
     glVertexAttribPointer(GLProgram::kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &vertices[0].color);
     glVertexAttribPointer(GLProgram::kVertexAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride, &vertices[0].u);
+
+    if (drawn != program) {
+        drawWithStampStream(batches, count, stampValues, indices, indexCount);
+        return;
+    }
+    if (stampValues == 0) {
+        drawElements(indices, indexCount);
+        return;
+    }
+    size_t firstIndex = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Batch& b = *batches[i];
+        for (int n = 0; n * 2 < stampValues && n < static_cast<int>(names.size()); ++n) {
+            int location = program->getUniformLocation(names[static_cast<size_t>(n)]);
+            if (location >= 0) glUniform2f(location, b.stamp[2 * n], b.stamp[2 * n + 1]);
+        }
+        drawElements(indices + firstIndex, b.indices.size());
+        firstIndex += b.indices.size();
+    }
+}
+
+void Renderer::drawElements(const uint16_t* indices, size_t indexCount)
+{
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
     ++_drawCallCount;
+    _drawnTriangleCount += indexCount / 3;
+}
+
+void Renderer::drawWithStampStream(Batch* const* batches, size_t count, int stampValues, const uint16_t* indices,
+                                   size_t indexCount)
+{
+    // Every vertex of a batch carries the batch's values.
+    _mergedStamps.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const Batch& b = *batches[i];
+        for (size_t v = 0; v < b.vertices.size(); ++v)
+            _mergedStamps.insert(_mergedStamps.end(), b.stamp, b.stamp + stampValues);
+    }
+    const auto stride = static_cast<GLsizei>(sizeof(float) * static_cast<size_t>(stampValues));
+    const int attributes = stampValues / 2;
+    for (int n = 0; n < attributes; ++n) {
+        const auto slot = static_cast<GLuint>(GLProgram::kVertexAttribStamp0 + n);
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, 2, GL_FLOAT, GL_FALSE, stride, _mergedStamps.data() + 2 * n);
+    }
+    drawElements(indices, indexCount);
+    // Programs without these attributes must not find arrays pointing into this buffer.
+    for (int n = 0; n < attributes; ++n)
+        glDisableVertexAttribArray(static_cast<GLuint>(GLProgram::kVertexAttribStamp0 + n));
 }
 
 } // namespace engine

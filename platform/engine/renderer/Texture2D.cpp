@@ -11,6 +11,9 @@
 
 namespace engine {
 
+static_assert(Texture2D::kNearest == GL_NEAREST && Texture2D::kLinear == GL_LINEAR);
+static_assert(Texture2D::kRepeat == GL_REPEAT && Texture2D::kClampToEdge == GL_CLAMP_TO_EDGE);
+
 namespace {
 
 bool isMipmapFilter(unsigned int filter)
@@ -19,7 +22,7 @@ bool isMipmapFilter(unsigned int filter)
            filter == GL_NEAREST_MIPMAP_LINEAR || filter == GL_LINEAR_MIPMAP_LINEAR;
 }
 
-const Texture2D::TexParams kLinear = {GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
+const Texture2D::TexParams kLinearClamped = {GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
 
 std::vector<uint8_t> premultipliedPixels(const void* data, size_t length)
 {
@@ -36,7 +39,7 @@ std::vector<uint8_t> premultipliedPixels(const void* data, size_t length)
 
 } // namespace
 
-Texture2D::Texture2D() : _params(kLinear) {}
+Texture2D::Texture2D() : _params(kLinearClamped) {}
 
 Texture2D::~Texture2D()
 {
@@ -45,25 +48,14 @@ Texture2D::~Texture2D()
 
 Texture2D* Texture2D::createWithImage(Image* image)
 {
-    auto* texture = new Texture2D();
-    if (texture->initWithImage(image)) {
-        texture->autorelease();
-        return texture;
-    }
-    delete texture;
-    return nullptr;
+    return engine::createWith(new Texture2D(), &Texture2D::initWithImage, image);
 }
 
 Texture2D* Texture2D::createWithData(const void* data, size_t length, int pixelsWide, int pixelsHigh,
                                      bool premultiplied)
 {
-    auto* texture = new Texture2D();
-    if (texture->initWithData(data, length, pixelsWide, pixelsHigh, premultiplied)) {
-        texture->autorelease();
-        return texture;
-    }
-    delete texture;
-    return nullptr;
+    return engine::createWith(new Texture2D(), &Texture2D::initWithData, data, length, pixelsWide, pixelsHigh,
+                              premultiplied);
 }
 
 bool Texture2D::initWithImage(Image* image)
@@ -128,7 +120,7 @@ bool Texture2D::initWithData(const void* data, size_t length, int pixelsWide, in
     _pixelsHigh = pixelsHigh;
     _premultiplied = true;
     _hasAlpha = true;
-    _params = kLinear;
+    _params = kLinearClamped;
     applyTexParameters();
     return true;
 }

@@ -59,24 +59,12 @@ ClippingNode::~ClippingNode()
 
 ClippingNode* ClippingNode::create()
 {
-    auto* node = new ClippingNode();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return engine::create(new ClippingNode());
 }
 
 ClippingNode* ClippingNode::create(Node* stencil)
 {
-    auto* node = new ClippingNode();
-    if (node->init(stencil)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return engine::create(new ClippingNode(), stencil);
 }
 
 bool ClippingNode::init()

@@ -10,13 +10,7 @@ ClippingRectangleNode::~ClippingRectangleNode() = default;
 
 ClippingRectangleNode* ClippingRectangleNode::create()
 {
-    auto* node = new ClippingRectangleNode();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return engine::create(new ClippingRectangleNode());
 }
 
 ClippingRectangleNode* ClippingRectangleNode::create(const Rect& clippingRegion)

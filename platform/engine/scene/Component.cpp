@@ -4,13 +4,7 @@ namespace engine {
 
 Component* Component::create()
 {
-    auto* component = new Component();
-    if (component->init()) {
-        component->autorelease();
-        return component;
-    }
-    delete component;
-    return nullptr;
+    return engine::create(new Component());
 }
 
 bool Component::init()

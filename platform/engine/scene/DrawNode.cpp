@@ -37,14 +37,13 @@ DrawNode::~DrawNode() = default;
 
 DrawNode* DrawNode::create(float lineWidth)
 {
-    auto* node = new DrawNode();
-    node->_lineWidth = lineWidth;
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return engine::createWith(new DrawNode(), &DrawNode::initWithLineWidth, lineWidth);
+}
+
+bool DrawNode::initWithLineWidth(float lineWidth)
+{
+    _lineWidth = lineWidth;
+    return init();
 }
 
 bool DrawNode::init()

@@ -15,13 +15,7 @@ Layer::~Layer() = default;
 
 Layer* Layer::create()
 {
-    auto* layer = new Layer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::create(new Layer());
 }
 
 bool Layer::init()

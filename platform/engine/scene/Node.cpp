@@ -53,13 +53,7 @@ Node::~Node()
 
 Node* Node::create()
 {
-    auto* node = new Node();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return engine::create(new Node());
 }
 
 bool Node::init()

@@ -14,24 +14,12 @@ Scene::~Scene() = default;
 
 Scene* Scene::create()
 {
-    auto* scene = new Scene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return engine::create(new Scene());
 }
 
 Scene* Scene::createWithSize(const Size& size)
 {
-    auto* scene = new Scene();
-    if (scene->initWithSize(size)) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return engine::createWith(new Scene(), &Scene::initWithSize, size);
 }
 
 bool Scene::init()

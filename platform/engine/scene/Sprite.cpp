@@ -15,17 +15,6 @@ namespace engine {
 
 namespace {
 
-template <class Init>
-Sprite* make(Sprite* sprite, Init&& init)
-{
-    if (init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    sprite->release();
-    return nullptr;
-}
-
 void setVertex(TexturedVertex& v, const Mat4& m, float x, float y)
 {
     // Column-major: only the 2D part and the translation matter for z = 0.
@@ -45,37 +34,37 @@ Sprite::~Sprite()
 
 Sprite* Sprite::create()
 {
-    return make(new Sprite(), [](Sprite* s) { return s->init(); });
+    return engine::create(new Sprite());
 }
 
 Sprite* Sprite::create(const std::string& filename)
 {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(filename); });
+    return engine::createWith(new Sprite(), [&](Sprite& s) { return s.initWithFile(filename); });
 }
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect)
 {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(filename, rect); });
+    return engine::createWith(new Sprite(), [&](Sprite& s) { return s.initWithFile(filename, rect); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture)
 {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
+    return engine::createWith(new Sprite(), [&](Sprite& s) { return s.initWithTexture(texture); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    return engine::createWith(new Sprite(), [&](Sprite& s) { return s.initWithTexture(texture, rect, rotated); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
 {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return engine::createWith(new Sprite(), &Sprite::initWithSpriteFrame, frame);
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
 {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(name); });
+    return engine::createWith(new Sprite(), &Sprite::initWithSpriteFrameName, name);
 }
 
 bool Sprite::init()

@@ -37,13 +37,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                             const Size& originalSize)
 {
-    auto* frame = new SpriteFrame();
-    if (frame->initWithTexture(texture, rect, rotated, offset, originalSize)) {
-        frame->autorelease();
-        return frame;
-    }
-    delete frame;
-    return nullptr;
+    return engine::createWith(new SpriteFrame(), &SpriteFrame::initWithTexture, texture, rect, rotated, offset,
+                              originalSize);
 }
 
 bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
@@ -75,8 +70,7 @@ SpriteFrame* SpriteFrame::clone() const
     copy->_rotated = _rotated;
     copy->_offset = _offset;
     copy->_originalSize = _originalSize;
-    copy->autorelease();
-    return copy;
+    return engine::autoreleased(copy);
 }
 
 } // namespace engine

@@ -46,13 +46,7 @@ HeadlessGLView::~HeadlessGLView() = default;
 
 HeadlessGLView* HeadlessGLView::create(const std::string& name, int width, int height)
 {
-    auto* view = new HeadlessGLView();
-    if (view->initWithSize(name, width, height)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return engine::createWith(new HeadlessGLView(), &HeadlessGLView::initWithSize, name, width, height);
 }
 
 const std::string& HeadlessGLView::getLastFailure()

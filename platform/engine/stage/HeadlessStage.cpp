@@ -154,13 +154,8 @@ Image* HeadlessStage::readImage()
 {
     FramePixels frame = readFrame();
     if (frame.empty()) return nullptr;
-    auto* image = new Image();
-    if (!image->initWithRawData(frame.rgba.data(), frame.rgba.size(), frame.width, frame.height, 8)) {
-        delete image;
-        return nullptr;
-    }
-    image->autorelease();
-    return image;
+    return engine::createWith(new Image(), &Image::initWithRawData, frame.rgba.data(), frame.rgba.size(), frame.width,
+                              frame.height, 8, false);
 }
 
 bool HeadlessStage::savePng(const std::string& path)

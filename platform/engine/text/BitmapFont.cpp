@@ -108,13 +108,7 @@ bool readInts(const FntLine& line, std::initializer_list<std::pair<const char*, 
 
 BitmapFont* BitmapFont::create(const std::string& fntPath)
 {
-    auto* font = new BitmapFont();
-    if (font->initWithFile(fntPath)) {
-        font->autorelease();
-        return font;
-    }
-    delete font;
-    return nullptr;
+    return engine::createWith(new BitmapFont(), &BitmapFont::initWithFile, fntPath);
 }
 
 BitmapFont::BitmapFont() = default;

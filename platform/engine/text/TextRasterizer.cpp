@@ -12,6 +12,12 @@ namespace engine {
 
 namespace {
 
+// Within a picture's reach of the box on either side: glyphs placed there can still touch it.
+bool isNearTheBox(float position)
+{
+    return std::fabs(position) < 4.0f * TextRasterizer::kMaxSide;
+}
+
 // Overlapping glyphs (tight spacing, negative kerning) keep the stronger coverage, not a sum that clips.
 void blitCoverage(std::vector<uint8_t>& canvas, int canvasWidth, int canvasHeight, const GlyphBitmap& glyph, int left,
                   int top)
@@ -59,8 +65,12 @@ TextBitmap TextRasterizer::renderText(TrueTypeFont* font, const std::string& tex
         return result;
     }
     const float size = definition.fontSize;
-    if (!(size > 0.0f) || size > kMaxSide) {
+    if (!(size > 0.0f) || size > kMaxFontSize) {
         log("TextRasterizer: font size %.2f is out of range", size);
+        return result;
+    }
+    if (!(definition.outlineSize <= kMaxOutline)) {
+        log("TextRasterizer: outline %.2f is out of range", definition.outlineSize);
         return result;
     }
     const float outline = std::max(0.0f, definition.outlineSize);
@@ -90,10 +100,15 @@ TextBitmap TextRasterizer::renderText(TrueTypeFont* font, const std::string& tex
     result.lineCount = static_cast<int>(lines.size());
     Size box(definition.dimensions.width > 0.0f ? definition.dimensions.width : std::ceil(result.textSize.width),
              definition.dimensions.height > 0.0f ? definition.dimensions.height : std::ceil(result.textSize.height));
+    // A box from a file may hold any float: it is checked before it becomes a pixel count.
+    if (!(box.width <= kMaxSide) || !(box.height <= kMaxSide)) {
+        log("TextRasterizer: %g x %g points is too large for \"%s\"", box.width, box.height, text.c_str());
+        return result;
+    }
     const int width = static_cast<int>(std::ceil(box.width));
     const int height = static_cast<int>(std::ceil(box.height));
     if (width <= 0 || height <= 0) return result;
-    if (width > kMaxSide || height > kMaxSide) {
+    if (static_cast<long>(width) * height > kMaxPixels) {
         log("TextRasterizer: %d x %d pixels is too large for \"%s\"", width, height, text.c_str());
         return result;
     }
@@ -108,11 +123,14 @@ TextBitmap TextRasterizer::renderText(TrueTypeFont* font, const std::string& tex
     for (size_t k = 0; k < lines.size(); ++k) {
         const TextLine& line = lines[k];
         float lineX = outline + alignedOffset(box.width - 2.0f * outline, line.width, definition.hAlignment);
-        int baseline = static_cast<int>(
-            std::lround(blockTop + k * lineHeight + (lineHeight - glyphSpan) * 0.5f + metrics.ascender));
+        const float baselineY = blockTop + k * lineHeight + (lineHeight - glyphSpan) * 0.5f + metrics.ascender;
+        // Spacing and line heights from a file may put glyphs anywhere: those far outside the box
+        // draw nothing, and are left before their place becomes an int.
+        if (!isNearTheBox(baselineY)) continue;
+        const int baseline = static_cast<int>(std::lround(baselineY));
         for (size_t i = line.begin; i < line.end; ++i) {
             char32_t c = codes[i];
-            if (c == U'\r') continue;
+            if (c == U'\r' || !isNearTheBox(lineX + penX[i])) continue;
             int pen = static_cast<int>(std::lround(lineX + penX[i]));
             if (outline > 0.0f) {
                 if (const GlyphBitmap* shape = font->getGlyph(c, size, outline)) {

@@ -53,13 +53,7 @@ void copyCoverage(const FT_Bitmap& bitmap, GlyphBitmap& glyph)
 
 TrueTypeFont* TrueTypeFont::create(const std::string& path, int faceIndex)
 {
-    auto* font = new TrueTypeFont();
-    if (font->initWithFile(path, faceIndex)) {
-        font->autorelease();
-        return font;
-    }
-    delete font;
-    return nullptr;
+    return engine::createWith(new TrueTypeFont(), &TrueTypeFont::initWithFile, path, faceIndex);
 }
 
 TrueTypeFont::TrueTypeFont() = default;

@@ -29,25 +29,13 @@ Button::~Button()
 
 Button* Button::create()
 {
-    auto* button = new Button();
-    if (button->init()) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return engine::create(new Button());
 }
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
                        TextureResType type)
 {
-    auto* button = new Button();
-    if (button->init(normal, pressed, disabled, type)) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return engine::create(new Button(), normal, pressed, disabled, type);
 }
 
 bool Button::init()

@@ -25,13 +25,7 @@ CheckBox::~CheckBox()
 
 CheckBox* CheckBox::create()
 {
-    auto* box = new CheckBox();
-    if (box->init()) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
+    return engine::create(new CheckBox());
 }
 
 CheckBox* CheckBox::create(const std::string& background, const std::string& backgroundSelected,

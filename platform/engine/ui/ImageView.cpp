@@ -14,13 +14,7 @@ ImageView::~ImageView()
 
 ImageView* ImageView::create()
 {
-    auto* view = new ImageView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return engine::create(new ImageView());
 }
 
 ImageView* ImageView::create(const std::string& name, TextureResType type)

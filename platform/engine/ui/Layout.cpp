@@ -28,13 +28,7 @@ uint8_t toByte(float v)
 // A quad over the panel with one colour per corner.
 class Layout::ColorRenderer : public Node {
 public:
-    static ColorRenderer* create()
-    {
-        auto* renderer = new ColorRenderer();
-        renderer->init();
-        renderer->autorelease();
-        return renderer;
-    }
+    static ColorRenderer* create() { return engine::create(new ColorRenderer()); }
 
     // Corner colours bottom-left, bottom-right, top-left, top-right; opacity 0-255 of the colour alone.
     void setCorners(const Color3B corners[4], uint8_t opacity)
@@ -82,13 +76,7 @@ Layout::~Layout()
 
 Layout* Layout::create()
 {
-    auto* layout = new Layout();
-    if (layout->init()) {
-        layout->autorelease();
-        return layout;
-    }
-    delete layout;
-    return nullptr;
+    return engine::create(new Layout());
 }
 
 bool Layout::init()

@@ -7,9 +7,7 @@ const Margin Margin::ZERO;
 
 LayoutParameter* LayoutParameter::create()
 {
-    auto* parameter = new LayoutParameter();
-    parameter->autorelease();
-    return parameter;
+    return engine::autoreleased(new LayoutParameter());
 }
 
 LayoutParameter* LayoutParameter::clone() const

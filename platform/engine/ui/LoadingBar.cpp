@@ -16,13 +16,7 @@ LoadingBar::~LoadingBar()
 
 LoadingBar* LoadingBar::create()
 {
-    auto* bar = new LoadingBar();
-    if (bar->init()) {
-        bar->autorelease();
-        return bar;
-    }
-    delete bar;
-    return nullptr;
+    return engine::create(new LoadingBar());
 }
 
 LoadingBar* LoadingBar::create(const std::string& name, float percent)

@@ -22,13 +22,7 @@ PageView::~PageView() = default;
 
 PageView* PageView::create()
 {
-    auto* view = new PageView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return engine::create(new PageView());
 }
 
 bool PageView::init()

@@ -58,13 +58,7 @@ ScrollView::~ScrollView()
 
 ScrollView* ScrollView::create()
 {
-    auto* view = new ScrollView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return engine::create(new ScrollView());
 }
 
 bool ScrollView::init()

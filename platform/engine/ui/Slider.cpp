@@ -30,13 +30,7 @@ Slider::~Slider()
 
 Slider* Slider::create()
 {
-    auto* slider = new Slider();
-    if (slider->init()) {
-        slider->autorelease();
-        return slider;
-    }
-    delete slider;
-    return nullptr;
+    return engine::create(new Slider());
 }
 
 Slider* Slider::create(const std::string& bar, const std::string& ball, TextureResType type)

@@ -15,24 +15,12 @@ Text::~Text()
 
 Text* Text::create()
 {
-    auto* text = new Text();
-    if (text->init()) {
-        text->autorelease();
-        return text;
-    }
-    delete text;
-    return nullptr;
+    return engine::create(new Text());
 }
 
 Text* Text::create(const std::string& text, const std::string& fontFile, float fontSize)
 {
-    auto* widget = new Text();
-    if (widget->init(text, fontFile, fontSize)) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    return engine::create(new Text(), text, fontFile, fontSize);
 }
 
 bool Text::init()

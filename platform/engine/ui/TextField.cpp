@@ -51,13 +51,7 @@ TextField::~TextField()
 
 TextField* TextField::create()
 {
-    auto* field = new TextField();
-    if (field->init()) {
-        field->autorelease();
-        return field;
-    }
-    delete field;
-    return nullptr;
+    return engine::create(new TextField());
 }
 
 TextField* TextField::create(const std::string& placeholder, const std::string& fontFile, float fontSize)

@@ -50,13 +50,7 @@ Widget::~Widget()
 
 Widget* Widget::create()
 {
-    auto* widget = new Widget();
-    if (widget->init()) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    return engine::create(new Widget());
 }
 
 bool Widget::init()

@@ -93,6 +93,7 @@ public:
     // Reads atlas text; page names are joined to folder (which ends with "/" or is empty).
     static Atlas* createWithText(const std::string& text, const std::string& folder, const TextureLoader& loader);
 
+    bool initWithFile(const std::string& path, const TextureLoader& loader);
     bool initWithText(const std::string& text, const std::string& folder, const TextureLoader& loader);
 
     size_t getPageCount() const { return _pages.size(); }

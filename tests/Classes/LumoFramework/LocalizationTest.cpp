@@ -94,6 +94,10 @@ TEST_P(LocalizationLanguage, ChoosesOnceAndPutsTheLanguageFolderFirst)
     EXPECT_EQ(SettingsStore::getInstance()->getStringForKey("languageCode"), code) << "stored and flushed";
     EXPECT_EQ(Localization::getInstance()->isChinese(), code == "zh");
     EXPECT_TRUE(logged("Localization::_initSearchPath() pLanuageCode =  " + code));
+    bool storedBad = *c.storedCode && std::string(c.storedCode) != code;
+    EXPECT_EQ(logged("Localization: the stored language \"" + std::string(c.storedCode) +
+                     "\" is neither \"en\" nor \"zh\"; reading \"en\""),
+              storedBad);
 }
 
 INSTANTIATE_TEST_SUITE_P(Launches, LocalizationLanguage,
@@ -101,7 +105,10 @@ INSTANTIATE_TEST_SUITE_P(Launches, LocalizationLanguage,
                                            LanguageCase{"ChineseSystem", "zh", "", "zh"},
                                            LanguageCase{"ChineseRegionalSystem", "zh_CN", "", "zh"},
                                            LanguageCase{"StoredEnglishOutlivesTheSystem", "zh", "en", "en"},
-                                           LanguageCase{"StoredChineseOutlivesTheSystem", "en", "zh", "zh"}),
+                                           LanguageCase{"StoredChineseOutlivesTheSystem", "en", "zh", "zh"},
+                                           // Bad input in the settings file: English, never a folder of its own.
+                                           LanguageCase{"StoredUnknownCodeReadsAsEnglish", "zh", "fr", "en"},
+                                           LanguageCase{"StoredPathReadsAsEnglish", "zh", "../../etc", "en"}),
                          [](const ::testing::TestParamInfo<LanguageCase>& info) {
                              return std::string(info.param.name);
                          });

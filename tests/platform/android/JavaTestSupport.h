@@ -41,7 +41,9 @@ public:
         engine::SettingsStore::getInstance()->reload();
         std::string jar = android::defaultJarPath();
         std::string testJar = jar.substr(0, jar.rfind('/') + 1) + "salon-java-tests.jar";
-        ASSERT_TRUE(android::startJavaSide(jar + ":" + testJar, writablePath(), {"-Xcheck:jni"}));
+        // No JVM or no jars: every test of the program skips (and fails a CI run, see CiRun.h).
+        if (!android::startJavaSide(jar + ":" + testJar, writablePath(), {"-Xcheck:jni"}))
+            GTEST_SKIP() << "no JVM: the Java side did not start from " << jar << " (its reason is logged above)";
         JNIEnv* env = android::getJavaEnv();
         jclass entry = env->FindClass("com/lumo/salon/JavaSide");
         jstring pictures = android::newJavaString(env, picturesPath());

@@ -13,13 +13,7 @@
 
 CacheGif* CacheGif::create(const std::string& path, int repeat)
 {
-    CacheGif* gif = new CacheGif();
-    if (gif->init(path, repeat)) {
-        gif->autorelease();
-        return gif;
-    }
-    gif->release();
-    return nullptr;
+    return engine::create(new CacheGif(), path, repeat);
 }
 
 CacheGif::CacheGif() : m_totalDuration(0), m_playTime(0), m_currentIndex(-1) {}

@@ -13,13 +13,7 @@ unsigned int nextInstanceId = 0;
 
 InstantGif* InstantGif::create(const std::string& path, int repeat)
 {
-    InstantGif* gif = new InstantGif();
-    if (gif->init(path, repeat)) {
-        gif->autorelease();
-        return gif;
-    }
-    gif->release();
-    return nullptr;
+    return engine::create(new InstantGif(), path, repeat);
 }
 
 InstantGif::InstantGif() : m_instanceId(nextInstanceId)

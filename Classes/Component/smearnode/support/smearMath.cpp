@@ -8,6 +8,14 @@
 
 namespace smearMath {
 
+int cellAlong(float offset, float cellLength, int cells)
+{
+    if (!(cellLength > 0.0f) || cells <= 0) return 0;
+    const float cell = std::floor(offset / cellLength);
+    if (!(cell > 0.0f)) return 0;
+    return static_cast<int>(std::min(cell, static_cast<float>(cells - 1)));
+}
+
 std::vector<engine::Vec2> interpolate(const engine::Vec2& a, const engine::Vec2& b, float step)
 {
     std::vector<engine::Vec2> points;

@@ -1,5 +1,5 @@
 #pragma once
-// Geometry of a brush stroke: where along a segment the brush is stamped.
+// Geometry of a brush stroke (where along a segment the brush is stamped) and of coverage grids.
 
 #include <vector>
 
@@ -13,6 +13,10 @@ namespace smearMath {
 // point (or not a number) stamps every whole point: the walk always ends. A segment that is not finite,
 // or longer than kMaxStrokeLength, gives no point (logged).
 std::vector<engine::Vec2> interpolate(const engine::Vec2& a, const engine::Vec2& b, float step);
+
+// The cell of an offset along one side of a coverage grid of cells cells of cellLength each. The far edge
+// belongs to the last cell (the rectangle includes its edges), and a side of no length has only the first.
+int cellAlong(float offset, float cellLength, int cells);
 
 // Far beyond any canvas GL can make (16384 pixels): only broken input is longer.
 constexpr float kMaxStrokeLength = 16777216.0f;

@@ -6,13 +6,7 @@ int NoBannerNode::_iBannerCount = 0;
 
 NoBannerNode* NoBannerNode::create()
 {
-    auto* node = new NoBannerNode();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return engine::create(new NoBannerNode());
 }
 
 void NoBannerNode::onEnter()

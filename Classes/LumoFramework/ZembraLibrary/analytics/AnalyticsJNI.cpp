@@ -26,9 +26,25 @@ const JNIBridge::Method kMethods[] = {
 
 const JNIBridge::Setup kSetup{"initial JNI Analytics class Failed!", "Cache JNI Analytics jobject Java Failed!", true};
 
+std::function<void(const std::string&)>& adjustEventObserver()
+{
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
 } // namespace
 
 AnalyticsJNI::AnalyticsJNI() : JNIBridge(kSetup, kMethods) {}
+
+void AnalyticsJNI::sendAdjustEvent(std::string token)
+{
+    if (adjustEventObserver()) adjustEventObserver()(token);
+}
+
+void AnalyticsJNI::setAdjustEventObserver(std::function<void(const std::string& token)> observer)
+{
+    adjustEventObserver() = std::move(observer);
+}
 
 AnalyticsJNI* AnalyticsJNI::getInstance()
 {

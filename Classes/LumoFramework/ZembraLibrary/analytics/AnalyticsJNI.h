@@ -3,6 +3,7 @@
 
 #include <jni.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,8 +23,10 @@ public:
     void sendEvent(std::string name, std::string value);
     // The parameters travel as a java.util.HashMap.
     void sendEvent(std::string name, std::string value, std::map<std::string, std::string> params);
-    // Attribution tokens have no Java method on this platform: dropped.
-    void sendAdjustEvent(std::string token) {}
+    // Attribution tokens have no Java method on this platform: nothing goes to Java.
+    void sendAdjustEvent(std::string token);
+    // Test seam: sees every token handed to sendAdjustEvent (empty: none).
+    static void setAdjustEventObserver(std::function<void(const std::string& token)> observer);
     void setDebugMode(bool debug);
     bool getDebugMode();
     void endSession();

@@ -4,19 +4,14 @@
 #include <cstdint>
 
 #include "LumoFramework/ZembraLibrary/utils/SecretUtility.h"
+#include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 
 CSVParse::CSVParse() : m_fieldSeparator(",") {}
 
 CSVParse* CSVParse::create(const std::string& path, bool scrambled)
 {
-    CSVParse* table = new CSVParse();
-    if (table->loadFile(path, scrambled)) {
-        table->autorelease();
-        return table;
-    }
-    delete table;
-    return nullptr;
+    return engine::createWith(new CSVParse(), &CSVParse::loadFile, path, scrambled);
 }
 
 unsigned int CSVParse::getRows() const
@@ -75,6 +70,12 @@ bool CSVParse::loadFile(const std::string& path, bool scrambled)
 
         std::vector<std::string> fields;
         split(fields, line);
+        // Cells are read as C texts: a NUL byte ends the cell there, which must not pass unnoticed.
+        for (size_t column = 0; column < fields.size(); ++column) {
+            if (fields[column].find('\0') == std::string::npos) continue;
+            engine::log("CSVParse: %s row %zu column %zu holds a NUL byte; the cell reads up to it", path.c_str(),
+                        m_rows.size(), column);
+        }
         m_rows.push_back(std::move(fields));
     }
     return true;

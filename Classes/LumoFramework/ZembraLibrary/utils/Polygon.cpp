@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "engine/scene/DrawNode.h"
+
 namespace lumoFramework {
 
 Polygon::Polygon() = default;
@@ -22,6 +24,13 @@ engine::Vec2 Polygon::getVectAt(int index) const
 int Polygon::getVecNum() const
 {
     return static_cast<int>(m_vertices.size());
+}
+
+void Polygon::draw(engine::DrawNode* canvas, const engine::Color4F& color) const
+{
+    if (!canvas || m_vertices.size() < 2) return;
+    canvas->drawLine(m_vertices.back(), m_vertices.front(), color);
+    for (size_t i = 0; i + 1 < m_vertices.size(); ++i) canvas->drawLine(m_vertices[i], m_vertices[i + 1], color);
 }
 
 } // namespace lumoFramework

@@ -4,7 +4,12 @@
 
 #include <vector>
 
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+
+namespace engine {
+class DrawNode;
+} // namespace engine
 
 namespace lumoFramework {
 
@@ -17,6 +22,9 @@ public:
     // A copy of the vertex; index in 0..getVecNum() - 1.
     engine::Vec2 getVectAt(int index) const;
     int getVecNum() const;
+    // With at least two vertices, the closed outline on the line-drawing node, in its line width: the
+    // line from the last vertex to the first, then from each vertex to the next. One vertex draws nothing.
+    void draw(engine::DrawNode* canvas, const engine::Color4F& color = engine::Color4F::WHITE) const;
 
 private:
     std::vector<engine::Vec2> m_vertices;

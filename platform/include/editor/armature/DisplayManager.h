@@ -16,11 +16,9 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Vector.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
-
-class Node;
-
 namespace armature {
 
 class Bone;

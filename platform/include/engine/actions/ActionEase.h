@@ -34,13 +34,7 @@ class EaseCurve final : public ActionEase {
 public:
     static EaseCurve* create(ActionInterval* action)
     {
-        auto* ease = new EaseCurve();
-        if (ease->initWithAction(action)) {
-            ease->autorelease();
-            return ease;
-        }
-        delete ease;
-        return nullptr;
+        return engine::createWith(new EaseCurve(), &EaseCurve::initWithAction, action);
     }
     EaseCurve* clone() const override
     {
@@ -63,14 +57,8 @@ class EaseCurveWithParameter final : public ActionEase {
 public:
     static EaseCurveWithParameter* create(ActionInterval* action, float parameter)
     {
-        auto* ease = new EaseCurveWithParameter();
-        if (ease->initWithAction(action)) {
-            ease->_parameter = parameter;
-            ease->autorelease();
-            return ease;
-        }
-        delete ease;
-        return nullptr;
+        return engine::createWith(new EaseCurveWithParameter(), &EaseCurveWithParameter::initWithParameter, action,
+                                  parameter);
     }
     EaseCurveWithParameter* clone() const override
     {
@@ -86,6 +74,12 @@ public:
     void setParameter(float parameter) { _parameter = parameter; }
 
 protected:
+    bool initWithParameter(ActionInterval* action, float parameter)
+    {
+        if (!initWithAction(action)) return false;
+        _parameter = parameter;
+        return true;
+    }
     float ease(float t) const override { return Curve(t, _parameter); }
 
     float _parameter = 1.0f;
@@ -99,14 +93,7 @@ public:
 
     static EaseElastic* create(ActionInterval* action, float period = kDefaultPeriod)
     {
-        auto* ease = new EaseElastic();
-        if (ease->initWithAction(action)) {
-            ease->setPeriod(period);
-            ease->autorelease();
-            return ease;
-        }
-        delete ease;
-        return nullptr;
+        return engine::createWith(new EaseElastic(), &EaseElastic::initWithPeriod, action, period);
     }
     EaseElastic* clone() const override
     {
@@ -123,6 +110,12 @@ public:
     void setPeriod(float period) { _period = period > 0.0f ? period : kDefaultPeriod; }
 
 protected:
+    bool initWithPeriod(ActionInterval* action, float period)
+    {
+        if (!initWithAction(action)) return false;
+        setPeriod(period);
+        return true;
+    }
     float ease(float t) const override { return Curve(t, _period); }
 
     float _period = kDefaultPeriod;

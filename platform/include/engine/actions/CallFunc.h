@@ -17,7 +17,7 @@ public:
     void update(float t) override;
 
 protected:
-    CallFunc() = default;
+    explicit CallFunc(const std::function<void()>& function) : _function(function) {}
 
     std::function<void()> _function;
 };

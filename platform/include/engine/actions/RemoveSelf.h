@@ -14,7 +14,7 @@ public:
     void update(float t) override;
 
 protected:
-    RemoveSelf() = default;
+    explicit RemoveSelf(bool cleanup) : _cleanup(cleanup) {}
 
     bool _cleanup = true;
 };

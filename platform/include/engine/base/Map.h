@@ -1,6 +1,7 @@
 #pragma once
 // A keyed container of engine objects that retains its values.
 
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 

@@ -47,8 +47,9 @@ inline void safeAssign(T*& member, T* value)
 
 // Two-phase creation in one line: `fresh` (made with new inside the class's own create, where its constructor
 // is reachable) runs `init` (a member function pointer or a callable taking T&) with the arguments; it is
-// autoreleased when init answers true, else released and null is answered.
-//     Sprite* Sprite::create(const std::string& file) { return createWith(new Sprite(), &Sprite::initWithFile, file); }
+// autoreleased when init answers true, else released and null is answered. A member pointer names one
+// overload and carries no default arguments: pass them, or use a lambda for an overloaded init.
+//     return engine::createWith(new Sprite(), &Sprite::initWithSpriteFrame, frame);
 template <class T, class Init, class... Args>
 T* createWith(T* fresh, Init&& init, Args&&... args)
 {
@@ -61,11 +62,20 @@ T* createWith(T* fresh, Init&& init, Args&&... args)
 }
 
 // The common case, init(args...):
-//     LFLayer* LFLayer::create() { return engine::create(new LFLayer()); }
+//     return engine::create(new LFLayer());
 template <class T, class... Args>
 T* create(T* fresh, Args&&... args)
 {
     return createWith(fresh, [&](T& object) { return object.init(std::forward<Args>(args)...); });
+}
+
+// One-phase creation, for a class whose constructor does all the work: hands the new object to the pool.
+//     return engine::autoreleased(new BoneData(name));
+template <class T>
+T* autoreleased(T* fresh)
+{
+    fresh->autorelease();
+    return fresh;
 }
 
 } // namespace engine

@@ -3,6 +3,9 @@
 // whole-file reads and atomic writes, and property-list value maps.
 //
 // Reading: a relative name is tried under each search path in order, then under the asset root.
+// Names come from game data: a relative name that climbs out of its base with "..", or an absolute
+// one outside the asset root, the writable folder and the absolute search paths, is refused (logged
+// once) and reads as missing (addReadableFolder names more folders).
 // Writing: an absolute path, or a path relative to the writable folder. Paths come from game data
 // and are only ever handed to the file system, never to a shell.
 
@@ -33,6 +36,10 @@ public:
     std::string getWritablePath();
     void setWritablePath(const std::string& path);
 
+    // One more absolute folder whose files may be named by absolute path (the program's own, never
+    // one game data names: tests' data folders).
+    void addReadableFolder(const std::string& folder);
+
     // Search paths as given (relative to the asset root unless absolute), in priority order.
     void setSearchPaths(const std::vector<std::string>& paths);
     std::vector<std::string> getSearchPaths() const;
@@ -59,6 +66,9 @@ public:
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path);
     bool writeDataToFile(const void* data, size_t size, const std::string& path);
 
+    // Removes the temporary files that writes of path left when the process died before their rename;
+    // the number removed (logged when not 0). Called when a file is first read after a start.
+    int removeStaleTemporaries(const std::string& path);
     bool removeFile(const std::string& path);
     bool renameFile(const std::string& oldPath, const std::string& newPath);
     // Creates the folder and any missing parents; true when it exists afterwards.
@@ -102,6 +112,7 @@ private:
     std::string pathForReading(const std::string& name);
     std::string pathForWriting(const std::string& path);
     std::string searchRoot(const std::string& searchPath) const;
+    bool isInsideLocked(const std::string& name) const;
     void dropCacheLocked();
 
     mutable std::mutex _mutex;
@@ -111,6 +122,8 @@ private:
     std::vector<std::string> _searchPaths;
     std::unordered_map<std::string, std::string> _resolved;
     std::set<std::string> _reportedMissing;
+    std::set<std::string> _reportedRefused;
+    std::vector<std::string> _readableFolders;
     ReplaceHook _replaceHook;
     ReadObserver _readObserver;
 };

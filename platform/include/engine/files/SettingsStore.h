@@ -1,7 +1,9 @@
 #pragma once
 // The per-user settings store: typed values under text keys, kept in "settings.plist" in the
 // writable folder. The file is read on first use and replaced atomically by flush(); a missing,
-// empty or damaged file reads as defaults and is written whole again by the next flush.
+// empty or damaged file reads as defaults and is written whole again by the next flush (a damaged one
+// is first kept as "settings.plist.corrupt"). The first use also removes the temporary files of
+// flushes that a killed process never finished.
 
 #include <string>
 

@@ -30,6 +30,8 @@ struct ParticleConfig {
 
     // The duration meaning "emit until stopped".
     static constexpr float kDurationInfinity = -1.0f;
+    // More particles than this come only from a damaged file (the emitter keeps room for all of them).
+    static constexpr int kMaxParticles = 100000;
     // The end size meaning "the particle's start size".
     static constexpr float kStartSizeEqualToEndSize = -1.0f;
 
@@ -90,7 +92,7 @@ struct ParticleConfig {
     // Reads the conventional keys of a particle property list ("maxParticles", "particleLifespan",
     // "startColorRed", "gravityx", "emitterType", ...). Missing keys keep the defaults above. False,
     // with a reason in error when given, when the map holds no particle description (no
-    // "maxParticles" or not a positive count, or an unknown emitter type).
+    // "maxParticles" or not a positive count up to kMaxParticles, or an unknown emitter type).
     static bool fromValueMap(const ValueMap& map, ParticleConfig& config, std::string* error = nullptr);
 };
 

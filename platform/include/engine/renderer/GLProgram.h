@@ -7,6 +7,11 @@
 //   u_projection (mat4: scene space to clip space), u_texture (sampler2D: the draw's texture, unit 0).
 // The standard vertex shader takes vertices already transformed into scene space and passes on
 // "v_fragmentColor" and "v_texCoord", so any fragment shader reading those two varyings pairs with it.
+//
+// Per-stamp variant: for vec2 uniforms that change from one quad to the next (a brush stamp's place), the
+// renderer draws with a program derived from the same two texts in which each such uniform is a varying
+// fed by the vertex attribute a_stamp<i> (slot 3 + i). A value constant over a quad interpolates exactly,
+// so the variant draws what the uniform would, and many quads go in one draw call.
 
 #include <string>
 #include <vector>
@@ -22,12 +27,17 @@ public:
     enum VertexAttrib {
         kVertexAttribPosition = 0,
         kVertexAttribColor = 1,
-        kVertexAttribTexCoord = 2
+        kVertexAttribTexCoord = 2,
+        // Per-stamp values of a variant (see above): slots kVertexAttribStamp0 + i.
+        kVertexAttribStamp0 = 3
     };
+    // Per-stamp vec2 uniforms one variant carries at most.
+    static constexpr int kMaxStampValues = 4;
 
     static constexpr const char* kAttributeNamePosition = "a_position";
     static constexpr const char* kAttributeNameColor = "a_color";
     static constexpr const char* kAttributeNameTexCoord = "a_texCoord";
+    static constexpr const char* kAttributeNameStampPrefix = "a_stamp";
     static constexpr const char* kUniformNameProjection = "u_projection";
     static constexpr const char* kUniformNameTexture = "u_texture";
 
@@ -78,6 +88,11 @@ public:
     // The one program state of this program (made on first ask, lives as long as the program).
     ProgramState* getProgramState();
 
+    // The variant in which the named vec2 uniforms (at most kMaxStampValues, in this order) are per-stamp
+    // attributes. Compiled on first ask and kept with the program (a new list replaces it); null when the
+    // texts do not declare each name as a plain "uniform vec2 name;" or the variant does not build.
+    GLProgram* getStampVariant(const std::vector<std::string>& names);
+
     GLProgram();
     ~GLProgram() override;
 
@@ -87,6 +102,12 @@ private:
 
     unsigned int _program = 0;
     uint64_t _contextGeneration = 0;
+    std::string _vertexSource;
+    std::string _fragmentSource;
+    GLProgram* _stampVariant = nullptr;
+    std::vector<std::string> _stampVariantNames;
+    // Set when the variant for _stampVariantNames cannot be made, so that it is not tried every draw.
+    bool _stampVariantFailed = false;
     std::vector<UniformInfo> _uniforms;
     std::string _infoLog;
     ProgramState* _state = nullptr;

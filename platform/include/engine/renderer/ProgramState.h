@@ -6,9 +6,14 @@
 // Values are kept here and sent to GL each time a draw with the program executes. A uniform never set
 // keeps GL's initial value, 0. Textures set here go to units 1, 2, ... in the order their names were
 // first set; unit 0 belongs to the draw's own texture (u_texture).
+//
+// A vec2 marked per stamp (a brush stamp's place) is the exception: each queued draw takes the value it
+// has when it is queued, so that draws differing only in it still go in one GL draw call (the renderer
+// feeds it per vertex to a variant of the program, GLProgram::getStampVariant). It reads back as set.
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -56,8 +61,18 @@ public:
     int getTextureUnit(const std::string& name) const;
     bool hasUniform(const std::string& name) const { return _values.count(name) != 0; }
 
+    // Marks (or unmarks) a vec2 uniform as per stamp; at most GLProgram::kMaxStampValues names (more are
+    // logged and ignored).
+    void setUniformPerStamp(const std::string& name, bool perStamp = true);
+    bool isUniformPerStamp(const std::string& name) const;
+    // The marked names in the order they were marked.
+    const std::vector<std::string>& getPerStampUniforms() const { return _perStamp; }
+
     // Uses the program and sends every value and texture (the renderer calls it before a draw).
-    void apply();
+    void apply() { applyTo(_program); }
+    // The same with another program of the same texts (a per-stamp variant): names it does not have as
+    // uniforms are not sent.
+    void applyTo(GLProgram* program);
 
     ~ProgramState() override;
 
@@ -86,6 +101,7 @@ private:
 
     GLProgram* _program = nullptr;
     std::map<std::string, Value> _values;
+    std::vector<std::string> _perStamp;
     int _nextTextureUnit = 1;
 };
 

@@ -8,7 +8,8 @@
 //
 // Textured triangles (sprites, labels, particles, colour layers, lines, render textures' display) go
 // through drawQuads / drawTriangles: the vertices are copied into the queue and consecutive commands with
-// the same texture, program state, blend function and projection are drawn with one GL draw call.
+// the same texture, program state, blend function and projection are drawn with one GL draw call, also when
+// they differ in the state's per-stamp values (ProgramState::setUniformPerStamp), taken when queued.
 
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +71,8 @@ public:
     uint64_t getExecutedCommandCount() const { return _executedCount; }
     // GL draw calls the batched draws issued since construction (one per batch).
     uint64_t getDrawCallCount() const { return _drawCallCount; }
+    // Triangles those draw calls drew (a quad is two).
+    uint64_t getDrawnTriangleCount() const { return _drawnTriangleCount; }
 
     // Whether a GL ES context is current on this thread (asked of EGL: the desktop window makes its context
     // through EGL too).
@@ -96,6 +99,11 @@ private:
                     std::vector<TexturedVertex>&& vertices, std::vector<uint16_t>&& indices, float globalZ);
     // Draws a run of batches that share texture, state, blend and projection with one call.
     void drawBatches(Batch* const* batches, size_t count);
+    // The draw of a run through a per-stamp variant (current, uniforms and vertex arrays set).
+    void drawWithStampStream(Batch* const* batches, size_t count, int stampValues, const uint16_t* indices,
+                             size_t indexCount);
+    // One GL draw of indexed triangles from the arrays set, counted.
+    void drawElements(const uint16_t* indices, size_t indexCount);
     static void releaseBatch(Batch* batch);
     unsigned int whiteTexture();
 
@@ -104,8 +112,10 @@ private:
     Mat4 _baseProjection;
     uint64_t _executedCount = 0;
     uint64_t _drawCallCount = 0;
+    uint64_t _drawnTriangleCount = 0;
     std::vector<TexturedVertex> _mergedVertices;
     std::vector<uint16_t> _mergedIndices;
+    std::vector<float> _mergedStamps;
     unsigned int _whiteTexture = 0;
     uint64_t _whiteTextureGeneration = 0;
 };

@@ -22,7 +22,13 @@ class Image;
 
 class Texture2D : public Ref {
 public:
-    // Sampling parameters as GL enum values (GL_LINEAR, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_REPEAT...).
+    // Filters and wraps of TexParams (each checked against GL's own value).
+    static constexpr unsigned int kNearest = 0x2600;
+    static constexpr unsigned int kLinear = 0x2601;
+    static constexpr unsigned int kRepeat = 0x2901;
+    static constexpr unsigned int kClampToEdge = 0x812F;
+
+    // Sampling parameters: kLinear or kNearest filters, kClampToEdge or kRepeat wraps.
     struct TexParams {
         unsigned int minFilter;
         unsigned int magFilter;

@@ -67,8 +67,13 @@ public:
     static TextBitmap renderText(TrueTypeFont* font, const std::string& text, const TextDefinition& definition,
                                  TextBitmapFormat format = TextBitmapFormat::Rgba8);
 
-    // No side may pass this many pixels (the largest texture we make).
+    // No side may pass this many pixels (the largest texture we make), nor a picture this many pixels.
     static constexpr int kMaxSide = 16384;
+    static constexpr long kMaxPixels = 4096L * 4096L;
+    // Larger fonts and outlines (points) come only from damaged files: each glyph would be a picture
+    // of its own of that size, taking seconds and gigabytes for one text.
+    static constexpr float kMaxFontSize = 1024.0f;
+    static constexpr float kMaxOutline = 128.0f;
 };
 
 } // namespace engine

@@ -242,6 +242,33 @@ TEST_F(LoadingLayerTest, RewardedVideoWithTheSwitchOffEndsAsNotAvailable)
     EXPECT_EQ(SceneManager::getInstance()->getNextScene(), nullptr);
 }
 
+TEST_F(LoadingLayerTest, APlayedVideoClosesTheRewardWithTheCodeItCameWith)
+{
+    // A video that failed or found no network must not read as rewarded; 5 is some networks' reward.
+    const std::pair<int, SceneManager::RewardCode> cases[] = {
+        {1, SceneManager::REWARD_SUCCEED},
+        {2, SceneManager::REWARD_FAILED},
+        {3, SceneManager::REWARD_NO_NETWORK},
+        {5, SceneManager::REWARD_SUCCEED},
+    };
+    for (const auto& [code, closed] : cases) {
+        SCOPED_TRACE(code);
+        std::vector<RewardAdsInfo> heard;
+        engine::EventListenerCustom* listener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+            "reward_callback", [&heard](engine::EventCustom* event) {
+                heard.push_back(*static_cast<RewardAdsInfo*>(event->getUserData()));
+            });
+        LoadingLayer* layer = LoadingLayer::createWithName(0);
+        layer->setRewardName("candy");
+        layer->onRewardAdsPlayed("video", code, false, "ignored", 7, 1);
+        Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].code, closed);
+        EXPECT_EQ(heard[0].adName, "video");
+        EXPECT_EQ(heard[0].rewardName, "candy") << "the stored name, not the one of the callback";
+    }
+}
+
 TEST_F(LoadingLayerTest, FullScreenAdHoldsAPushedLoadingUntilTheMaximumThenReturns)
 {
     TestClock clock(100000);

@@ -156,9 +156,11 @@ TEST_F(SmearBoneTest, TwoPointStrokeIgnoresTheInterpolateValue)
     ASSERT_NE(canvas, nullptr);
     canvas->setInterpolateValue(5);
     uint64_t before = renderer()->getDrawCallCount();
+    uint64_t trianglesBefore = renderer()->getDrawnTriangleCount();
     // Canvas x from -20 + 10: armature x -10 to 14 lie on the 64-wide canvas (armature x -22 to 42).
     canvas->draw(Vec2(-10, 8), Vec2(14, 8));
-    EXPECT_EQ(renderer()->getDrawCallCount() - before, 6u) << "every 4 points over 24, not every 5";
+    EXPECT_EQ(renderer()->getDrawCallCount() - before, 1u);
+    EXPECT_EQ(renderer()->getDrawnTriangleCount() - trianglesBefore, 12u) << "every 4 points over 24, not every 5";
 }
 
 TEST_F(SmearBoneTest, DrawSelfFillsTheCanvasWhereverTheArmatureIs)

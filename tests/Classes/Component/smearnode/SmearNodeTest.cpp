@@ -290,8 +290,10 @@ TEST_F(SmearNodeTest, PointsOutsideTheCanvasAreSkippedEdgesIncluded)
     ASSERT_NE(canvas, nullptr);
     canvas->setPrecentEnable(true);
     uint64_t before = renderer()->getDrawCallCount();
+    uint64_t trianglesBefore = renderer()->getDrawnTriangleCount();
     canvas->draw(std::vector<Vec2>{{-0.5f, 4}, {4, 16.5f}, {17, 17}, {16, 16}, {0, 0}});
-    EXPECT_EQ(renderer()->getDrawCallCount() - before, 2u) << "only the two points on the corners";
+    EXPECT_EQ(renderer()->getDrawCallCount() - before, 1u) << "the stamps of one call are drawn together";
+    EXPECT_EQ(renderer()->getDrawnTriangleCount() - trianglesBefore, 4u) << "only the two points on the corners";
     EXPECT_EQ(canvas->getPrecentCount(), 2);
     CanvasPixels pixels = readCanvas(canvas);
     EXPECT_TRUE(sameColor(pixels.at(15, 0), premultiply(smear_test::gradientPixel(15, 0))));
@@ -342,8 +344,10 @@ TEST_P(SmearStroke, StampsAtTheStrokeSpacing)
     canvas->getPaint()->setScaleX(c.brushScale);
     canvas->setInterpolateValue(c.interpolateValue);
     uint64_t before = renderer()->getDrawCallCount();
+    uint64_t trianglesBefore = renderer()->getDrawnTriangleCount();
     canvas->draw(c.from, c.to);
-    EXPECT_EQ(renderer()->getDrawCallCount() - before, c.stamps);
+    EXPECT_EQ(renderer()->getDrawCallCount() - before, c.stamps > 0 ? 1u : 0u);
+    EXPECT_EQ(renderer()->getDrawnTriangleCount() - trianglesBefore, 2u * c.stamps) << "two per stamp";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -475,7 +479,8 @@ TEST_F(SmearNodeTest, InitialStateAfterCreate)
     EXPECT_FLOAT_EQ(canvas->getPaintHardness(), 1.0f);
     EXPECT_FALSE(canvas->getPrecentEnable());
     EXPECT_EQ(canvas->getTarget()->getPosition(), Vec2(10, 6));
-    EXPECT_EQ(canvas->getPaint()->getBlendFunc(), (engine::BlendFunc{1, 0}));
+    EXPECT_EQ(canvas->getPaint()->getBlendFunc(),
+              (engine::BlendFunc{engine::BlendFunc::kOne, engine::BlendFunc::kZero}));
     EXPECT_EQ(uniformInt(canvas, "b_solid_enable"), 1);
     EXPECT_EQ(uniformInt(canvas, "b_color_enable"), 0);
     EXPECT_FLOAT_EQ(uniformFloat(canvas, "f_solid_rate"), 0);
@@ -487,19 +492,25 @@ TEST_F(SmearNodeTest, PaintTypeChoosesTheBlendWhenSet)
     SmearNode* canvas = makeCanvas(smear_test::makeSprite(4, 4, smear_test::solid(kWhite)));
     ASSERT_NE(canvas, nullptr);
     canvas->setPaintType(SmearNode::ERASE);
-    EXPECT_EQ(canvas->getPaint()->getBlendFunc(), (engine::BlendFunc{0, 0x302}));
+    EXPECT_EQ(canvas->getPaint()->getBlendFunc(),
+              (engine::BlendFunc{engine::BlendFunc::kZero, engine::BlendFunc::kSrcAlpha}));
     EXPECT_EQ(uniformInt(canvas, "b_solid_enable"), 0);
 
     canvas->setAntiAliasingPaint(true);
-    EXPECT_EQ(canvas->getPaint()->getBlendFunc(), (engine::BlendFunc{0, 0x302})) << "only the uniform changes";
+    EXPECT_EQ(canvas->getPaint()->getBlendFunc(),
+              (engine::BlendFunc{engine::BlendFunc::kZero, engine::BlendFunc::kSrcAlpha}))
+        << "only the uniform changes";
     EXPECT_EQ(uniformInt(canvas, "b_paint_anti_aliasing"), 1);
     canvas->setPaintType(SmearNode::PAINT);
-    EXPECT_EQ(canvas->getPaint()->getBlendFunc(), (engine::BlendFunc{1, 0x303}));
+    EXPECT_EQ(canvas->getPaint()->getBlendFunc(),
+              (engine::BlendFunc{engine::BlendFunc::kOne, engine::BlendFunc::kOneMinusSrcAlpha}));
     EXPECT_EQ(uniformInt(canvas, "b_solid_enable"), 1);
 
     canvas->setPaintType(static_cast<SmearNode::PaintType>(7));
     EXPECT_EQ(canvas->getPaintType(), 7);
-    EXPECT_EQ(canvas->getPaint()->getBlendFunc(), (engine::BlendFunc{1, 0x303})) << "other values change nothing";
+    EXPECT_EQ(canvas->getPaint()->getBlendFunc(),
+              (engine::BlendFunc{engine::BlendFunc::kOne, engine::BlendFunc::kOneMinusSrcAlpha}))
+        << "other values change nothing";
     EXPECT_EQ(uniformInt(canvas, "b_solid_enable"), 1);
 }
 

@@ -187,10 +187,10 @@ TEST_F(SmearSegmentTest, SegmentTextureIsPointSampledAndClamped)
     SmearSegment* canvas = makeCanvas();
     ASSERT_NE(canvas, nullptr);
     const engine::Texture2D::TexParams& params = canvas->getSegment()->getTexture()->getTexParameters();
-    EXPECT_EQ(params.minFilter, 0x2600u);
-    EXPECT_EQ(params.magFilter, 0x2600u);
-    EXPECT_EQ(params.wrapS, 0x812Fu);
-    EXPECT_EQ(params.wrapT, 0x812Fu);
+    EXPECT_EQ(params.minFilter, engine::Texture2D::kNearest);
+    EXPECT_EQ(params.magFilter, engine::Texture2D::kNearest);
+    EXPECT_EQ(params.wrapS, engine::Texture2D::kClampToEdge);
+    EXPECT_EQ(params.wrapT, engine::Texture2D::kClampToEdge);
     EXPECT_EQ(canvas->getSegment()->getPosition(), Vec2(8, 8));
 }
 

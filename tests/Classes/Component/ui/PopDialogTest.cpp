@@ -134,6 +134,34 @@ TEST_F(PopDialogTest, EachButtonGivesItsAnswerAfterTheFlightBack)
     }
 }
 
+TEST_F(PopDialogTest, ShownInAMovedNodeThePanelStillFliesBackToTheAnchor)
+{
+    // The anchor's centre is a world point; the panel moves in its parent's space, here shifted.
+    engine::Node* holder = engine::Node::create();
+    holder->setPosition(30, -12);
+    holder->setScale(0.5f);
+    scene()->addChild(holder);
+    _anchor = engine::Node::create();
+    _anchor->setContentSize(engine::Size(10, 10));
+    _anchor->setPosition(20, 30);
+    scene()->addChild(_anchor);
+    PopDialog::showInNode(holder, "exit", nullptr, _anchor, nullptr, "dialog.csb");
+    PopDialog* dialog = PopDialog::m_pPopDialog;
+    ASSERT_NE(dialog, nullptr);
+    dialog->retain();
+    settle();
+    engine::Node* panel = dialog->getPanel();
+    // Where the anchor's centre lies for the panel while the dialog is in the moved node.
+    const Vec2 anchorForPanel = panel->getParent()->convertToNodeSpace(Vec2(25, 35));
+    EXPECT_GT(anchorForPanel.distance(Vec2(25, 35)), 10.0f) << "the two spaces differ";
+    dialog->dialogClose(true);
+    step(31);
+    EXPECT_EQ(PopDialog::m_pPopDialog, nullptr);
+    EXPECT_NEAR(panel->getPosition().x, anchorForPanel.x, 1e-3f);
+    EXPECT_NEAR(panel->getPosition().y, anchorForPanel.y, 1e-3f);
+    dialog->release();
+}
+
 TEST_F(PopDialogTest, OneDialogAtATimeWithTheFirstCallersCallbacks)
 {
     PopDialog* first = open();

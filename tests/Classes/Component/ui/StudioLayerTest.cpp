@@ -137,6 +137,80 @@ TEST_F(StudioLayerTest, MissingLayoutOrTimelineStillGivesAWorkingScreen)
     }
 }
 
+TEST_F(StudioLayerTest, CreatedFromALayoutItIsBoundFromTheOlderWidgetFileItIsNot)
+{
+    LogCapture log;
+    StudioLayer* layout = StudioLayer::createWithCSB("buttons.csb");
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(layout->getRootNode(), nullptr);
+    EXPECT_EQ(layout->getRootNode()->getParent(), layout->getUILayer());
+    EXPECT_NE(layout->getActionTimeLine(), nullptr);
+    scene()->addChild(layout);
+    step();
+    tap(kPlay);
+    EXPECT_TRUE(log.contains("do something here...")) << "the base handler heard the bound button";
+    layout->removeFromParent();
+
+    // The older widget reader: the widget in the UI layer, but no bound clicks and no timeline.
+    StudioLayer* older = StudioLayer::create(SALON_TEST_DATA_DIR "/layout/widget_root.json");
+    ASSERT_NE(older, nullptr);
+    engine::Node* root = older->getRootNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getName(), "older_panel");
+    EXPECT_NE(dynamic_cast<Widget*>(root), nullptr);
+    EXPECT_EQ(root->getParent(), older->getUILayer());
+    EXPECT_EQ(root->getLocalZOrder(), 100);
+    EXPECT_EQ(root->getTag(), 0);
+    EXPECT_EQ(older->getActionTimeLine(), nullptr);
+    scene()->addChild(older);
+    step();
+    LogCapture quiet;
+    tap(Vec2(100, 50)); // on "btn_ok"
+    EXPECT_FALSE(quiet.contains("do something here..."));
+
+    // A file that gives no widget still gives a screen.
+    StudioLayer* none = StudioLayer::create("missing.json");
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->getRootNode(), nullptr);
+}
+
+TEST_F(StudioLayerTest, ButtonCallbackForTheDirectChildrenOnly)
+{
+    RecordingStudio* layer = show();
+    std::vector<std::string> heard;
+    layer->setBtnClickCall(layer->getRootNode(), [&](engine::Ref* sender, Widget::TouchEventType type) {
+        if (type == Widget::TouchEventType::ENDED) heard.push_back(static_cast<engine::Node*>(sender)->getName());
+    });
+    tap(kPlay);
+    tap(kQuiet);
+    tap(kDeep);
+    EXPECT_EQ(heard, (std::vector<std::string>{"btn_play", "btn_quiet"}));
+    // "btn_deep" sits in the panel "shelf": it keeps the layer's own handler.
+    ASSERT_FALSE(layer->clicks.empty());
+    EXPECT_EQ(layer->clicks.back().name, "btn_deep");
+    for (const RecordingStudio::Click& click : layer->clicks) EXPECT_EQ(click.name, "btn_deep");
+}
+
+TEST_F(StudioLayerTest, ANodeIsVisibleOnlyWhenItAndEveryAncestorAre)
+{
+    RecordingStudio* layer = show();
+    engine::Node* deep = StudioLayer::findViewByName<engine::Node>(layer->getRootNode(), "btn_deep");
+    engine::Node* shelf = StudioLayer::findViewByName<engine::Node>(layer->getRootNode(), "shelf");
+    ASSERT_NE(deep, nullptr);
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_TRUE(layer->isNodeVisiable(deep));
+    shelf->setVisible(false);
+    EXPECT_FALSE(layer->isNodeVisiable(deep)) << "a hidden parent";
+    EXPECT_TRUE(layer->isNodeVisiable(layer->getRootNode()));
+    shelf->setVisible(true);
+    layer->getUILayer()->setVisible(false);
+    EXPECT_FALSE(layer->isNodeVisiable(deep)) << "hidden higher up, the layer's own UI layer";
+    layer->getUILayer()->setVisible(true);
+    deep->setVisible(false);
+    EXPECT_FALSE(layer->isNodeVisiable(deep));
+    EXPECT_TRUE(layer->isNodeVisiable(shelf));
+}
+
 TEST_F(StudioLayerTest, CompletedTapRunsTheHandlerThenTheWidgetsOwnSound)
 {
     struct TapCase {

@@ -189,39 +189,45 @@ TEST_F(GridViewTest, DrawsItsItemsOnlyInsideTheViewAndTheClipOfItsParent)
     const engine::Color3B backdrop(20, 20, 60);
     const Color4B colours[] = {Color4B(250, 0, 0, 255), Color4B(0, 250, 0, 255), Color4B(0, 0, 250, 255),
                                Color4B(250, 250, 0, 255)};
-    scene()->addChild(engine::LayerColor::create(Color4B(backdrop.r, backdrop.g, backdrop.b, 255), 320, 480));
-    // The parent clips away the right 60 points of the view.
-    engine::ClippingRectangleNode* clip = engine::ClippingRectangleNode::create(engine::Rect(0, 0, 200, 480));
-    scene()->addChild(clip);
-    GridView* view = GridView::create(Size(200, 300));
-    view->setPosition(160, 240);
-    view->setVSpace(10);
-    engine::Vector<Node*> items;
-    for (const Color4B& colour : colours) items.pushBack(engine::LayerColor::create(colour, 200, 100));
-    view->addGridChildren(items);
-    clip->addChild(view);
-    // Drawn after the grid, outside the view: the clipping must be over by then.
-    engine::LayerColor* after = engine::LayerColor::create(Color4B(255, 255, 255, 255), 40, 40);
-    after->setPosition(270, 20);
-    scene()->addChild(after);
-    step();
+    // Mirrored about its centre the view covers the same rectangle: the clip must not flip or vanish.
+    for (float scaleX : {1.0f, -1.0f}) {
+        SCOPED_TRACE(scaleX);
+        scene()->removeAllChildren();
+        scene()->addChild(engine::LayerColor::create(Color4B(backdrop.r, backdrop.g, backdrop.b, 255), 320, 480));
+        // The parent clips away the right 60 points of the view.
+        engine::ClippingRectangleNode* clip = engine::ClippingRectangleNode::create(engine::Rect(0, 0, 200, 480));
+        scene()->addChild(clip);
+        GridView* view = GridView::create(Size(200, 300));
+        view->setPosition(160, 240);
+        view->setScaleX(scaleX);
+        view->setVSpace(10);
+        engine::Vector<Node*> items;
+        for (const Color4B& colour : colours) items.pushBack(engine::LayerColor::create(colour, 200, 100));
+        view->addGridChildren(items);
+        clip->addChild(view);
+        // Drawn after the grid, outside the view: the clipping must be over by then.
+        engine::LayerColor* after = engine::LayerColor::create(Color4B(255, 255, 255, 255), 40, 40);
+        after->setPosition(270, 20);
+        scene()->addChild(after);
+        step();
 
-    engine::FramePixels frame = stage().readFrame();
-    auto at = [&](float x, float y) {
-        Vec2 p = stage().designToScreen(Vec2(x, y));
-        return frame.at(static_cast<int>(p.x), static_cast<int>(p.y));
-    };
-    auto rgb = [](Color4B c) { return engine::Color3B(c.r, c.g, c.b); };
-    EXPECT_EQ(rgb(at(100, 385)), rgb(colours[0])) << stage().getRendererString();
-    EXPECT_EQ(rgb(at(100, 200)), rgb(colours[1]));
-    // Cell 3 spans y 70 to 170: its lower part is cut at the view's bottom edge (y 90).
-    EXPECT_EQ(rgb(at(100, 95)), rgb(colours[2]));
-    EXPECT_EQ(rgb(at(100, 80)), backdrop);
-    // Cell 4 (y -40 to 60) lies wholly below the view.
-    EXPECT_EQ(rgb(at(100, 30)), backdrop);
-    // Inside the view but right of the parent's clip (x 200).
-    EXPECT_EQ(rgb(at(230, 385)), backdrop);
-    EXPECT_EQ(rgb(at(290, 40)), engine::Color3B(255, 255, 255));
+        engine::FramePixels frame = stage().readFrame();
+        auto at = [&](float x, float y) {
+            Vec2 p = stage().designToScreen(Vec2(x, y));
+            return frame.at(static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        auto rgb = [](Color4B c) { return engine::Color3B(c.r, c.g, c.b); };
+        EXPECT_EQ(rgb(at(100, 385)), rgb(colours[0])) << stage().getRendererString();
+        EXPECT_EQ(rgb(at(100, 200)), rgb(colours[1]));
+        // Cell 3 spans y 70 to 170: its lower part is cut at the view's bottom edge (y 90).
+        EXPECT_EQ(rgb(at(100, 95)), rgb(colours[2]));
+        EXPECT_EQ(rgb(at(100, 80)), backdrop);
+        // Cell 4 (y -40 to 60) lies wholly below the view.
+        EXPECT_EQ(rgb(at(100, 30)), backdrop);
+        // Inside the view but right of the parent's clip (x 200).
+        EXPECT_EQ(rgb(at(230, 385)), backdrop);
+        EXPECT_EQ(rgb(at(290, 40)), engine::Color3B(255, 255, 255));
+    }
 }
 
 TEST_F(GridViewTest, TheViewRectangleFollowsScaleAndMirroring)

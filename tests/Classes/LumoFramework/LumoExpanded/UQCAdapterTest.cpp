@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LumoFramework/LumoExpanded/GridView.h"
+#include "LumoFramework/ZembraLibrary/analytics/AnalyticsJNI.h"
 #include "platform/engine/ui/UiStage.h"
 #include "support/PictureFixtures.h"
 #include "support/TempDir.h"
@@ -36,7 +37,14 @@ protected:
             events.push_back(std::string(names[type]) + " " + std::to_string(adapter->getIndexByNode(node)));
         });
         grid->setOnItemClick([this](GridView*, long index) { events.push_back("click " + std::to_string(index)); });
+        // The attribution tokens the bridge is handed, in order with the rest.
+        AnalyticsJNI::setAdjustEventObserver([this](const std::string& token) { events.push_back("token " + token); });
         scene()->addChild(grid);
+    }
+    void TearDown() override
+    {
+        AnalyticsJNI::setAdjustEventObserver(nullptr);
+        ui_test::UiStageTest::TearDown();
     }
     void show(int count)
     {
@@ -117,9 +125,10 @@ TEST_F(UQCAdapterTest, EveryPressNotCancelledIsReleasedOnceBeforeTheClick)
         Events expected;
     };
     const Case cases[] = {
-        {"tap", 2, 1, 0, {"pressed 2", "released 2", "click 2"}},
-        {"long press", 3, 40, 0, {"pressed 3", "released 3"}},
-        {"small slip", 1, 2, 8, {"pressed 1", "released 1", "click 1"}},
+        // One attribution event per completed press, before the touch callback hears the release.
+        {"tap", 2, 1, 0, {"pressed 2", "token x5jgu7", "released 2", "click 2"}},
+        {"long press", 3, 40, 0, {"pressed 3", "token x5jgu7", "released 3"}},
+        {"small slip", 1, 2, 8, {"pressed 1", "token x5jgu7", "released 1", "click 1"}},
         {"drag", 2, 2, 30, {"pressed 2", "cancelled 2"}},
     };
     for (const Case& c : cases) {

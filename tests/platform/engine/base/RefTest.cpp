@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -20,6 +22,38 @@ public:
     ~Probe() override { ++*_deaths; }
 
 private:
+    int* _deaths;
+};
+
+// A two-phase class as the engine writes them: private constructor, static creates, init answering success.
+class Made : public Ref {
+public:
+    static Made* create(int* deaths, bool succeed) { return engine::create(new Made(deaths), succeed); }
+    static Made* createWithParts(int* deaths, std::string name, std::unique_ptr<int> part, int& calls)
+    {
+        return engine::createWith(new Made(deaths), &Made::initWithParts, std::move(name), std::move(part), calls);
+    }
+    static Made* createFailing(int* deaths)
+    {
+        return engine::createWith(new Made(deaths), [](Made&) { return false; });
+    }
+    static Made* createPlain(int* deaths) { return engine::autoreleased(new Made(deaths)); }
+
+    bool init(bool succeed) { return succeed; }
+    bool initWithParts(std::string&& name, std::unique_ptr<int> part, int& calls)
+    {
+        ++calls;
+        _name = std::move(name);
+        _part = std::move(part);
+        return true;
+    }
+    ~Made() override { ++*_deaths; }
+
+    std::string _name;
+    std::unique_ptr<int> _part;
+
+private:
+    explicit Made(int* deaths) : _deaths(deaths) {}
     int* _deaths;
 };
 
@@ -67,6 +101,44 @@ TEST(AutoreleasePool, ObjectsAutoreleasedWhileDrainingWaitForTheNextDrain)
     AutoreleasePool::getInstance().drain();
     EXPECT_EQ(deaths, 0);
     EXPECT_EQ(AutoreleasePool::getInstance().size(), 1u);
+    AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST(Creation, SuccessIsAutoreleasedAndTheDrainFreesIt)
+{
+    int deaths = 0;
+    for (Made* made : {Made::create(&deaths, true), Made::createPlain(&deaths)}) {
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->getReferenceCount(), 1u);
+        EXPECT_TRUE(AutoreleasePool::getInstance().contains(made));
+    }
+    AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(deaths, 2);
+}
+
+TEST(Creation, FailedInitAnswersNullAndFreesTheObjectAtOnce)
+{
+    int deaths = 0;
+    size_t pooled = AutoreleasePool::getInstance().size();
+    EXPECT_EQ(Made::create(&deaths, false), nullptr);
+    EXPECT_EQ(Made::createFailing(&deaths), nullptr);
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(AutoreleasePool::getInstance().size(), pooled);
+}
+
+TEST(Creation, ArgumentsReachInitAsGivenMovedOrByReference)
+{
+    int deaths = 0;
+    int calls = 0;
+    // A move-only part and an rvalue-only init parameter compile only if forwarding keeps them rvalues;
+    // the counter shows the reference reached init rather than a copy.
+    Made* made = Made::createWithParts(&deaths, std::string(40, 'n'), std::make_unique<int>(7), calls);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(made->_name, std::string(40, 'n'));
+    ASSERT_NE(made->_part, nullptr);
+    EXPECT_EQ(*made->_part, 7);
     AutoreleasePool::getInstance().drain();
     EXPECT_EQ(deaths, 1);
 }

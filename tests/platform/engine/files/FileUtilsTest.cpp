@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 #include <filesystem>
@@ -139,6 +141,34 @@ TEST_F(FileUtilsTest, AbsolutePathsPassThroughOnlyWhenTheyExist)
     EXPECT_EQ(_files->getStringFromFile(_extra.file("gone.png")), "late");
 }
 
+TEST_F(FileUtilsTest, NamesOutsideTheAssetAndWritableFoldersAreRefusedAndLogged)
+{
+    writeFile(_writable.file("saved.png"), "saved");
+    // The extra folder seen from the asset root: a sibling, reachable only by climbing.
+    const std::string sibling = std::filesystem::path(_extra.path()).parent_path().filename().string();
+    const std::string refused[] = {
+        "/etc/passwd",
+        "/etc/../etc/passwd",
+        _assets.file("../../../../../../etc/passwd"),
+        "../" + sibling + "/c.png",
+        "res-normal/../../" + sibling + "/c.png",
+        "fonts/../../../../../../etc/passwd",
+    };
+    for (const std::string& name : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(_files->fullPathForFilename(name), "");
+        EXPECT_FALSE(_files->isFileExist(name));
+        EXPECT_TRUE(_files->getDataFromFile(name).empty());
+        EXPECT_EQ(countLogged(name + " is outside the asset and writable folders; not read"), 1) << "once";
+    }
+    // Inside, however they are spelled: the asset root, the writable folder, an absolute search path.
+    EXPECT_EQ(_files->getStringFromFile(_writable.file("saved.png")), "saved");
+    EXPECT_EQ(_files->getStringFromFile(_assets.file("top.txt")), "top");
+    EXPECT_EQ(_files->getStringFromFile("res-normal/../top.txt"), "top");
+    EXPECT_EQ(_files->getStringFromFile(_extra.file("c.png")), "extra-c");
+    EXPECT_EQ(countLogged("is outside"), 6);
+}
+
 TEST_F(FileUtilsTest, AMissingNameIsLoggedOnce)
 {
     EXPECT_EQ(_files->fullPathForFilename("missing.png"), "");
@@ -204,6 +234,22 @@ TEST_F(FileUtilsTest, WritesReplaceTheFileAndLeaveNoTemporaryBehind)
     ASSERT_TRUE(_files->writeStringToFile("second, longer", "save.txt"));
     EXPECT_EQ(readFile(_writable.file("save.txt")), "second, longer");
     EXPECT_EQ(entriesOf(_writable.path()), std::vector<std::string>{"save.txt"});
+}
+
+TEST_F(FileUtilsTest, OnlyTheTemporariesOfTheNamedFileAreRemoved)
+{
+    for (const char* name : {"save.txt.tmp-a1B2c3", "save.txt.tmp-ZZZZZZ", "save.txt.tmp-short",
+                             "save.txt.tmp-toolong1", "other.txt.tmp-a1B2c3", "save.txt"}) {
+        writeFile(_writable.file(name), name);
+    }
+    std::filesystem::create_directory(_writable.file("save.txt.tmp-folder"));
+    EXPECT_EQ(_files->removeStaleTemporaries("save.txt"), 2);
+    std::vector<std::string> left = entriesOf(_writable.path());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.txt.tmp-a1B2c3", "save.txt", "save.txt.tmp-folder",
+                                              "save.txt.tmp-short", "save.txt.tmp-toolong1"}));
+    EXPECT_EQ(countLogged("removed 2 unfinished temporary files"), 1);
+    EXPECT_EQ(_files->removeStaleTemporaries("save.txt"), 0);
 }
 
 TEST_F(FileUtilsTest, AWriteStoppedBeforeTheRenameLeavesTheOldFile)

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <memory>
+#include <random>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -43,6 +50,16 @@ ValueMap fileContents(const std::string& path)
     ValueMap map = PropertyList::parseValueMap(text.data(), text.size(), &error);
     EXPECT_EQ(error, "") << text;
     return map;
+}
+
+// The temporary files of unfinished writes lying in the folder.
+int temporaries(const std::string& folder)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("settings.plist.tmp-", 0) == 0) ++count;
+    }
+    return count;
 }
 
 // A store pointed at a fresh writable folder, as at a first launch.
@@ -172,6 +189,10 @@ TEST_F(SettingsStoreTest, BrokenOrMissingFilesReadAsDefaultsAndTheNextFlushRepai
         EXPECT_EQ(_store->getFloatForKey("BgVolume", 1.0f), 1.0f);
         EXPECT_FALSE(_store->hasKey("AllAudio"));
         EXPECT_EQ(countLogged("settings.plist"), c.logged ? 1 : 0);
+        // What could not be read is kept beside, not overwritten by the next flush.
+        EXPECT_EQ(std::filesystem::exists(settingsPath() + ".corrupt"), c.exists);
+        if (c.exists) EXPECT_EQ(readFile(settingsPath() + ".corrupt"), c.content);
+        std::filesystem::remove(settingsPath() + ".corrupt");
 
         // A flush with nothing new still writes a sound file in place of the broken one.
         ASSERT_TRUE(_store->flush());
@@ -201,8 +222,11 @@ TEST_F(SettingsStoreTest, AWriteInterruptedBeforeTheRenameKeepsTheOldSettings)
 
     // The "crash": restart from disk, with the abandoned temporary file still lying beside it.
     FileUtils::getInstance()->setReplaceHook(nullptr);
+    EXPECT_EQ(temporaries(_dir.path()), 1);
     _store->reload();
     EXPECT_EQ(_store->getIntegerForKey("key_level", 0), 1);
+    EXPECT_EQ(temporaries(_dir.path()), 0) << "removed at the first use after the start";
+    EXPECT_EQ(countLogged("removed 1 unfinished temporary files"), 1);
     EXPECT_EQ(_store->getStringForKey("languageCode", ""), "en");
     _store->setIntegerForKey("key_level", 3);
     ASSERT_TRUE(_store->flush());
@@ -225,4 +249,59 @@ TEST_F(SettingsStoreTest, ReloadFollowsTheWritableFolder)
     EXPECT_EQ(fileContents(settingsPath())["where"], Value("first"));
     EXPECT_EQ(fileContents(other.file("settings.plist"))["where"], Value("second"));
     FileUtils::getInstance()->setWritablePath(_dir.path());
+}
+
+// A player killing the game at any moment, again and again, while it saves: each kill (SIGKILL, no
+// chance to clean up) lands somewhere in a loop of flushes. The file on disk is always whole, and the
+// next start removes whatever temporary files the kills left.
+TEST_F(SettingsStoreTest, KillsAtRandomMomentsLeaveAWholeFileAndTheNextStartClearsTheTemporaries)
+{
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> pause(0, 15000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int kills = 0;
+    int lastLevel = -1;
+    // Enough kills, and until at least one has left a temporary file (else the test shows nothing).
+    while ((kills < 40 || temporaries(_dir.path()) == 0) && kills < 400 &&
+           std::chrono::steady_clock::now() < deadline) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // The game: a fresh start, then one flush after another, each a little different.
+            _store->reload();
+            for (int i = lastLevel + 1;; ++i) {
+                _store->setIntegerForKey("key_level", i);
+                _store->setStringForKey("padding", std::string(static_cast<size_t>(i % 64) * 64, 'x'));
+                _store->flush();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ++kills;
+
+        // Absent only before the first flush ever finished; else whole, with a level no older than before.
+        if (!std::filesystem::exists(settingsPath())) {
+            ASSERT_EQ(lastLevel, -1) << "kill " << kills;
+            continue;
+        }
+        std::string text = readFile(settingsPath());
+        std::string error;
+        ValueMap map = PropertyList::parseValueMap(text.data(), text.size(), &error);
+        ASSERT_EQ(error, "") << "kill " << kills << ": " << text;
+        ASSERT_EQ(map.count("key_level"), 1u);
+        ASSERT_GE(map["key_level"].asInt(), lastLevel);
+        lastLevel = map["key_level"].asInt();
+    }
+    SCOPED_TRACE(std::to_string(kills) + " kills");
+    ASSERT_GT(temporaries(_dir.path()), 0) << "no kill landed inside a write";
+    ASSERT_GE(lastLevel, 0) << "no flush finished";
+
+    // The next start.
+    _store->reload();
+    EXPECT_EQ(_store->getIntegerForKey("key_level", -1), lastLevel);
+    EXPECT_EQ(temporaries(_dir.path()), 0);
+    EXPECT_FALSE(std::filesystem::exists(settingsPath() + ".corrupt"));
 }

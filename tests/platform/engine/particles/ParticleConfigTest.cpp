@@ -104,10 +104,23 @@ TEST(ParticleConfig, MissingKeysKeepTheirDefaults)
     EXPECT_EQ(c.duration, ParticleConfig::kDurationInfinity);
     EXPECT_EQ(c.endSize, ParticleConfig::kStartSizeEqualToEndSize);
     EXPECT_EQ(c.emitterMode, ParticleConfig::EmitterMode::Gravity);
-    EXPECT_EQ(c.positionType, ParticleConfig::PositionType::Free);
+    EXPECT_EQ(c.positionType, engine::ParticleConfig::PositionType::Free);
     // No life: nothing would live, so nothing is emitted.
     EXPECT_EQ(c.emissionRate, 0.0f);
     EXPECT_EQ(c.blendFunc, engine::BlendFunc::ALPHA_NON_PREMULTIPLIED);
+}
+
+TEST(ParticleConfig, WholeNumbersOutOfRangeAreHeldNotCast)
+{
+    ValueMap map{{"maxParticles", engine::Value(3)},
+                 {"positionType", engine::Value(-1e30)},
+                 {"blendFuncSource", engine::Value(-5.0)},
+                 {"blendFuncDestination", engine::Value(1e30f)}};
+    ParticleConfig c;
+    ASSERT_TRUE(ParticleConfig::fromValueMap(map, c));
+    EXPECT_EQ(c.positionType, engine::ParticleConfig::PositionType::Free);
+    EXPECT_EQ(c.blendFunc.src, 0u);
+    EXPECT_EQ(c.blendFunc.dst, 4294967295u);
 }
 
 TEST(ParticleConfig, RefusesMapsThatDescribeNoParticles)
@@ -121,6 +134,10 @@ TEST(ParticleConfig, RefusesMapsThatDescribeNoParticles)
         {"zero maxParticles", ValueMap{{"maxParticles", engine::Value(0)}}},
         {"negative maxParticles", ValueMap{{"maxParticles", engine::Value(-3)}}},
         {"unknown emitter type", ValueMap{{"maxParticles", engine::Value(3)}, {"emitterType", engine::Value(2)}}},
+        // Numbers of a damaged file: no room is made for a billion particles, no float is cast out of range.
+        {"a billion particles", ValueMap{{"maxParticles", engine::Value(1e9)}}},
+        {"an emitter type beyond int",
+         ValueMap{{"maxParticles", engine::Value(3)}, {"emitterType", engine::Value(1e30)}}},
     };
     for (const Case& k : cases) {
         ParticleConfig c;

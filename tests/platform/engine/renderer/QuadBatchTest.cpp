@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/renderer/GLProgram.h"
@@ -164,6 +165,100 @@ TEST(QuadBatch, TrianglesWithIndicesOutsideTheirVerticesAreRefused)
     EXPECT_TRUE(logs.contains("outside"));
     renderer.drawQuads(nullptr, nullptr, BlendFunc::DISABLE, nullptr, 1);
     EXPECT_EQ(renderer.getQueuedCommandCount(), 0u);
+}
+
+struct PerStampCase {
+    const char* name;
+    const char* declaration; // of u_shade in the fragment shader
+    bool marked;
+    uint64_t drawCalls;
+    bool eachOwnShade; // else every quad shows the value set last
+};
+void PrintTo(const PerStampCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QuadBatchPerStamp : public ::testing::TestWithParam<PerStampCase> {};
+
+// Four quads side by side, the state's u_shade set before each is queued.
+TEST_P(QuadBatchPerStamp, EachQuadKeepsTheValueItWasQueuedWith)
+{
+    const PerStampCase& c = GetParam();
+    DrawingStage s(16, 4);
+    if (!s.isReady()) GTEST_SKIP() << s.failureReason();
+    const std::string fragment = std::string("precision mediump float;\n") + c.declaration +
+                                 "\nvoid main() { gl_FragColor = vec4(u_shade, 1.0 - u_shade.x, 1.0); }\n";
+    engine::GLProgram* program =
+        engine::GLProgram::createWithByteArrays(engine::GLProgram::getStandardVertexShader(), fragment.c_str());
+    ASSERT_NE(program, nullptr);
+    engine::ProgramState* state = program->getProgramState();
+    state->setUniformPerStamp("u_shade", c.marked);
+    EXPECT_EQ(state->isUniformPerStamp("u_shade"), c.marked);
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    const Vec2 shades[4] = {{1, 0}, {0, 1}, {1, 1}, {0, 0}};
+    LogCapture logs;
+    for (int i = 0; i < 4; ++i) {
+        TexturedQuad quad;
+        quad.bl.x = quad.tl.x = 4.0f * i;
+        quad.br.x = quad.tr.x = 4.0f * i + 4;
+        quad.tl.y = quad.tr.y = 4;
+        state->setUniformVec2("u_shade", shades[i]);
+        renderer->drawQuads(nullptr, state, BlendFunc::DISABLE, &quad, 1);
+    }
+    EXPECT_EQ(state->getUniformVec2("u_shade"), shades[3]) << "reads back as set";
+    const uint64_t calls = renderer->getDrawCallCount();
+    const uint64_t triangles = renderer->getDrawnTriangleCount();
+    renderer->executeQueuedCommands();
+    EXPECT_EQ(renderer->getDrawCallCount() - calls, c.drawCalls);
+    EXPECT_EQ(renderer->getDrawnTriangleCount() - triangles, 8u);
+    engine::FramePixels frame = s.stage().readFrame();
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 v = c.eachOwnShade ? shades[i] : shades[3];
+        const auto level = [](float f) { return static_cast<uint8_t>(f * 255); };
+        EXPECT_EQ(frame.at(4 * i + 1, 1), Color4B(level(v.x), level(v.y), level(1 - v.x), 255)) << "quad " << i;
+    }
+    EXPECT_EQ(logs.contains("no per-stamp variant"), c.marked && c.drawCalls > 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuadBatchPerStamp,
+    ::testing::Values(PerStampCase{"MarkedGoesInOneDraw", "uniform vec2 u_shade;", true, 1, true},
+                      PerStampCase{"MarkedWithAPrecision", "uniform highp vec2 u_shade;", true, 1, true},
+                      // A declaration the variant cannot be derived from: one draw per quad, values as uniforms.
+                      PerStampCase{"SharedDeclarationDrawsQuadByQuad", "uniform vec2 u_other, u_shade;", true, 4, true},
+                      // Unmarked, a uniform is sent once per draw: what is set when the queue runs.
+                      PerStampCase{"UnmarkedTakesTheValueAtExecution", "uniform vec2 u_shade;", false, 1, false}),
+    [](const ::testing::TestParamInfo<PerStampCase>& info) { return std::string(info.param.name); });
+
+TEST(QuadBatch, PerStampNamesAreCappedAndTheVariantIsKeptUntilTheListChanges)
+{
+    DrawingStage s(8, 8);
+    if (!s.isReady()) GTEST_SKIP() << s.failureReason();
+    const char* fragment =
+        "precision mediump float;\nuniform vec2 u_a;\nuniform vec2 u_b;\n"
+        "void main() { gl_FragColor = vec4(u_a, u_b); }\n";
+    engine::GLProgram* program =
+        engine::GLProgram::createWithByteArrays(engine::GLProgram::getStandardVertexShader(), fragment);
+    ASSERT_NE(program, nullptr);
+    engine::GLProgram* variant = program->getStampVariant({"u_a"});
+    ASSERT_NE(variant, nullptr);
+    EXPECT_EQ(variant->findUniform("u_a"), nullptr) << "a varying in the variant";
+    EXPECT_NE(variant->findUniform("u_b"), nullptr);
+    EXPECT_EQ(program->getStampVariant({"u_a"}), variant);
+    engine::GLProgram* both = program->getStampVariant({"u_a", "u_b"});
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->findUniform("u_b"), nullptr);
+    EXPECT_EQ(program->getStampVariant({"u_missing"}), nullptr);
+    EXPECT_EQ(program->getStampVariant({"u_a; uniform"}), nullptr) << "only names";
+
+    engine::ProgramState* state = program->getProgramState();
+    LogCapture logs;
+    for (const char* name : {"n0", "n1", "n2", "n3", "n4"}) state->setUniformPerStamp(name);
+    EXPECT_TRUE(logs.contains("\"n4\" ignored"));
+    EXPECT_EQ(state->getPerStampUniforms(), (std::vector<std::string>{"n0", "n1", "n2", "n3"}));
+    state->setUniformPerStamp("n1", false);
+    EXPECT_EQ(state->getPerStampUniforms(), (std::vector<std::string>{"n0", "n2", "n3"}));
 }
 
 TEST(RendererContextLoss, ListenersRunOnceEachAndOneRemovedByAnotherIsNotCalled)

@@ -306,7 +306,20 @@ TEST_F(TextRasterizerTest, MissingFontsBadSizesAndEmptyTextGiveEmptyBitmaps)
         TextDefinition huge = definition();
         huge.dimensions = Size(20000, 10);
         EXPECT_TRUE(TextRasterizer::renderText("text", huge).isEmpty());
-        EXPECT_EQ(log.lines().size(), 2u);
+        // A text area a layout file may give: far beyond any int, refused before it is converted.
+        TextDefinition absurd = definition();
+        absurd.dimensions = Size(1e30f, 1e30f);
+        EXPECT_TRUE(TextRasterizer::renderText("text", absurd).isEmpty());
+        // Each side fits, the picture does not.
+        TextDefinition wide = definition();
+        wide.dimensions = Size(5000, 5000);
+        EXPECT_TRUE(TextRasterizer::renderText("text", wide).isEmpty());
+        // Sizes only a damaged file gives: every glyph would be a picture of that size.
+        EXPECT_TRUE(TextRasterizer::renderText("text", definition(2000)).isEmpty());
+        TextDefinition outlined = definition();
+        outlined.outlineSize = 3000;
+        EXPECT_TRUE(TextRasterizer::renderText("text", outlined).isEmpty());
+        EXPECT_EQ(log.lines().size(), 6u);
     }
     {
         LogCapture log;
@@ -320,6 +333,24 @@ TEST_F(TextRasterizerTest, MissingFontsBadSizesAndEmptyTextGiveEmptyBitmaps)
         TextBitmap blank = TextRasterizer::renderText("", boxed, TextBitmapFormat::Alpha8);
         ASSERT_EQ(blank.pixels.size(), 80u);
         EXPECT_TRUE(findInk(blank).empty());
+    }
+}
+
+TEST_F(TextRasterizerTest, SpacingFromADamagedFileDrawsInsideItsBoxOnly)
+{
+    // Glyphs pushed far away by the spacing are left out; the box is drawn as given.
+    for (float far : {1e30f, -1e30f, 3e9f}) {
+        SCOPED_TRACE(far);
+        TextDefinition spaced = definition();
+        spaced.dimensions = Size(100, 40);
+        spaced.additionalKerning = far;
+        TextBitmap kerned = TextRasterizer::renderText("AAAA", spaced, TextBitmapFormat::Alpha8);
+        ASSERT_EQ(kerned.pixels.size(), 4000u);
+        TextDefinition tall = definition();
+        tall.dimensions = Size(100, 40);
+        tall.lineHeight = far;
+        TextBitmap lines = TextRasterizer::renderText("A\nA\nA", tall, TextBitmapFormat::Alpha8);
+        ASSERT_EQ(lines.pixels.size(), 4000u);
     }
 }
 

@@ -10,8 +10,10 @@
 #include "LumoFramework/ZembraLibrary/utils/SecretUtility.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/files/FileUtils.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+using testing_support::LogCapture;
 using testing_support::TempDir;
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -147,6 +149,18 @@ TEST_F(CSVParseTest, KeepsAByteOrderMarkInTheFirstHeaderCell)
     ASSERT_NE(table, nullptr);
     EXPECT_STREQ(table->getDatas(1, "id"), "");
     EXPECT_STREQ(table->getDatas(1, "\xEF\xBB\xBFid"), "1");
+}
+
+TEST_F(CSVParseTest, ACellWithANulByteIsReportedWithTheFileAndRow)
+{
+    LogCapture log;
+    CSVParse* table = parse(std::string("id,name\r\n1,ok\r\n2,cut\0off\r\n", 26));
+    ASSERT_NE(table, nullptr);
+    // Read as a C text the cell ends at the NUL: that is what the log line is about.
+    EXPECT_STREQ(table->getDatas(2, "name"), "cut");
+    EXPECT_STREQ(table->getDatas(1, "name"), "ok");
+    ASSERT_EQ(log.count("NUL"), 1);
+    EXPECT_TRUE(log.contains("CSVParse: " + _dir.file("table.csv") + " row 2 column 1 holds a NUL byte"));
 }
 
 TEST_F(CSVParseTest, UnreadableFilesGiveNoTable)

@@ -16,6 +16,8 @@ public:
 
 protected:
     JumpTo() = default;
+    // The delta is known only when the jump starts, from the target's position then.
+    bool initWithDestination(float duration, const Vec2& position, float height, int jumps);
 
     Vec2 _destination;
 };

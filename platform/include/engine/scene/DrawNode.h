@@ -17,6 +17,7 @@ class DrawNode : public Node {
 public:
     // lineWidth: width in points of drawLine, drawRect, drawPoly outlines.
     static DrawNode* create(float lineWidth = 1.0f);
+    bool initWithLineWidth(float lineWidth);
     bool init() override;
 
     // A line of the node's line width with square ends.

@@ -17,7 +17,7 @@ public:
     void update(float t) override;
 
 protected:
-    CallFuncN() = default;
+    explicit CallFuncN(const std::function<void(Node*)>& function) : _function(function) {}
 
     std::function<void(Node*)> _function;
 };
