@@ -188,10 +188,14 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     engine::Image* won = engine::Image::createWithImageFile(_out.file("shots/24-wait.png"));
     ASSERT_NE(wheel, nullptr);
     ASSERT_NE(won, nullptr);
-    // Left of the header's badge.
-    engine::Color4B wheelStrip = wheel->getPixel(wheel->getWidth() / 6, wheel->getHeight() * 14 / 100);
-    EXPECT_GT(wheelStrip.b, 200);
-    EXPECT_GT(wheelStrip.r, wheelStrip.g + 40) << "purple";
+    engine::Image* turning = engine::Image::createWithImageFile(_out.file("shots/23-wait.png"));
+    ASSERT_NE(turning, nullptr);
+    // Left of the header's badge; the wheel stays on screen while it turns.
+    for (engine::Image* shot : {wheel, turning}) {
+        engine::Color4B wheelStrip = shot->getPixel(shot->getWidth() / 6, shot->getHeight() * 14 / 100);
+        EXPECT_GT(wheelStrip.b, 200);
+        EXPECT_GT(wheelStrip.r, wheelStrip.g + 40) << "purple";
+    }
     engine::Color4B wonStrip = won->getPixel(won->getWidth() / 3, won->getHeight() * 20 / 100);
     EXPECT_GT(wonStrip.r, 200);
     EXPECT_GT(wonStrip.r, wonStrip.g + 60) << "pink";
