@@ -237,7 +237,7 @@ struct BadInput {
     std::vector<std::string> args;
     int status;
     std::string firstLine;
-    std::string tour;
+    std::string tour{};
     bool hasTour = false;
 };
 

@@ -70,9 +70,8 @@ void Before_4::execute(Tool* tool, bool takenParked)
     engine::Touch* current = tool->getCurrentTouch();
     if (!current || !takenParked) return;
     // A copy, so the hit test cannot disturb the touch that drives the tool.
-    auto* copy = new engine::Touch();
+    auto* copy = engine::autoreleased(new engine::Touch());
     copy->setTouchInfo(current->getID(), current->getLocation());
-    copy->autorelease();
     if (tool->isTouchTool(copy) || !ToolManager::getInstance()->isActive(tool)) return;
     LogicData data(tool, "false");
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("test", &data);

@@ -70,7 +70,9 @@ TEST_P(AnyEffect, AToolThatLeavesTheStageMidwayIsNoTrouble)
         step(3);
         tool->retain();
         tool->removeFromParentAndCleanup(cleanup);
-        if (cleanup) EXPECT_FALSE(tool->isActionLock());
+        if (cleanup) {
+            EXPECT_FALSE(tool->isActionLock());
+        }
         manager()->unregisterTool(tool);
         tool->release();
         step(60);
