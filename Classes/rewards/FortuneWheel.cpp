@@ -75,7 +75,7 @@ FortuneWheel::FortuneWheel() = default;
 FortuneWheel::~FortuneWheel()
 {
     // Its collect button calls back into the wheel: the prize popup goes with it.
-    if (m_pPrizePopup) m_pPrizePopup->removeFromParent();
+    if (m_pPrizePopup && m_pPrizePopup->getParent()) m_pPrizePopup->removeFromParent();
     engine::safeRelease(m_pPrizePopup);
 }
 
@@ -279,7 +279,7 @@ void FortuneWheel::showGetAnimation(int quantity, std::string picture)
         if (m_pBtnStart) m_pBtnStart->setEnabled(wallet() > kSpinPrice - 1);
         return;
     }
-    if (m_pPrizePopup) m_pPrizePopup->removeFromParent();
+    if (m_pPrizePopup && m_pPrizePopup->getParent()) m_pPrizePopup->removeFromParent();
     engine::safeRelease(m_pPrizePopup);
     m_pPrizePopup = popup;
     m_pPrizePopup->retain();
