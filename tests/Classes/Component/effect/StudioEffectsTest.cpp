@@ -6,15 +6,6 @@
 #include "Classes/Component/runtimeLibs/tool_effect/EffectCatalogue.h"
 #include "Classes/Component/runtimeLibs/tool_effect/EffectTestSupport.h"
 
-namespace tool_test {
-// The tool runtime's fixture journals into this; the effect tests do not read it.
-std::vector<std::string>& journal()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-} // namespace tool_test
-
 namespace effect_test {
 namespace {
 

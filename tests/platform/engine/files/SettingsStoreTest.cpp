@@ -191,7 +191,9 @@ TEST_F(SettingsStoreTest, BrokenOrMissingFilesReadAsDefaultsAndTheNextFlushRepai
         EXPECT_EQ(countLogged("settings.plist"), c.logged ? 1 : 0);
         // What could not be read is kept beside, not overwritten by the next flush.
         EXPECT_EQ(std::filesystem::exists(settingsPath() + ".corrupt"), c.exists);
-        if (c.exists) EXPECT_EQ(readFile(settingsPath() + ".corrupt"), c.content);
+        if (c.exists) {
+            EXPECT_EQ(readFile(settingsPath() + ".corrupt"), c.content);
+        }
         std::filesystem::remove(settingsPath() + ".corrupt");
 
         // A flush with nothing new still writes a sound file in place of the broken one.

@@ -16,12 +16,6 @@
 
 namespace tool_test {
 
-std::vector<std::string>& journal()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
 std::vector<std::string> journalWith(const std::string& prefix)
 {
     std::vector<std::string> found;

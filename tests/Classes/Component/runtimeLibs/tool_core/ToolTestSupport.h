@@ -27,7 +27,11 @@ namespace tool_test {
 
 // What happened, oldest first: "<effect class>(<tool tag>,<takenParked>)", "down(<tag>)", "move(<tag>)",
 // "end(<tag>)", "click(<tag>)" from the recording logic, "<callback>(<tag>)" from the manager's callbacks.
-std::vector<std::string>& journal();
+inline std::vector<std::string>& journal()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
 // The journal's lines that start with the prefix.
 std::vector<std::string> journalWith(const std::string& prefix);
 
