@@ -129,10 +129,11 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(_out.file("shots"))) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    ASSERT_EQ(names,
-              (std::vector<std::string>{"01-wait.png", "02-wait.png", "03-tap.png", "04-back.png", "05-enter.png",
-                                        "06-wait.png", "07-wait.png", "08-popup.png", "09-wait.png", "10-tap.png",
-                                        "11-wait.png", "12-popup.png", "13-wait.png"}));
+    ASSERT_EQ(names, (std::vector<std::string>{
+                         "01-wait.png", "02-wait.png",  "03-tap.png",  "04-back.png",  "05-enter.png", "06-wait.png",
+                         "07-wait.png", "08-popup.png", "09-wait.png", "10-tap.png",   "11-wait.png",  "12-popup.png",
+                         "13-wait.png", "14-back.png",  "15-wait.png", "16-popup.png", "17-wait.png",  "18-tap.png",
+                         "19-wait.png", "20-popup.png", "21-wait.png", "22-tap.png",   "23-wait.png",  "24-wait.png"}));
 
     engine::Image* splash = engine::Image::createWithImageFile(_out.file("shots/01-wait.png"));
     engine::Image* home = engine::Image::createWithImageFile(_out.file("shots/02-wait.png"));
@@ -170,6 +171,34 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_EQ(closed->getPixel(closed->getWidth() / 2, closed->getHeight() / 2),
               hub->getPixel(hub->getWidth() / 2, hub->getHeight() / 2))
         << "the hub again";
+
+    // The bonus calendar comes in with its orange header; taking day 1 brings the pink reward popup.
+    engine::Image* calendar = engine::Image::createWithImageFile(_out.file("shots/17-wait.png"));
+    engine::Image* prize = engine::Image::createWithImageFile(_out.file("shots/19-wait.png"));
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_NE(prize, nullptr);
+    EXPECT_GT(strip(calendar).r, 200);
+    EXPECT_GT(strip(calendar).r, strip(calendar).b + 100) << "orange";
+    engine::Color4B prizeStrip = prize->getPixel(prize->getWidth() / 3, prize->getHeight() * 20 / 100);
+    EXPECT_GT(prizeStrip.r, 200);
+    EXPECT_GT(prizeStrip.r, prizeStrip.g + 60) << "pink";
+
+    // The lucky wheel comes in with its purple header; its free spin ends on the prize popup.
+    engine::Image* wheel = engine::Image::createWithImageFile(_out.file("shots/21-wait.png"));
+    engine::Image* won = engine::Image::createWithImageFile(_out.file("shots/24-wait.png"));
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_NE(won, nullptr);
+    engine::Image* turning = engine::Image::createWithImageFile(_out.file("shots/23-wait.png"));
+    ASSERT_NE(turning, nullptr);
+    // Left of the header's badge; the wheel stays on screen while it turns.
+    for (engine::Image* shot : {wheel, turning}) {
+        engine::Color4B wheelStrip = shot->getPixel(shot->getWidth() / 6, shot->getHeight() * 14 / 100);
+        EXPECT_GT(wheelStrip.b, 200);
+        EXPECT_GT(wheelStrip.r, wheelStrip.g + 40) << "purple";
+    }
+    engine::Color4B wonStrip = won->getPixel(won->getWidth() / 3, won->getHeight() * 20 / 100);
+    EXPECT_GT(wonStrip.r, 200);
+    EXPECT_GT(wonStrip.r, wonStrip.g + 60) << "pink";
 
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));

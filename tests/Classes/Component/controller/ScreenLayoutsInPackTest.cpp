@@ -104,6 +104,22 @@ TEST_F(ScreenLayoutsInPack, EveryNameTheScreensLookUpIsThereAndLoadsCleanly)
          {"Text_1", "Text_2", "LoadingBar", "star", "box_icon", "Panel_1", "tex"},
          {"gifts_icon"},
          {"in", "click", "gifts_in", "gifts_standby", "gifis_past"}},
+        {"daliybonus.csb",
+         {"Panel", "day_bg_d", "day_bg_s", "day_bg", "content_light", "today", "icon", "quantity"},
+         {"btn_close", "day_1", "day_2", "day_3", "day_4", "day_5", "day_6", "day_7"},
+         {"in", "out"}},
+        // The reward popup, the module's coins and the wheel's prize share it. "gift_candie" starts without a
+        // picture (the reward popup gives it one over the wheel's diamond), so it is checked below.
+        {"got.csb",
+         {"gift_rose", "congratulation", "quantity", "bg", "got_abs"},
+         {"btn_get", "btn_get_1", "btn_getfree", "btn_ok"},
+         {"in", "standby", "getit", "click"}},
+        {"raffle.csb",
+         {"raffle", "diamond_start", "price", "getfree_start", "time", "hint"},
+         {"btn_start", "btn_close"},
+         {"in", "out", "start", "standby"}},
+        {"btn_freestore.csb", {}, {"btn_freestore"}, {"in", "standby"}},
+        {"btn_raffle_ui.csb", {"lock_getfree"}, {"btn_raffle"}, {"in", "standby"}},
     };
     for (const PackLayout& layout : layouts) {
         SCOPED_TRACE(layout.file);
@@ -128,6 +144,7 @@ TEST_F(ScreenLayoutsInPack, EveryNameTheScreensLookUpIsThereAndLoadsCleanly)
             EXPECT_NE(button->getNormalPicture()->getTexture(), nullptr) << name;
         }
         for (const std::string& name : layout.animations) EXPECT_TRUE(timeline->isAnimationInfoExists(name)) << name;
+        if (layout.file == "got.csb") EXPECT_NE(engine::editor::findNodeByName(root, "gift_candie"), nullptr);
     }
 }
 
