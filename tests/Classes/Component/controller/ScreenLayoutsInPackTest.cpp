@@ -144,7 +144,9 @@ TEST_F(ScreenLayoutsInPack, EveryNameTheScreensLookUpIsThereAndLoadsCleanly)
             EXPECT_NE(button->getNormalPicture()->getTexture(), nullptr) << name;
         }
         for (const std::string& name : layout.animations) EXPECT_TRUE(timeline->isAnimationInfoExists(name)) << name;
-        if (layout.file == "got.csb") EXPECT_NE(engine::editor::findNodeByName(root, "gift_candie"), nullptr);
+        if (std::string(layout.file) == "got.csb") {
+            EXPECT_NE(engine::editor::findNodeByName(root, "gift_candie"), nullptr);
+        }
     }
 }
 
