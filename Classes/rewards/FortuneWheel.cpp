@@ -332,15 +332,7 @@ void FortuneWheel::dismiss()
 {
     if (auto* close = findViewByName<engine::ui::Button>(m_pRootNode, "btn_close")) close->setEnabled(false);
     playEffect(kOpenSound);
-    if (!m_pActionTimeLine) {
-        removeFromParent();
-        return;
-    }
-    m_pActionTimeLine->setLastFrameCallFunc([this] {
-        m_pActionTimeLine->clearLastFrameCallFunc();
-        removeFromParent();
-    });
-    m_pActionTimeLine->play("out", false);
+    removeAfterAnimation("out");
 }
 
 void FortuneWheel::onRewardedAdsCallback(std::string, int, bool skipped)

@@ -39,16 +39,3 @@ void PopLayerBase::onExit()
     }
     StudioLayer::onExit();
 }
-
-void PopLayerBase::removeAfterAnimation(const std::string& animation)
-{
-    if (!m_pActionTimeLine) {
-        removeFromParent();
-        return;
-    }
-    m_pActionTimeLine->setLastFrameCallFunc([this] {
-        m_pActionTimeLine->clearLastFrameCallFunc();
-        removeFromParent();
-    });
-    m_pActionTimeLine->play(animation, false);
-}

@@ -15,8 +15,4 @@ public:
 protected:
     PopLayerBase();
     ~PopLayerBase() override;
-
-    // Plays the layout's animation once and leaves the parent at its last frame (at once without a
-    // timeline); the timeline's last-frame callback is replaced.
-    void removeAfterAnimation(const std::string& animation);
 };

@@ -205,3 +205,16 @@ void StudioLayer::onCheckBoxClick(engine::Ref*, engine::ui::CheckBox::EventType)
 {
     engine::log("do something here...");
 }
+
+void StudioLayer::removeAfterAnimation(const std::string& animation)
+{
+    if (!m_pActionTimeLine) {
+        removeFromParent();
+        return;
+    }
+    m_pActionTimeLine->setLastFrameCallFunc([this] {
+        m_pActionTimeLine->clearLastFrameCallFunc();
+        removeFromParent();
+    });
+    m_pActionTimeLine->play(animation, false);
+}

@@ -85,6 +85,10 @@ protected:
     // Frees the textures nothing uses any more.
     ~StudioLayer() override;
 
+    // Plays the layout's animation once and leaves the parent at its last frame (at once without a
+    // timeline); the timeline's last-frame callback is replaced.
+    void removeAfterAnimation(const std::string& animation);
+
     engine::Node* m_pRootNode = nullptr;
     engine::editor::Timeline* m_pActionTimeLine = nullptr;
     engine::Sprite* m_pBackground = nullptr;
