@@ -369,13 +369,11 @@ bool loadTour(const std::string& path, std::vector<TourStep>* steps, std::string
         *error = "salon: " + shown + ": " + why;
         return false;
     }
-    const std::vector<std::string> popups = PopupRegistry::getClassNames();
     for (const TourStep& step : *steps) {
         std::string unknown;
         if (step.kind == TourStep::Kind::Enter && !SceneEnter::getInstance()->hasClassName(step.scene)) {
             unknown = "scene \"" + printable(step.scene) + "\"";
-        } else if (step.kind == TourStep::Kind::Popup &&
-                   std::find(popups.begin(), popups.end(), step.popup) == popups.end()) {
+        } else if (step.kind == TourStep::Kind::Popup && !PopupRegistry::has(step.popup)) {
             unknown = "popup \"" + printable(step.popup) + "\"";
         }
         if (!unknown.empty()) {

@@ -128,9 +128,7 @@ void GotCSBLayer::clickBtnGet(bool doubled)
         loadGetCSB();
         return;
     }
-    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
-    auto* bar =
-        scene ? dynamic_cast<VirtualCurrencyLayer*>(scene->getChildByName(VirtualCurrencyLayerCommonName)) : nullptr;
+    VirtualCurrencyLayer* bar = VirtualCurrencyLayer::findInRunningScene();
     if (!bar) return;
     if (m_onDone) m_onDone();
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();

@@ -62,12 +62,6 @@ int wallet()
     return UQCManager::getInstance()->getTotalVGC();
 }
 
-VirtualCurrencyLayer* currencyBar()
-{
-    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
-    return scene ? dynamic_cast<VirtualCurrencyLayer*>(scene->getChildByName(VirtualCurrencyLayerCommonName)) : nullptr;
-}
-
 } // namespace
 
 FortuneWheel::FortuneWheel() = default;
@@ -204,7 +198,7 @@ void FortuneWheel::onButtonClick(engine::Ref* sender, engine::ui::Widget::TouchE
             if (badge) badge->setVisible(true);
             startWheel();
         } else if (wallet() > kSpinPrice - 1) {
-            if (VirtualCurrencyLayer* bar = currencyBar()) {
+            if (VirtualCurrencyLayer* bar = VirtualCurrencyLayer::findInRunningScene()) {
                 bar->addVirtualCurrency(-kSpinPrice);
             } else {
                 UQCManager::getInstance()->addVGC(-kSpinPrice);
@@ -311,7 +305,7 @@ void FortuneWheel::showGetAnimation(int quantity, std::string picture)
         [this, popup, quantity, diamonds](engine::Ref*, engine::ui::Widget::TouchEventType type) {
             if (type != engine::ui::Widget::TouchEventType::ENDED || !popup->getParent()) return;
             if (diamonds) {
-                if (VirtualCurrencyLayer* bar = currencyBar()) {
+                if (VirtualCurrencyLayer* bar = VirtualCurrencyLayer::findInRunningScene()) {
                     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
                     bar->addVirtualCurrencyWithAction(quantity, engine::Vec2(visible.width / 2, visible.height / 2),
                                                       nullptr, false, false, false);

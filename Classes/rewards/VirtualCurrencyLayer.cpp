@@ -13,10 +13,12 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
@@ -152,6 +154,12 @@ void VirtualCurrencyLayer::addVirtualCurrencyWithAction(int amount, engine::Vec2
     playEffect(kFlySound);
 }
 
+VirtualCurrencyLayer* VirtualCurrencyLayer::findInRunningScene()
+{
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? dynamic_cast<VirtualCurrencyLayer*>(scene->getChildByName(VirtualCurrencyLayerCommonName)) : nullptr;
+}
+
 void VirtualCurrencyLayer::updateUI()
 {
     if (m_pActionTimeLine) m_pActionTimeLine->play("click", false);
@@ -161,8 +169,8 @@ void VirtualCurrencyLayer::updateUI()
 
 void VirtualCurrencyLayer::updateHeartUI()
 {
-    if (LvManager::getInstance()->checkLevelIsUpgrade())
-        setNumber(m_pCurrencyText, UQCManager::getInstance()->getTotalVGC());
+    // The bar shows the wallet after a level-up too.
+    LvManager::getInstance()->checkLevelIsUpgrade();
     refreshHeartBar();
 }
 

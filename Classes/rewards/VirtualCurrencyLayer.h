@@ -19,6 +19,8 @@ public:
 
     // The counter, or null when its layout cannot be set up.
     static VirtualCurrencyLayer* create();
+    // The counter the running scene holds under its common name, or null.
+    static VirtualCurrencyLayer* findInRunningScene();
 
     bool init() override;
     void onEnter() override;

@@ -31,6 +31,11 @@ bool PopupRegistry::open(const std::string& className, engine::Node* parent)
     return found->second(parent);
 }
 
+bool PopupRegistry::has(const std::string& className)
+{
+    return openers().count(className) > 0;
+}
+
 std::vector<std::string> PopupRegistry::getClassNames()
 {
     std::vector<std::string> names;

@@ -21,4 +21,6 @@ public:
     static bool open(const std::string& className, engine::Node* parent = nullptr);
     // The registered class names, sorted.
     static std::vector<std::string> getClassNames();
+    // Whether a popup of the class is registered.
+    static bool has(const std::string& className);
 };

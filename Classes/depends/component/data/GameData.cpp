@@ -348,10 +348,10 @@ void GameData::changeClothes(engine::armature::Armature* model, const std::strin
         engine::reportAssert(kNoModelAssert, __FILE__, "changeClothes", __LINE__);
         return;
     }
+    const std::string dir = folder(type);
     for (int i = 1;; ++i) {
         engine::armature::Bone* bone = model->getBone(partName(type, i));
         if (!bone) break;
-        std::string dir = folder(type);
         engine::Sprite* picture = engine::Sprite::create(partPicture(dir, type, index, i));
         if (!picture && i == 1) picture = engine::Sprite::create(partPicture(dir, type, index, 0));
         if (picture) {
@@ -374,11 +374,11 @@ void GameData::changeClothesWithSpine(engine::skeleton::SkeletonAnimation* model
         return;
     }
     engine::TextureCache* cache = engine::TextureCache::getInstance();
+    const std::string dir = folder(type);
     for (int i = 1;; ++i) {
         std::string slotName = partName(type, i);
         engine::skeleton::Slot* slot = model->findSlot(slotName);
         if (!slot) break;
-        std::string dir = folder(type);
         engine::Texture2D* picture = cache->addImage(partPicture(dir, type, index, i));
         if (!picture && i == 1) picture = cache->addImage(partPicture(dir, type, index, 0));
         if (picture) {
