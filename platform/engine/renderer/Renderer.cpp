@@ -360,12 +360,16 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
         drawElements(indices, indexCount);
         return;
     }
+    // Looked up once: the fallback sends each quad's values as uniforms.
+    std::vector<int> locations;
+    for (int n = 0; n * 2 < stampValues && n < static_cast<int>(names.size()); ++n) {
+        locations.push_back(program->getUniformLocation(names[static_cast<size_t>(n)]));
+    }
     size_t firstIndex = 0;
     for (size_t i = 0; i < count; ++i) {
         const Batch& b = *batches[i];
-        for (int n = 0; n * 2 < stampValues && n < static_cast<int>(names.size()); ++n) {
-            int location = program->getUniformLocation(names[static_cast<size_t>(n)]);
-            if (location >= 0) glUniform2f(location, b.stamp[2 * n], b.stamp[2 * n + 1]);
+        for (size_t n = 0; n < locations.size(); ++n) {
+            if (locations[n] >= 0) glUniform2f(locations[n], b.stamp[2 * n], b.stamp[2 * n + 1]);
         }
         drawElements(indices + firstIndex, b.indices.size());
         firstIndex += b.indices.size();

@@ -68,10 +68,8 @@ public:
     // The marked names in the order they were marked.
     const std::vector<std::string>& getPerStampUniforms() const { return _perStamp; }
 
-    // Uses the program and sends every value and texture (the renderer calls it before a draw).
-    void apply() { applyTo(_program); }
-    // The same with another program of the same texts (a per-stamp variant): names it does not have as
-    // uniforms are not sent.
+    // Uses the program (its own, or a per-stamp variant of the same texts) and sends every value and
+    // texture; the renderer calls it before a draw. Names the program does not have as uniforms are not sent.
     void applyTo(GLProgram* program);
 
     ~ProgramState() override;
