@@ -132,9 +132,7 @@ void Logic_3::readSpritePixels(engine::Sprite* sprite)
 bool Logic_3::isInRect(const Vec2& point) const
 {
     if (m_vPixels.empty()) return false;
-    if (point.x < m_boneRect.getMinX() || point.x > m_boneRect.getMaxX() || point.y < m_boneRect.getMinY() ||
-        point.y > m_boneRect.getMaxY())
-        return false;
+    if (!m_boneRect.containsPoint(point)) return false;
     int column = static_cast<int>(point.x - m_boneRect.getMinX());
     int row = static_cast<int>(m_iPicHeight - (point.y - m_boneRect.getMinY()));
     if (column < 0 || column >= m_iPicWidth || row < 0 || row >= m_iPicHeight) return false;
@@ -229,21 +227,12 @@ Rect bubbleBox(Node* bubble)
     return Rect(bubble->convertToWorldSpaceAR(Vec2::ZERO), bubble->getContentSize());
 }
 
-namespace {
-
-bool boxHolds(const Rect& box, const Vec2& p)
-{
-    return p.x >= box.getMinX() && p.x <= box.getMaxX() && p.y >= box.getMinY() && p.y <= box.getMaxY();
-}
-
-} // namespace
-
 bool diagonalHits(Node* bubble, const Vec2& point, int samples)
 {
     Rect box = bubbleBox(bubble);
     for (int i = 0; i < samples; ++i) {
         float t = static_cast<float>(i + 1) / static_cast<float>(samples);
-        if (boxHolds(box, Vec2(t * point.x, point.y - (1.0f - t) * point.x))) return true;
+        if (box.containsPoint(Vec2(t * point.x, point.y - (1.0f - t) * point.x))) return true;
     }
     return false;
 }
@@ -254,7 +243,7 @@ bool raysHit(Node* bubble, const Vec2& point)
     for (float degrees : {-135.0f, -80.0f}) {
         Vec2 direction(std::cos(degrees * kDegreesToRadians), std::sin(degrees * kDegreesToRadians));
         for (int d = 0; d <= 312; d += 8)
-            if (boxHolds(box, point + direction * static_cast<float>(d))) return true;
+            if (box.containsPoint(point + direction * static_cast<float>(d))) return true;
     }
     return false;
 }
@@ -395,8 +384,7 @@ bool Logic_VerticallyErase::isCrossRect(Node* bubble, const Vec2& point) const
     float width = m_pTool && m_pTool->getUseSprite() ? m_pTool->getUseSprite()->getContentSize().width : 0.0f;
     Rect band(point.x - width / 2, point.y - kBandHeight, width, kBandHeight);
     Vec2 anchor = bubble->convertToWorldSpaceAR(Vec2::ZERO);
-    return anchor.x >= band.getMinX() && anchor.x <= band.getMaxX() && anchor.y >= band.getMinY() &&
-           anchor.y <= band.getMaxY();
+    return band.containsPoint(anchor);
 }
 
 Logic_2_ext::~Logic_2_ext()
