@@ -641,7 +641,8 @@ void MapScene::initModelPage()
         showSelectModelPage();
         if (m_pModelPageView) {
             panel->addChild(m_pModelPageView, -1);
-            m_pModelPageView->scrollToPageIndex(kGirls, 0, nullptr);
+            // On the last page at once, then the slide back to the first girl.
+            m_pModelPageView->setCurrentPageIndex(kGirls - 1);
             m_pModelPageView->scrollToPageIndex(1, 0.6f, nullptr);
         }
     } else {

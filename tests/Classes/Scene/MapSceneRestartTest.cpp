@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes/Scene/HubTestStage.h"
+#include "LumoFramework/Localization.h"
 #include "Scene/MapScene.h"
 #include "depends/component/data/RoleManager.h"
 #include "engine/base/AutoreleasePool.h"
@@ -14,7 +15,9 @@
 #include "engine/files/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/HeadlessStage.h"
+#include "skeleton/Attachment.h"
 #include "skeleton/SkeletonAnimation.h"
+#include "skeleton/Skin.h"
 #include "skeleton/Slot.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -55,6 +58,8 @@ TEST(HubRestart, ARestartedProgramShowsTheSameGirlClothesAndPictures)
         if (!stage.isReady()) _exit(kNoStage);
         engine::SettingsStore::getInstance()->reload();
         hub_test::writeGirlSkeleton(girl.path());
+        // Built first: it sets search paths of its own.
+        lumoFramework::Localization::getInstance()->loadResouce();
         const std::string pack = std::string(SALON_ASSET_DIR) + "/";
         engine::FileUtils::getInstance()->setSearchPaths(
             {writable.path(), girl.path(), pack + "res-normal-en/csbFile", pack + "res-normal-en",

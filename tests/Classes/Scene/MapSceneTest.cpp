@@ -13,10 +13,12 @@
 #include "depends/component/data/GameData.h"
 #include "depends/component/data/RoleManager.h"
 #include "editor/layout/Timeline.h"
+#include "engine/base/Vector.h"
 #include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/events/Touch.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -29,9 +31,19 @@
 #include "skeleton/Skin.h"
 #include "skeleton/Slot.h"
 #include "skeleton/TexturedAttachment.h"
-#include "support/LogCapture.h"
 
 namespace {
+
+using testing_support::LogCapture;
+
+// Whether a logged line holds the text.
+bool logged(const LogCapture& log, const std::string& text)
+{
+    for (const std::string& line : log.lines()) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
 
 using TouchType = engine::ui::Widget::TouchEventType;
 
@@ -73,11 +85,15 @@ protected:
             found ? dynamic_cast<engine::skeleton::TexturedAttachment*>(found->getAttachment()) : nullptr;
         return attachment ? attachment->getTexture() : nullptr;
     }
+    // Held by the test, so that the hub's sweep of unused textures keeps it.
     engine::Texture2D* item(const std::string& name, uint8_t shade)
     {
         EXPECT_TRUE(hub_test::writePicture(itemPicture(name), shade));
-        return engine::TextureCache::getInstance()->addImage(itemPicture(name));
+        engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(itemPicture(name));
+        if (texture) _held.pushBack(texture);
+        return texture;
     }
+    engine::Vector<engine::Texture2D*> _held;
     static std::string skinOf(MapScene* hub)
     {
         engine::skeleton::Attachment* make = hub->getDressModel()->getAttachment("make", "make");
@@ -176,7 +192,7 @@ TEST_F(Hub, BuildsTheLayoutTheTableTheGameButtonTheBarAndTheDefaultGirl)
     EXPECT_EQ(named(hub->getDressModel(), "layer_face").size(), 1u);
     EXPECT_EQ(named(hub->getDressModel(), "layer_body").size(), 1u);
     EXPECT_EQ(GameData::getInstance()->getModeId(), 1);
-    EXPECT_FALSE(log.contains("MapScene:")) << "the pack has every name: " << log.lines().front();
+    EXPECT_FALSE(logged(log, "MapScene:")) << "the pack has every name";
 }
 
 TEST_F(Hub, TheCardsOfTheFourGirls)
@@ -207,11 +223,12 @@ TEST_F(Hub, DressesTheGirlFromHerRecord)
         float dressAlpha;
     };
     const Case cases[] = {
-        // A dress: the saved top stays off.
-        {"dress", {{"top", "7"}, {"dress", "3"}, {"earrings", "4"}, {"contact lenses", "2"}}, nullptr, 0, 1},
-        // Separates without a top chosen in this run: girl 2's default top, then the saved one over it.
-        {"bottoms", {{"top", "7"}, {"dress", "3"}, {"earrings", "4"}, {"contact lenses", "2"}}, top, 1, 0},
+        // Separates without a top chosen in this run: girl 2's default top; a saved top goes over it.
+        // (Saved choices add up from case to case.)
         {"bottoms", {{"earrings", "4"}, {"contact lenses", "2"}}, defaultTop, 1, 0},
+        {"bottoms", {{"top", "7"}, {"dress", "3"}}, top, 1, 0},
+        // A dress: the saved top stays off.
+        {"dress", {}, nullptr, 0, 1},
         // No cloth type: every choice goes on.
         {"", {{"top", "7"}, {"dress", "3"}, {"earrings", "4"}, {"contact lenses", "2"}}, top, 1, 1},
     };
@@ -507,6 +524,7 @@ TEST_F(Hub, TheMiniGamePopupClosesWithItsCloseButton)
     MapScene* hub = build();
     ASSERT_NE(hub, nullptr);
     hub->showMiniGamePopup();
+    step(30);
     auto* close = StudioLayer::findViewByName<engine::ui::Button>(hub->getGamePopNode(), "btn_close");
     ASSERT_NE(close, nullptr);
     press(close);
@@ -542,7 +560,7 @@ TEST_F(Hub, AnUnknownGirlIdShowsTheFirstGirlAndIsLogged)
     LogCapture log;
     MapScene* hub = build();
     ASSERT_NE(hub, nullptr);
-    EXPECT_TRUE(log.contains("MapScene: no girl 9"));
+    EXPECT_TRUE(logged(log, "MapScene: no girl 9"));
     EXPECT_EQ(skinOf(hub), "1");
     EXPECT_EQ(GameData::getInstance()->getModeId(), 1);
     hub->initModelPage();
@@ -561,11 +579,12 @@ TEST_F(Hub, AMissingTableOrGirlButtonIsLoggedAndTheHubCanStillBeLeft)
         layout.replace(at, std::string(name).size(), "\"gone\"");
     }
     ASSERT_TRUE(files->writeStringToFile(layout, _files.file("map.csb")));
+    files->purgeCachedEntries();
     LogCapture log;
     MapScene* hub = build();
     ASSERT_NE(hub, nullptr);
-    EXPECT_TRUE(log.contains("MapScene: no table_1"));
-    EXPECT_TRUE(log.contains("MapScene: no btn_model"));
+    EXPECT_TRUE(logged(log, "MapScene: no table_1"));
+    EXPECT_TRUE(logged(log, "MapScene: no btn_model"));
     for (int module = 1; module <= 4; ++module) {
         ASSERT_NE(hub->getModuleButton(module), nullptr);
         EXPECT_EQ(hub->getModuleButton(module)->getParent()->getParent(), hub->getRootNode());
@@ -581,6 +600,50 @@ TEST_F(Hub, NoHubLayoutMeansNoHub)
     engine::Scene* hubScene = MapScene::createScene();
     ASSERT_NE(hubScene, nullptr);
     EXPECT_EQ(hubScene->getChildrenCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Coming to the hub from every other main scene, through the loading screen.
+TEST_F(Hub, IsEnteredFromEveryStudioAndTheHomeScreen)
+{
+    SceneEnter* enter = SceneEnter::getInstance();
+    enter->setSceneCollector(_savedCollector);
+    // The loading screen counts wall-clock seconds.
+    screens_test::TestClock clock(rewards_test::kNoonMillis);
+    for (SceneEnter::SceneType from : {SceneEnter::HomeScene, SceneEnter::MakeUpScene, SceneEnter::DressUpScene,
+                                       SceneEnter::NailScene, SceneEnter::CakeScene}) {
+        SCOPED_TRACE(static_cast<int>(from));
+        engine::Director* director = engine::Director::getInstance();
+        director->replaceScene(enter->getSceneByType(from)());
+        clock.run(stage(), 80);
+        _audio->clearCalls();
+        enter->enterScene(SceneEnter::MapScene, SceneEnter::ADS_NONE);
+        MapScene* hub = nullptr;
+        clock.run(stage(), 8 * 60, [&] {
+            if (engine::Scene* running = director->getRunningScene()) {
+                for (engine::Node* child : running->getChildren()) {
+                    if (auto* found = dynamic_cast<MapScene*>(child)) hub = found;
+                }
+            }
+            return hub != nullptr;
+        });
+        ASSERT_NE(hub, nullptr) << "the hub follows the loading screen";
+        clock.run(stage(), 70);
+        EXPECT_TRUE(hub->isRunning());
+        EXPECT_FALSE(hub->isLeaving());
+        int music = 0;
+        for (const engine::AudioCall& call : _audio->getCalls(engine::AudioCall::Kind::PlayMusic)) {
+            music += call.path.find("Vuraza Zerud.mp3") != std::string::npos;
+        }
+        // The studios here play no music of their own, so the hub's goes on from the first visit.
+        EXPECT_EQ(music, from == SceneEnter::HomeScene ? 1 : 0) << "the hub's music once it is on stage";
+        EXPECT_EQ(hub->getActionTimeLine()->getCurrentFrame(), 30) << "the layout's in has played";
+        EXPECT_TRUE(engine::NotificationCenter::getInstance()->hasObserver(hub, "miniGameBackToMap"));
+    }
+    enter->setSceneCollector({});
 }
 
 } // namespace
