@@ -241,7 +241,9 @@ TEST_F(Hub, DressesTheGirlFromHerRecord)
         ASSERT_NE(hub, nullptr);
         EXPECT_EQ(skinOf(hub), "2");
         EXPECT_EQ(alpha(hub, "top_1"), c.topAlpha);
-        if (c.top) EXPECT_EQ(shown(hub, "top_1"), c.top);
+        if (c.top) {
+            EXPECT_EQ(shown(hub, "top_1"), c.top);
+        }
         EXPECT_EQ(alpha(hub, "dress_1"), c.dressAlpha);
         if (c.dressAlpha == 1) {
             EXPECT_EQ(shown(hub, "dress_1"), dress);
