@@ -1,9 +1,27 @@
 #include "Scene/SettingLayer.h"
 
-#include "engine/base/Log.h"
+#include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
 
-SettingLayer* SettingLayer::showInNode(engine::Node*, std::function<void(std::string&)>)
+SettingLayer::SettingLayer() = default;
+
+SettingLayer::~SettingLayer() = default;
+
+void SettingLayer::showInNode(engine::Node* parent, std::function<void()> dismissCallback)
 {
-    engine::log("SettingLayer: the settings popup is not available");
-    return nullptr;
+    if (!parent) return;
+    SettingLayer* layer = create();
+    if (!layer) return;
+    layer->setDismissCallback(std::move(dismissCallback));
+    parent->addChild(layer, 200);
+    RVAudioUtil::getInstance()->playEffect("sounds/ui/bt_pop.mp3", false);
+}
+
+SettingLayer* SettingLayer::create()
+{
+    return engine::create(new SettingLayer());
+}
+
+bool SettingLayer::init()
+{
+    return initWithCSBFile(kLayoutFile);
 }

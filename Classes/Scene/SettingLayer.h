@@ -1,17 +1,25 @@
 #pragma once
-// The settings popup: music, sound effects, volume and language.
+// The settings popup (music, sound effects, volume, language).
 
 #include <functional>
-#include <string>
 
 #include "Component/ui/PopLayerBase.h"
 
-namespace engine {
-class Node;
-}
-
 class SettingLayer : public PopLayerBase {
 public:
-    // Opens the popup in parent; null while it cannot be shown.
-    static SettingLayer* showInNode(engine::Node* parent, std::function<void(std::string&)> dismissCallback);
+    static constexpr const char* kLayoutFile = "setting_cn.csb";
+
+    // The popup in parent at z 200; the callback runs when it is dismissed.
+    static void showInNode(engine::Node* parent, std::function<void()> dismissCallback);
+    static SettingLayer* create();
+    bool init() override;
+
+    void setDismissCallback(std::function<void()> callback) { m_dismissCallback = std::move(callback); }
+
+protected:
+    SettingLayer();
+    ~SettingLayer() override;
+
+private:
+    std::function<void()> m_dismissCallback;
 };
