@@ -49,7 +49,7 @@ def read_regions(recipe, where, drawings_dir):
     regions, names = [], set()
     for entry in recipe["regions"]:
         name = entry["name"]
-        if not isinstance(name, str) or not name or any(c in name for c in "\"\r\n"):
+        if not isinstance(name, str) or not name or any(c in name for c in "\"\t\r\n"):
             raise PackError(f"{where}: region name {name!r} cannot be written")
         if name in names:
             raise PackError(f"{where}: region {name} is listed twice")
