@@ -44,7 +44,6 @@
 namespace {
 
 const char* const kSheet = "candy.plist";
-const char* const kSheetTexture = "candy.pvr.ccz";
 const char* const kCellFrame = "bg_icon.png";
 const int kMovesCaptionId = 12030;
 const char* const kBonusSchedule = "sc_change";
@@ -175,6 +174,7 @@ void PlayLayer::restartGame()
     m_nFlyingCount = 0;
     m_nArrivingCount = 0;
     m_bEndPopupShown = false;
+    m_bLevelWon = false;
     m_bBonusDone = false;
     m_vMissionIcons.clear();
     m_vStarMarks.clear();
@@ -203,7 +203,7 @@ void PlayLayer::restartGame()
         addChild(background, -1);
     }
 
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet, kSheetTexture);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
     // The renderer batches consecutive quads of one texture, so a plain parent keeps the board one draw.
     m_pSpriteBatch = engine::Node::create();
     addChild(m_pSpriteBatch);
@@ -545,13 +545,14 @@ void PlayLayer::checkAndRemoveChain()
             if (m_pDestCandy->getDisplayMode() == DISPLAY_MODE_BOMB &&
                 candy->getImgIndex() == m_pSrcCandy->getImgIndex()) {
                 markRemove(candy);
-                m_pDestCandy->setIsNeedRemove(true);
+                // A second bomb is left to fire on its own when the pass reaches it.
+                if (candy->getDisplayMode() != DISPLAY_MODE_BOMB) m_pDestCandy->setIsNeedRemove(true);
                 continue;
             }
             if (m_pSrcCandy->getDisplayMode() == DISPLAY_MODE_BOMB &&
                 candy->getImgIndex() == m_pDestCandy->getImgIndex()) {
                 markRemove(candy);
-                m_pSrcCandy->setIsNeedRemove(true);
+                if (candy->getDisplayMode() != DISPLAY_MODE_BOMB) m_pSrcCandy->setIsNeedRemove(true);
                 continue;
             }
         }
@@ -929,12 +930,13 @@ void PlayLayer::update(float)
         return;
     }
     checkAndRemoveChain();
-    if (m_bAnimating || m_bNeedFillVacancies || m_nFlyingCount != 0) return;
-    // The move is judged only once every collected candy has landed and every marked candy is gone.
-    if (m_nArrivingCount > 0) return;
-    for (int i = 0; i < m_nWidth * m_nHeight; ++i) {
-        if (m_pMatrix[i] && m_pMatrix[i]->getIsNeedRemove()) return;
+    if (m_bAnimating || m_bNeedFillVacancies || m_nFlyingCount != 0) {
+        // A finger must not swap a candy that this pass has just set shrinking: its cell would be lost.
+        m_bTouchEnable = false;
+        return;
     }
+    // The move is judged only once every collected candy has landed and every marked candy is gone.
+    if (!isSettled()) return;
 
     if (m_nReportedSteps != m_nLeftSteps) {
         m_nReportedSteps = m_nLeftSteps;
@@ -948,6 +950,7 @@ void PlayLayer::update(float)
             checkSpecialCandyAndExplode();
         } else if (!m_bEndPopupShown) {
             m_bEndPopupShown = true;
+            m_bLevelWon = true;
             openEndPopup(true);
         }
         return;
@@ -1097,6 +1100,16 @@ void PlayLayer::restartCallFunc()
 }
 
 // ---- The test seam ----
+
+bool PlayLayer::isSettled() const
+{
+    if (!m_pMatrix || m_bAnimating || m_bNeedFillVacancies || m_nFlyingCount > 0 || m_nArrivingCount > 0) return false;
+    for (int i = 0; i < m_nWidth * m_nHeight; ++i) {
+        if (m_pMatrix[i] && (m_pMatrix[i]->getIsNeedRemove() || m_pMatrix[i]->getNumberOfRunningActions() > 0))
+            return false;
+    }
+    return true;
+}
 
 CandySprite* PlayLayer::getCandy(int row, int col) const
 {
