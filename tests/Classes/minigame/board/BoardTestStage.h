@@ -65,6 +65,8 @@ protected:
         stage().setDesignResolution(kDesignWidth, kDesignHeight);
         lumoFramework::SCREEN_SIZE = engine::Size(kDesignWidth, kDesignHeight);
         engine::SettingsStore::getInstance()->reload();
+        // The how-to-play guide has been seen: it would cover the board.
+        engine::SettingsStore::getInstance()->setBoolForKey("SHOW_GUIDE_KEY", false);
         MissionCfgManager::getInstance()->setCustomLevelConfig(CustomLevelConfig());
         CandySprite::queueNextColours({});
         engine::seedRandom48(29);

@@ -12,6 +12,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
+#include "minigame/AddGameStepLayer.h"
+#include "minigame/EndGamePopup.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -287,7 +289,9 @@ TEST_F(Board_, TheUpdateRefillsOnlyAfterEveryCollectedCandyTookOffAndJudgesAfter
         if (landed < 0 && _layer->getMissionLeft(1) == 27) landed = frame;
         if (_layer->isSettled() && landed >= 0) settledAt = frame;
         // Touch stays off from the swap until the board is still again.
-        if (refilled < 0) EXPECT_FALSE(_layer->isTouchEnabled()) << frame;
+        if (refilled < 0) {
+            EXPECT_FALSE(_layer->isTouchEnabled()) << frame;
+        }
     }
     ASSERT_GE(removalBegan, 0);
     // The shrink lasts 0.3 s; the third collected candy takes off 0.5 s after the removal began.
@@ -347,7 +351,9 @@ TEST_F(Board_, MissionsDoneWithMovesLeftTurnEachMoveIntoAStripedCandyThenFireThe
     for (int row = 0; row < PlayLayer::kHeight; ++row) {
         for (int col = 0; col < PlayLayer::kWidth; ++col) {
             CandySprite* candy = _layer->getCandy(row, col);
-            if (candy) EXPECT_EQ(DISPLAY_MODE_NORMAL, candy->getDisplayMode()) << row << "," << col;
+            if (candy) {
+                EXPECT_EQ(DISPLAY_MODE_NORMAL, candy->getDisplayMode()) << row << "," << col;
+            }
         }
     }
     // Each firing counts from 50 again; a row holds 7 candies, a column 8.
@@ -363,6 +369,11 @@ TEST_F(Board_, TheLastMoveWithAMissionOpenEndsInFailureWhenNoOfferCanBeMade)
     EXPECT_FALSE(_layer->isLevelWon());
     EXPECT_EQ(0, _layer->getLeftSteps());
     EXPECT_EQ(27, _layer->getMissionLeft(1));
+    // No video can be shown, so no offer stays on the board: the failure popup is over the scene.
+    for (engine::Node* child : _layer->getChildren()) EXPECT_EQ(nullptr, dynamic_cast<AddGameStepLayer*>(child));
+    bool popupShown = false;
+    for (engine::Node* child : scene()->getChildren()) popupShown = popupShown || dynamic_cast<EndGamePopup*>(child);
+    EXPECT_TRUE(popupShown);
 }
 
 TEST_F(Board_, AWinningLastMoveIsJudgedAfterItsCandiesLanded)
@@ -373,6 +384,18 @@ TEST_F(Board_, AWinningLastMoveIsJudgedAfterItsCandiesLanded)
     ASSERT_TRUE(stepUntil([this] { return _layer->isEndPopupShown(); }, 900));
     EXPECT_TRUE(_layer->isLevelWon());
     EXPECT_EQ(0, _layer->getMissionLeft(1));
+}
+
+TEST_F(Board_, ACascadeThatOnlyMarksItsCandiesIsRemovedBeforeTheMoveIsJudged)
+{
+    // Level 4's one move removes three b; the refill stacks a a a on an a: a column of four in a cascade,
+    // whose pass makes the top a striped and only marks the other three, which the mission needs.
+    openWith({"adfbdbb", "dfbdfdb", "fbdfbdf", "bdfbdfb", "dfbdfbd", "dbdfbdf", "bdfbdfb", "bfbdfbd"}, 4);
+    CandySprite::queueNextColours({0, 0, 0, 5, 3, 1});
+    drag(2, 1, 0, -1);
+    ASSERT_TRUE(stepUntil([this] { return _layer->isEndPopupShown(); }, 1200));
+    EXPECT_TRUE(_layer->isLevelWon());
+    EXPECT_LT(_layer->getMissionLeft(1), 1);
 }
 
 TEST_F(Board_, ExtraMovesGrantedLetThePlayerGoOn)
