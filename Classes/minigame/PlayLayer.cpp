@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Component/helper/LmHelper.h"
+#include "Component/ui/PopupRegistry.h"
 #include "LumoFramework/Localization.h"
 #include "LumoFramework/ScreenGlobals.h"
 #include "LumoFramework/ZembraLibrary/ads/NoBannerNode.h"
@@ -120,6 +121,14 @@ void addParticles(engine::Node* parent, const std::string& file, const engine::V
     particles->setPosition(position);
     parent->addChild(particles, z);
 }
+
+// The tour opens the board as the hub does: pushed over the running scene.
+const bool g_registered = PopupRegistry::add("PlayLayer", [](engine::Node*) {
+    engine::Scene* board = PlayLayer::createScene();
+    if (!board) return false;
+    engine::Director::getInstance()->pushScene(board);
+    return true;
+});
 
 } // namespace
 
