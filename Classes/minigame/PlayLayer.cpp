@@ -505,38 +505,32 @@ bool joinsRun(CandySprite* neighbour, CandySprite* candy)
            !neighbour->getIgnoreCheck();
 }
 
-} // namespace
-
-void PlayLayer::getColChain(CandySprite* candy, std::list<CandySprite*>& chainList)
+// Appends the candy's neighbours of its colour one way from it (dRow, dCol), up to the first that is not.
+void walkRun(CandySprite** matrix, int width, int height, CandySprite* candy, int dRow, int dCol,
+             std::list<CandySprite*>& chainList)
 {
-    chainList.push_back(candy);
-    const int row = candy->getRow();
-    for (int col = candy->getCol() - 1; col >= 0; --col) {
-        CandySprite* neighbour = m_pMatrix[row * m_nWidth + col];
-        if (!joinsRun(neighbour, candy)) break;
-        chainList.push_back(neighbour);
-    }
-    for (int col = candy->getCol() + 1; col < m_nWidth; ++col) {
-        CandySprite* neighbour = m_pMatrix[row * m_nWidth + col];
+    for (int row = candy->getRow() + dRow, col = candy->getCol() + dCol;
+         row >= 0 && row < height && col >= 0 && col < width; row += dRow, col += dCol) {
+        CandySprite* neighbour = matrix[row * width + col];
         if (!joinsRun(neighbour, candy)) break;
         chainList.push_back(neighbour);
     }
 }
 
+} // namespace
+
+void PlayLayer::getColChain(CandySprite* candy, std::list<CandySprite*>& chainList)
+{
+    chainList.push_back(candy);
+    walkRun(m_pMatrix, m_nWidth, m_nHeight, candy, 0, -1, chainList);
+    walkRun(m_pMatrix, m_nWidth, m_nHeight, candy, 0, 1, chainList);
+}
+
 void PlayLayer::getRowChain(CandySprite* candy, std::list<CandySprite*>& chainList)
 {
     chainList.push_back(candy);
-    const int col = candy->getCol();
-    for (int row = candy->getRow() - 1; row >= 0; --row) {
-        CandySprite* neighbour = m_pMatrix[row * m_nWidth + col];
-        if (!joinsRun(neighbour, candy)) break;
-        chainList.push_back(neighbour);
-    }
-    for (int row = candy->getRow() + 1; row < m_nHeight; ++row) {
-        CandySprite* neighbour = m_pMatrix[row * m_nWidth + col];
-        if (!joinsRun(neighbour, candy)) break;
-        chainList.push_back(neighbour);
-    }
+    walkRun(m_pMatrix, m_nWidth, m_nHeight, candy, -1, 0, chainList);
+    walkRun(m_pMatrix, m_nWidth, m_nHeight, candy, 1, 0, chainList);
 }
 
 void PlayLayer::checkAndRemoveChain()

@@ -83,15 +83,7 @@ protected:
 
     std::vector<std::string> searchPaths() override
     {
-        const std::string pack = std::string(SALON_ASSET_DIR) + "/";
-        return {_files.path(),
-                tablesFolder(),
-                pack + "res-normal-en/csbFile",
-                pack + "res-normal-en",
-                pack + "res-normal/csbFile",
-                pack + "res-normal/miniGame",
-                pack + "res-normal",
-                pack + "fonts"};
+        return screens_test::packSearchPaths({_files.path(), tablesFolder()});
     }
 
     // The board of the level on the test's scene, run through its intro up to the first drop.
