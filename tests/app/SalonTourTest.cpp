@@ -133,7 +133,11 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
                          "01-wait.png", "02-wait.png",  "03-tap.png",  "04-back.png",  "05-enter.png", "06-wait.png",
                          "07-wait.png", "08-popup.png", "09-wait.png", "10-tap.png",   "11-wait.png",  "12-popup.png",
                          "13-wait.png", "14-back.png",  "15-wait.png", "16-popup.png", "17-wait.png",  "18-tap.png",
-                         "19-wait.png", "20-popup.png", "21-wait.png", "22-tap.png",   "23-wait.png",  "24-wait.png"}));
+                         "19-wait.png", "20-popup.png", "21-wait.png", "22-tap.png",   "23-wait.png",  "24-wait.png",
+                         "25-seed.png", "26-popup.png", "27-wait.png", "28-wait.png",  "29-wait.png",  "30-wait.png",
+                         "31-down.png", "32-move.png",  "33-up.png",   "34-wait.png",  "35-wait.png",  "36-wait.png",
+                         "37-down.png", "38-move.png",  "39-up.png",   "40-wait.png",  "41-down.png",  "42-move.png",
+                         "43-up.png",   "44-wait.png",  "45-wait.png", "46-wait.png",  "47-tap.png",   "48-wait.png"}));
 
     engine::Image* splash = engine::Image::createWithImageFile(_out.file("shots/01-wait.png"));
     engine::Image* home = engine::Image::createWithImageFile(_out.file("shots/02-wait.png"));
@@ -199,6 +203,14 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     engine::Color4B wonStrip = won->getPixel(won->getWidth() / 3, won->getHeight() * 20 / 100);
     EXPECT_GT(wonStrip.r, 200);
     EXPECT_GT(wonStrip.r, wonStrip.g + 60) << "pink";
+
+    // The candy board of the seeded first drop: its bottom-left cell holds a pink triangle.
+    engine::Image* board = engine::Image::createWithImageFile(_out.file("shots/30-wait.png"));
+    ASSERT_NE(board, nullptr);
+    engine::Color4B corner = board->getPixel(board->getWidth() * 107 / 640, board->getHeight() * (960 - 64) / 960);
+    EXPECT_GT(corner.r, 200);
+    EXPECT_GT(corner.b, 130);
+    EXPECT_LT(corner.g, 140) << "pink";
 
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));
