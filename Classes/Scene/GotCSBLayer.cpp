@@ -114,16 +114,10 @@ void GotCSBLayer::onButtonClick(engine::Ref* sender, engine::ui::Widget::TouchEv
 
 void GotCSBLayer::clickBtnGet(bool doubled)
 {
-    if (!doubled && m_pActionTimeLine) {
-        m_pActionTimeLine->setLastFrameCallFunc([this] {
-            m_pActionTimeLine->clearLastFrameCallFunc();
-            if (auto* text = findViewByName<engine::ui::Text>(m_pRootNode, "quantity")) text->setVisible(false);
-            removeFromParent();
-        });
-        m_pActionTimeLine->play("getit", false);
-    } else if (!doubled) {
-        removeFromParent();
-    }
+    if (!doubled) removeAfterAnimation("getit");
+    // Both collect buttons may be pressed: the reward is given once.
+    if (m_bCollected) return;
+    m_bCollected = true;
     if (m_type == GiftTypeItem) {
         loadGetCSB();
         return;

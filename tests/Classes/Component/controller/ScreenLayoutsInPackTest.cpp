@@ -120,6 +120,18 @@ TEST_F(ScreenLayoutsInPack, EveryNameTheScreensLookUpIsThereAndLoadsCleanly)
          {"in", "out", "start", "standby"}},
         {"btn_freestore.csb", {}, {"btn_freestore"}, {"in", "standby"}},
         {"btn_raffle_ui.csb", {"lock_getfree"}, {"btn_raffle"}, {"in", "standby"}},
+        {"home_cn.csb",
+         {"bg", "title"},
+         {"btn_play", "btn_more", "btn_freegifts", "btn_forparents"},
+         {"in", "standby"}},
+        {"setting_cn.csb",
+         {"Text_7", "Text_7_0", "Text_7_1", "language", "btn_music", "btn_effect", "option_c", "option_e", "volume"},
+         {"btn_close", "btn_rateus", "btn_visitus"},
+         {"in", "out"}},
+        {"reputation.csb",
+         {"ask", "star_1", "star_5"},
+         {"btn_close", "btn_rateit", "btn_watch"},
+         {"in", "standby", "out"}},
     };
     for (const PackLayout& layout : layouts) {
         SCOPED_TRACE(layout.file);
