@@ -29,6 +29,8 @@ const char* kNotice =
     "抵制不良游戏,拒绝盗版游戏。注意自我保护,谨防受骗上当。适度游戏益脑,沉迷游戏伤身。合理安排时间,享受健康生活。";
 const float kNoticeFontSize = 23;
 const float kNoticeBandHeight = 70;
+// Dark enough to read over the light floor.
+const engine::Color4B kNoticeColour(58, 42, 90, 255);
 // The native icon ad's place: this far from the right edge, at this height, this big.
 const int kIconAdRightInset = 116;
 const int kIconAdY = 190;
@@ -101,6 +103,7 @@ void HomeScene::onEnter()
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     engine::ui::Text* notice =
         engine::ui::Text::create(kNotice, GameData::getInstance()->getLanguageFont(), kNoticeFontSize);
+    notice->setTextColor(kNoticeColour);
     notice->setTextHorizontalAlignment(engine::TextHAlignment::Left);
     notice->setTextVerticalAlignment(engine::TextVAlignment::Top);
     notice->setTextAreaSize(engine::Size(620, 60));

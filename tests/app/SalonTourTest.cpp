@@ -130,10 +130,14 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     for (const auto& entry : fs::directory_iterator(_out.file("shots"))) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     ASSERT_EQ(names, (std::vector<std::string>{
-                         "01-wait.png", "02-wait.png",  "03-tap.png",  "04-back.png",  "05-enter.png", "06-wait.png",
-                         "07-wait.png", "08-popup.png", "09-wait.png", "10-tap.png",   "11-wait.png",  "12-popup.png",
-                         "13-wait.png", "14-back.png",  "15-wait.png", "16-popup.png", "17-wait.png",  "18-tap.png",
-                         "19-wait.png", "20-popup.png", "21-wait.png", "22-tap.png",   "23-wait.png",  "24-wait.png"}));
+                         "01-wait.png",  "02-wait.png",  "03-tap.png",   "04-back.png",  "05-enter.png", "06-wait.png",
+                         "07-wait.png",  "08-popup.png", "09-wait.png",  "10-tap.png",   "11-wait.png",  "12-popup.png",
+                         "13-wait.png",  "14-back.png",  "15-wait.png",  "16-popup.png", "17-wait.png",  "18-tap.png",
+                         "19-wait.png",  "20-popup.png", "21-wait.png",  "22-tap.png",   "23-wait.png",  "24-wait.png",
+                         "25-enter.png", "26-wait.png",  "27-wait.png",  "28-wait.png",  "29-popup.png", "30-wait.png",
+                         "31-tap.png",   "32-wait.png",  "33-enter.png", "34-wait.png",  "35-wait.png",  "36-wait.png",
+                         "37-popup.png", "38-wait.png",  "39-tap.png",   "40-wait.png",  "41-popup.png", "42-wait.png",
+                         "43-tap.png",   "44-wait.png"}));
 
     engine::Image* splash = engine::Image::createWithImageFile(_out.file("shots/01-wait.png"));
     engine::Image* home = engine::Image::createWithImageFile(_out.file("shots/02-wait.png"));
@@ -199,6 +203,30 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     engine::Color4B wonStrip = won->getPixel(won->getWidth() / 3, won->getHeight() * 20 / 100);
     EXPECT_GT(wonStrip.r, 200);
     EXPECT_GT(wonStrip.r, wonStrip.g + 60) << "pink";
+
+    // The home screen again, then in Chinese after the settings' Chinese box: the title's ribbon carries
+    // the game's name in each language. The settings popup comes in with its purple header and goes.
+    engine::Image* homeEnglish = engine::Image::createWithImageFile(_out.file("shots/28-wait.png"));
+    engine::Image* settings = engine::Image::createWithImageFile(_out.file("shots/30-wait.png"));
+    engine::Image* homeChinese = engine::Image::createWithImageFile(_out.file("shots/36-wait.png"));
+    engine::Image* settingsChinese = engine::Image::createWithImageFile(_out.file("shots/38-wait.png"));
+    engine::Image* settingsClosed = engine::Image::createWithImageFile(_out.file("shots/40-wait.png"));
+    for (engine::Image* shot : {homeEnglish, settings, homeChinese, settingsChinese, settingsClosed})
+        ASSERT_NE(shot, nullptr);
+    int ribbonDifferences = 0;
+    for (int y = homeEnglish->getHeight() * 38 / 100; y < homeEnglish->getHeight() * 46 / 100; ++y) {
+        for (int x = 0; x < homeEnglish->getWidth(); ++x) {
+            ribbonDifferences += homeEnglish->getPixel(x, y) != homeChinese->getPixel(x, y);
+        }
+    }
+    EXPECT_GT(ribbonDifferences, 500) << "the title is in the other language";
+    // Left in the header, over the still wall of the home screen.
+    auto header = [](engine::Image* shot) { return shot->getPixel(shot->getWidth() * 3 / 20, shot->getHeight() / 5); };
+    for (engine::Image* shot : {settings, settingsChinese}) {
+        EXPECT_GT(header(shot).b, 200);
+        EXPECT_GT(header(shot).r, header(shot).g + 20) << "purple";
+    }
+    EXPECT_EQ(header(settingsClosed), header(homeChinese)) << "the popup has gone";
 
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));
