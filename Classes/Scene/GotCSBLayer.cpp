@@ -68,13 +68,7 @@ bool GotCSBLayer::init(GiftType type, std::string icon, int quantity, bool, std:
         if (m_type == GiftTypeItem) picture->setScale(kItemScale);
     }
     playEffect("sounds/ui/magic.mp3");
-    if (m_pActionTimeLine) {
-        m_pActionTimeLine->setLastFrameCallFunc([this] {
-            m_pActionTimeLine->clearLastFrameCallFunc();
-            m_pActionTimeLine->play("standby", true);
-        });
-        m_pActionTimeLine->play("in", false);
-    }
+    playThenLoop("in", "standby");
     return true;
 }
 

@@ -123,17 +123,10 @@ void HomeScene::onEnterTransitionDidFinish()
     GameData* data = GameData::getInstance();
     if (m_bFirstEntry) {
         m_bFirstEntry = false;
-        if (m_pActionTimeLine) {
-            if (!data->getFirstToHome()) {
-                m_pActionTimeLine->play("standby", true);
-            } else {
-                m_pActionTimeLine->setLastFrameCallFunc([this] {
-                    m_pActionTimeLine->clearLastFrameCallFunc();
-                    m_pActionTimeLine->play("standby", true);
-                });
-                // Without an opening the screen simply stands.
-                if (!m_pActionTimeLine->play("in", false)) m_pActionTimeLine->clearLastFrameCallFunc();
-            }
+        if (!data->getFirstToHome()) {
+            if (m_pActionTimeLine) m_pActionTimeLine->play("standby", true);
+        } else {
+            playThenLoop("in", "standby");
         }
         data->setFirstToHome(false);
     }

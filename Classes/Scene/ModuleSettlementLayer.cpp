@@ -81,12 +81,7 @@ bool ModuleSettlementLayer::init(engine::Node*, std::function<void()> onClose)
 
 void ModuleSettlementLayer::showModuleSettlementLayer()
 {
-    if (!m_pActionTimeLine) return;
-    m_pActionTimeLine->setLastFrameCallFunc([this] {
-        m_pActionTimeLine->clearLastFrameCallFunc();
-        m_pActionTimeLine->play("standby", true);
-    });
-    if (!m_pActionTimeLine->play("in", false)) m_pActionTimeLine->clearLastFrameCallFunc();
+    playThenLoop("in", "standby");
 }
 
 void ModuleSettlementLayer::onEnter()

@@ -7,7 +7,6 @@
 #include "LumoFramework/ZembraLibrary/systemfunction/RVSystemFunction.h"
 #include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
 #include "Scene/GotCSBLayer.h"
-#include "editor/layout/Timeline.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
@@ -91,12 +90,7 @@ bool RatingGuideLayer::isShowRateCountTime()
 
 void RatingGuideLayer::showRatingGuideLayer()
 {
-    if (!m_pActionTimeLine) return;
-    m_pActionTimeLine->setLastFrameCallFunc([this] {
-        m_pActionTimeLine->clearLastFrameCallFunc();
-        m_pActionTimeLine->play("standby", true);
-    });
-    if (!m_pActionTimeLine->play("in", false)) m_pActionTimeLine->clearLastFrameCallFunc();
+    playThenLoop("in", "standby");
 }
 
 void RatingGuideLayer::removeRatingBag()

@@ -229,6 +229,18 @@ void StudioLayer::removeAfterAnimation(const std::string& animation)
     scheduleOnce([this](float) { leaveNow(); }, seconds + kLeaveGraceSeconds, kLeaveKey);
 }
 
+void StudioLayer::playThenLoop(const std::string& once, const std::string& looped)
+{
+    if (!m_pActionTimeLine) return;
+    m_pActionTimeLine->setLastFrameCallFunc([this, looped] {
+        m_pActionTimeLine->clearLastFrameCallFunc();
+        m_pActionTimeLine->play(looped, true);
+    });
+    if (m_pActionTimeLine->play(once, false)) return;
+    m_pActionTimeLine->clearLastFrameCallFunc();
+    m_pActionTimeLine->play(looped, true);
+}
+
 void StudioLayer::leaveNow()
 {
     unschedule(kLeaveKey);
