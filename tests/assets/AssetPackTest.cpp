@@ -20,6 +20,7 @@
 #include "engine/renderer/Image.h"
 #include "engine/text/TrueTypeFont.h"
 #include "engine/text/Utf8.h"
+#include "support/AssetPack.h"
 #include "support/TempDir.h"
 
 #ifndef SALON_ASSET_DIR
@@ -84,17 +85,8 @@ protected:
 
     void launchIn(const std::string& language)
     {
-        FileUtils* files = FileUtils::getInstance();
-        files->setWritablePath(_writable.path());
-        files->setAssetRoot(SALON_ASSET_DIR);
-        // The code a first launch on a system of that language stores.
-        engine::SettingsStore::getInstance()->setStringForKey("languageCode", language);
-        engine::Application::setLanguageOverride(language);
-        Localization* localization = Localization::getInstance();
-        localization->clearSearchPath();
-        localization->setSearchPaths({"/csbFile", "/content", "/miniGame"});
-        localization->loadResouce();
-        ASSERT_EQ(files->getSearchPaths().front(), "res-normal-" + language);
+        testing_support::launchPackIn(language, _writable.path());
+        ASSERT_EQ(FileUtils::getInstance()->getSearchPaths().front(), "res-normal-" + language);
     }
 
     std::string resolve(const std::string& name) { return FileUtils::getInstance()->fullPathForFilename(name); }
