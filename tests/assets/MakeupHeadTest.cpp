@@ -18,10 +18,8 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/files/FileUtils.h"
 #include "engine/renderer/Image.h"
-#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "support/AssetPack.h"
 #include "support/DrawingStage.h"
 #include "support/ImageCompare.h"
@@ -70,11 +68,8 @@ protected:
     void TearDown() override
     {
         if (!_stage.isReady()) return;
-        engine::armature::ArmatureDataManager::getInstance()->removeAllArmatureFileInfo();
-        // Textures belong to this stage's GL context, which ends with the test.
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileUtils::getInstance()->setSearchPaths(_savedSearchPaths);
+        testing_support::forgetStagePictures();
+        testing_support::leavePack(_savedSearchPaths);
         engine::AutoreleasePool::getInstance().drain();
     }
 

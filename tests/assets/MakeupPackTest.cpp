@@ -60,7 +60,12 @@ std::string iconFolder(const std::string& category)
 
 class MakeupPackTest : public ::testing::Test {
 protected:
-    void TearDown() override { engine::AutoreleasePool::getInstance().drain(); }
+    void SetUp() override { _savedSearchPaths = FileUtils::getInstance()->getSearchPaths(); }
+    void TearDown() override
+    {
+        testing_support::leavePack(_savedSearchPaths);
+        engine::AutoreleasePool::getInstance().drain();
+    }
 
     void launchIn(const std::string& language) { testing_support::launchPackIn(language, _writable.path()); }
 
@@ -94,6 +99,7 @@ protected:
     }
 
     testing_support::TempDir _writable;
+    std::vector<std::string> _savedSearchPaths;
 };
 
 TEST_F(MakeupPackTest, TableIsCrLfWithoutByteOrderMarkAndMarksCoverageInColumn20)

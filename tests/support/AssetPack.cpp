@@ -24,9 +24,10 @@ void launchPackIn(const std::string& language, const std::string& writablePath)
     localization->loadResouce();
 }
 
-std::string assetPackFolder()
+void leavePack(const std::vector<std::string>& searchPaths)
 {
-    return std::string(SALON_ASSET_DIR) + "/";
+    engine::Application::setLanguageOverride("");
+    engine::FileUtils::getInstance()->setSearchPaths(searchPaths);
 }
 
 } // namespace testing_support

@@ -7,12 +7,13 @@
 //     FileUtils::getInstance()->fullPathForFilename("configs/strings.csv");
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
 // The writable folder is the test's own; the language is "en" or "zh".
 void launchPackIn(const std::string& language, const std::string& writablePath);
-// The pack's own folder (ending with "/").
-std::string assetPackFolder();
+// Back to the search paths the test had before it launched, with no language forced.
+void leavePack(const std::vector<std::string>& searchPaths);
 
 } // namespace testing_support

@@ -24,10 +24,8 @@
 #include "editor/armature/Bone.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/files/FileUtils.h"
-#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "support/AssetPack.h"
 #include "support/DrawingStage.h"
 #include "support/LogCapture.h"
@@ -67,10 +65,8 @@ protected:
         if (!_stage.isReady()) return;
         _log.reset();
         ToolManager::releaseManager();
-        engine::armature::ArmatureDataManager::getInstance()->removeAllArmatureFileInfo();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileUtils::getInstance()->setSearchPaths(_savedSearchPaths);
+        testing_support::forgetStagePictures();
+        testing_support::leavePack(_savedSearchPaths);
         engine::AutoreleasePool::getInstance().drain();
     }
 
