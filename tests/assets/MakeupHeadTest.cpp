@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LumoFramework/ZembraLibrary/utils/CSVParse.h"
+#include "assets/PackLaunch.h"
 #include "editor/armature/Armature.h"
 #include "editor/armature/ArmatureData.h"
 #include "editor/armature/ArmatureDataManager.h"
@@ -20,7 +21,6 @@
 #include "engine/renderer/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "support/AssetPack.h"
 #include "support/DrawingStage.h"
 #include "support/ImageCompare.h"
 #include "support/TempDir.h"
@@ -61,7 +61,7 @@ protected:
     {
         if (!_stage.isReady()) GTEST_SKIP() << _stage.failureReason();
         _savedSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        testing_support::launchPackIn("en", _writable.path());
+        assets_test::launchPackIn("en", _writable.path());
         ASSERT_TRUE(engine::armature::ArmatureDataManager::getInstance()->addArmatureFileInfo(kArmatureFile));
         _stage.stage().step();
     }
@@ -69,7 +69,7 @@ protected:
     {
         if (!_stage.isReady()) return;
         testing_support::forgetStagePictures();
-        testing_support::leavePack(_savedSearchPaths);
+        assets_test::leavePack(_savedSearchPaths);
         engine::AutoreleasePool::getInstance().drain();
     }
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "LumoFramework/ZembraLibrary/utils/CSVParse.h"
+#include "assets/PackLaunch.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/files/FileUtils.h"
 #include "engine/renderer/Image.h"
-#include "support/AssetPack.h"
 #include "support/TempDir.h"
 
 using engine::FileUtils;
@@ -63,11 +63,11 @@ protected:
     void SetUp() override { _savedSearchPaths = FileUtils::getInstance()->getSearchPaths(); }
     void TearDown() override
     {
-        testing_support::leavePack(_savedSearchPaths);
+        assets_test::leavePack(_savedSearchPaths);
         engine::AutoreleasePool::getInstance().drain();
     }
 
-    void launchIn(const std::string& language) { testing_support::launchPackIn(language, _writable.path()); }
+    void launchIn(const std::string& language) { assets_test::launchPackIn(language, _writable.path()); }
 
     std::vector<Row> rows()
     {

@@ -19,6 +19,7 @@
 #include "Component/runtimeLibs/tool_core/ToolTable.h"
 #include "Component/runtimeLibs/tool_effect/PictureIndexLogics.h"
 #include "Component/smearnode/SmearBone.h"
+#include "assets/PackLaunch.h"
 #include "editor/armature/Armature.h"
 #include "editor/armature/ArmatureDataManager.h"
 #include "editor/armature/Bone.h"
@@ -26,7 +27,6 @@
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "support/AssetPack.h"
 #include "support/DrawingStage.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -43,7 +43,7 @@ protected:
     {
         if (!_stage.isReady()) GTEST_SKIP() << _stage.failureReason();
         _savedSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        testing_support::launchPackIn("en", _writable.path());
+        assets_test::launchPackIn("en", _writable.path());
         _studio = engine::Layer::create();
         _stage.scene()->addChild(_studio);
         ToolManager::releaseManager();
@@ -66,7 +66,7 @@ protected:
         _log.reset();
         ToolManager::releaseManager();
         testing_support::forgetStagePictures();
-        testing_support::leavePack(_savedSearchPaths);
+        assets_test::leavePack(_savedSearchPaths);
         engine::AutoreleasePool::getInstance().drain();
     }
 

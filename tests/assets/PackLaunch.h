@@ -1,4 +1,12 @@
-#include "support/AssetPack.h"
+#pragma once
+// The generated pack as the game sees it after launch in one language: the asset root, a fresh
+// settings store in the writable folder and the search paths that Localization builds with the
+// launch's sub-directories.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "LumoFramework/Localization.h"
 #include "engine/app/Application.h"
@@ -9,25 +17,28 @@
 #error "SALON_ASSET_DIR names the generated pack (cmake/SalonAssets.cmake)"
 #endif
 
-namespace testing_support {
+namespace assets_test {
 
-void launchPackIn(const std::string& language, const std::string& writablePath)
+inline void launchPackIn(const std::string& language, const std::string& writable)
 {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setWritablePath(writablePath);
+    files->setWritablePath(writable);
     files->setAssetRoot(SALON_ASSET_DIR);
+    // The code a first launch on a system of that language stores.
     engine::SettingsStore::getInstance()->setStringForKey("languageCode", language);
     engine::Application::setLanguageOverride(language);
     lumoFramework::Localization* localization = lumoFramework::Localization::getInstance();
     localization->clearSearchPath();
     localization->setSearchPaths({"/csbFile", "/content", "/miniGame"});
     localization->loadResouce();
+    ASSERT_EQ(files->getSearchPaths().front(), "res-normal-" + language);
 }
 
-void leavePack(const std::vector<std::string>& searchPaths)
+// Back to the search paths the test had before it launched, with no language forced.
+inline void leavePack(const std::vector<std::string>& searchPaths)
 {
     engine::Application::setLanguageOverride("");
     engine::FileUtils::getInstance()->setSearchPaths(searchPaths);
 }
 
-} // namespace testing_support
+} // namespace assets_test
