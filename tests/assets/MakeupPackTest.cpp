@@ -111,7 +111,9 @@ TEST_F(MakeupPackTest, TableIsCrLfWithoutByteOrderMarkAndMarksCoverageInColumn20
     EXPECT_NE(text.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at byte " << i;
+        if (text[i] == '\n') {
+            EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at byte " << i;
+        }
     }
     CSVParse* table = CSVParse::create(kTable, false);
     ASSERT_NE(table, nullptr);
@@ -136,7 +138,9 @@ TEST_F(MakeupPackTest, EveryFileTheTableNamesIsFoundInBothLanguages)
             }
             // A target that is a picture (the foam's bubble) rather than a category.
             const std::string& target = row.at("targetPath");
-            if (target.find(".png") != std::string::npos) EXPECT_TRUE(found(target)) << language;
+            if (target.find(".png") != std::string::npos) {
+                EXPECT_TRUE(found(target)) << language;
+            }
         }
     }
 }
@@ -189,7 +193,9 @@ TEST_F(MakeupPackTest, EveryCategoryHoldsIconsOneToNAndTheirItems)
             EXPECT_TRUE(found(format((folder + "/%ld.png").c_str(), n)));
             std::vector<std::string> items = itemPictures(logic, category, n);
             ASSERT_FALSE(items.empty()) << "no rule for the items of " << logic;
-            for (const std::string& item : items) EXPECT_TRUE(found(item));
+            for (const std::string& item : items) {
+                EXPECT_TRUE(found(item));
+            }
         }
     }
     // The shared screens show the 22nd hairstyle's icon after a rating.
@@ -236,7 +242,9 @@ TEST_F(MakeupPackTest, EveryFileTheStudioNamesIsFoundInBothLanguages)
     }
     for (const char* language : kLanguages) {
         launchIn(language);
-        for (const std::string& name : names) EXPECT_TRUE(found(name)) << language;
+        for (const std::string& name : names) {
+            EXPECT_TRUE(found(name)) << language;
+        }
     }
 }
 

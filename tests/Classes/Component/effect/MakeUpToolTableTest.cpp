@@ -111,7 +111,9 @@ TEST_F(MakeUpToolTable, EveryNamedEffectAndLogicIsARegisteredClass)
         EXPECT_NE(tool->getLogic(), nullptr);
     }
     for (const char* failure : {"没有找到", "骨骼名称有误", "not found", "cannot", "missing", "无效"}) {
-        for (const std::string& line : _log->lines()) EXPECT_EQ(line.find(failure), std::string::npos) << line;
+        for (const std::string& line : _log->lines()) {
+            EXPECT_EQ(line.find(failure), std::string::npos) << line;
+        }
     }
 }
 
@@ -128,7 +130,9 @@ TEST_F(MakeUpToolTable, PaintingLogicsHangACanvasOnEveryBoneTheyPaint)
 TEST_F(MakeUpToolTable, PagesHoldWhatTheStudioReliesOn)
 {
     ASSERT_EQ(_shelf->getPages().size(), static_cast<size_t>(kPages));
-    for (int page = 1; page <= kPages; ++page) EXPECT_GT(slotsOn(page), 0) << "page " << page;
+    for (int page = 1; page <= kPages; ++page) {
+        EXPECT_GT(slotsOn(page), 0) << "page " << page;
+    }
     // The brow tool, whose canvas the studio fills with the girl's own brow.
     EXPECT_NE(logicAt<Logic_12>(2, 1), nullptr);
     // Five lash styles, the first one's bone carrying a canvas; ten tools after them, eight of which
@@ -139,7 +143,9 @@ TEST_F(MakeUpToolTable, PagesHoldWhatTheStudioReliesOn)
     EXPECT_NE(dynamic_cast<SmearBone*>(_head->getBone(firstStyle->getToolBean()->boneName)->getDisplayRenderNode()),
               nullptr);
     EXPECT_EQ(slotsOn(6), 10);
-    for (int slot = 2; slot <= 9; ++slot) EXPECT_NE(logicAt<Logic_10_Type>(6, slot), nullptr) << "slot " << slot;
+    for (int slot = 2; slot <= 9; ++slot) {
+        EXPECT_NE(logicAt<Logic_10_Type>(6, slot), nullptr) << "slot " << slot;
+    }
     // Lip glosses and lipsticks take their picture from their slot.
     for (int page : {8, 9}) {
         EXPECT_EQ(slotsOn(page), 7);
@@ -149,8 +155,9 @@ TEST_F(MakeUpToolTable, PagesHoldWhatTheStudioReliesOn)
     // A dress-type pick reskins the head's bones, which only happens for tools outside the painting family.
     for (Tool* tool : _added) {
         const std::string& category = tool->getToolBean()->targetPath;
-        if (category == "hair" || category == "earrings" || category == "necklace" || category == "contact lenses")
+        if (category == "hair" || category == "earrings" || category == "necklace" || category == "contact lenses") {
             EXPECT_EQ(dynamic_cast<Logic_MakeUp*>(tool->getLogic()), nullptr) << category;
+        }
     }
 }
 
@@ -174,7 +181,9 @@ TEST_F(MakeUpToolTable, CoverageMarksTheGridPaintersLipsticksAndLashStylesOnly)
             ++rouges;
             EXPECT_EQ(tool->getToolBean()->boneName, "lip_1");
         }
-        if (tag == "eyelash") EXPECT_EQ(at.first, 5);
+        if (tag == "eyelash") {
+            EXPECT_EQ(at.first, 5);
+        }
     }
     EXPECT_EQ(rouges, 7);
 }
