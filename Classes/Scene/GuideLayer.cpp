@@ -34,6 +34,22 @@ const char* const kTipFont = "res/assets_ld/minijiantikatong.TTF";
 const float kTipFontSize = 32.0f;
 const char* const kFirstWordKey = "isFirstGuideword";
 
+// A one-by-one listener that swallows, its four phases bound to the layer's handlers.
+engine::EventListenerTouchOneByOne* swallowingListener(GuideLayer* layer,
+                                                       bool (GuideLayer::*began)(engine::Touch*, engine::Event*),
+                                                       void (GuideLayer::*moved)(engine::Touch*, engine::Event*),
+                                                       void (GuideLayer::*ended)(engine::Touch*, engine::Event*),
+                                                       void (GuideLayer::*cancelled)(engine::Touch*, engine::Event*))
+{
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [layer, began](engine::Touch* t, engine::Event* e) { return (layer->*began)(t, e); };
+    listener->onTouchMoved = [layer, moved](engine::Touch* t, engine::Event* e) { (layer->*moved)(t, e); };
+    listener->onTouchEnded = [layer, ended](engine::Touch* t, engine::Event* e) { (layer->*ended)(t, e); };
+    listener->onTouchCancelled = [layer, cancelled](engine::Touch* t, engine::Event* e) { (layer->*cancelled)(t, e); };
+    return listener;
+}
+
 } // namespace
 
 GuideLayer::GuideLayer() = default;
@@ -87,12 +103,8 @@ bool GuideLayer::initWithGuideNode(engine::Node* host, engine::Node* mask, const
     const engine::Size size = mask->getContentSize();
     m_holeRect = engine::Rect(origin.x, origin.y, size.width * mask->getScaleX(), size.height * mask->getScaleY());
 
-    m_pTouchListener = engine::EventListenerTouchOneByOne::create();
-    m_pTouchListener->setSwallowTouches(true);
-    m_pTouchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return touchBegin(t, e); };
-    m_pTouchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { touchMove(t, e); };
-    m_pTouchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { touchEnd(t, e); };
-    m_pTouchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { touchCancel(t, e); };
+    m_pTouchListener = swallowingListener(this, &GuideLayer::touchBegin, &GuideLayer::touchMove, &GuideLayer::touchEnd,
+                                          &GuideLayer::touchCancel);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pTouchListener, this);
 
     if (!m_tipWords.empty()) loadTipModelAndWords(tipCloseDelay);
@@ -227,13 +239,10 @@ void GuideLayer::loadTipModelAndWords(float delay)
         showTipWord(m_tipWords.front());
         m_nTipIndex = 1;
     }
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return tipTouchBegin(t, e); };
-    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { tipTouchMove(t, e); };
-    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { tipTouchEnd(t, e); };
-    listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { tipTouchCancel(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, m_pTipNode);
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        swallowingListener(this, &GuideLayer::tipTouchBegin, &GuideLayer::tipTouchMove, &GuideLayer::tipTouchEnd,
+                           &GuideLayer::tipTouchCancel),
+        m_pTipNode);
     LmHelper::findViewByName<engine::ui::Button>(
         m_pTipNode, "btn_skip",
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { onSkipButtonClicked(sender, type); });
@@ -295,24 +304,4 @@ void GuideLayer::onSkipButtonClicked(engine::Ref*, engine::ui::Widget::TouchEven
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
     store->setBoolForKey(kFirstWordKey, true);
     store->flush();
-}
-
-void GuideLayer::onEnter()
-{
-    engine::LayerColor::onEnter();
-}
-
-void GuideLayer::onEnterTransitionDidFinish()
-{
-    engine::LayerColor::onEnterTransitionDidFinish();
-}
-
-void GuideLayer::onExit()
-{
-    engine::LayerColor::onExit();
-}
-
-void GuideLayer::onExitTransitionDidStart()
-{
-    engine::LayerColor::onExitTransitionDidStart();
 }

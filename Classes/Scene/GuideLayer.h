@@ -67,11 +67,6 @@ public:
     void tipTouchCancel(engine::Touch* touch, engine::Event* event);
     void onSkipButtonClicked(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
-    void onEnter() override;
-    void onEnterTransitionDidFinish() override;
-    void onExit() override;
-    void onExitTransitionDidStart() override;
-
     const engine::Rect& getHoleRect() const { return m_holeRect; }
     engine::EventListenerTouchOneByOne* getTouchListener() const { return m_pTouchListener; }
 

@@ -118,21 +118,6 @@ bool NoEventGuideLayer::initWithGuideNode(engine::Node* host, const std::vector<
     return true;
 }
 
-void NoEventGuideLayer::onEnter()
-{
-    engine::Layer::onEnter();
-}
-
-void NoEventGuideLayer::onExit()
-{
-    engine::Layer::onExit();
-}
-
-void NoEventGuideLayer::onExitTransitionDidStart()
-{
-    engine::Layer::onExitTransitionDidStart();
-}
-
 void NoEventGuideLayer::onEnterTransitionDidFinish()
 {
     engine::Layer::onEnterTransitionDidFinish();

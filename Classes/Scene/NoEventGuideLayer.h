@@ -58,9 +58,6 @@ public:
     virtual void touchCancel(engine::Touch* touch, engine::Event* event);
     void onSkipButtonClicked(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
-    void onEnter() override;
-    void onExit() override;
-    void onExitTransitionDidStart() override;
     // Starts the tour.
     void onEnterTransitionDidFinish() override;
 

@@ -166,11 +166,6 @@ bool UIButtonLayer::onBackKeyDown()
     return false;
 }
 
-void UIButtonLayer::onEnter()
-{
-    StudioLayer::onEnter();
-}
-
 void UIButtonLayer::onExit()
 {
     // The pending unlocks stop with the bar: the scene it locked must not stay locked for good.
