@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "Classes/rewards/RewardsTestStage.h"
+#include "Component/ui/StudioLayer.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/files/SettingsStore.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -129,6 +133,61 @@ TEST_F(Spotlight, NoSpotlightWithoutAHostOrAMask)
     EXPECT_EQ(GuideLayer::createWithGuideNode(host, nullptr, nullptr, {}, 0.0f, 0.0f), nullptr);
     GuideLayer::showGuideWithMaskNodeWithTipWords(host, nullptr, {}, 0.5f, 0.0f);
     EXPECT_EQ(clipping(), nullptr);
+}
+
+// The words variant, on a panel layout of the test's own (no screen of the game shows it).
+class SpotlightWords : public Spotlight {
+protected:
+    void SetUp() override
+    {
+        Spotlight::SetUp();
+        if (IsSkipped()) return;
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->createDirectory(_files.file("res"));
+        files->createDirectory(_files.file("sounds/voice"));
+        files->writeStringToFile("sound", _files.file("sounds/voice/map_leadinline2.mp3"));
+        files->writeStringToFile(
+            R"({"version": 1, "node": {"kind": "Node", "name": "root", "size": [640, 960], "children": [
+                {"kind": "Text", "name": "Text", "position": [80, 200], "text": "", "fontSize": 12},
+                {"kind": "Button", "name": "btn_skip", "position": [140, 220], "size": [20, 20]}]}})",
+            _files.file("res/guide.csb"));
+        engine::SettingsStore::getInstance()->setBoolForKey("isFirstGuideword", false);
+    }
+    std::string word()
+    {
+        auto* text = StudioLayer::findViewByName<engine::ui::Text>(host, "Text");
+        return text ? text->getString() : "";
+    }
+};
+
+TEST_F(SpotlightWords, EachTapShowsTheNextWordWithItsVoiceThenTheHand)
+{
+    GuideLayer::showGuideWithMaskNodeWithTipWords(host, mask(), {"first", "second"}, 0.0f, 0.0f);
+    step();
+    EXPECT_EQ(word(), "first");
+    EXPECT_EQ(host->getChildByName("hand"), nullptr) << "no hand while words are shown";
+    tap(engine::Vec2(20, 200));
+    EXPECT_EQ(word(), "second");
+    EXPECT_EQ(playCount("sounds/voice/map_leadinline2.mp3"), 1);
+    tap(engine::Vec2(20, 200));
+    EXPECT_NE(host->getChildByName("hand"), nullptr);
+    EXPECT_TRUE(engine::SettingsStore::getInstance()->getBoolForKey("isFirstGuideword", false));
+}
+
+TEST_F(SpotlightWords, TheTimedCloseTakesThePanelAndTheSpotlightAndSaysSo)
+{
+    int closed = 0;
+    engine::NotificationCenter::getInstance()->addObserver(
+        this, [&](engine::Ref*) { ++closed; }, "GuideLayer Close");
+    GuideLayer::showGuideWithMaskNodeWithTipWords(host, mask(), {"only"}, 0.0f, 0.5f);
+    step(20);
+    EXPECT_EQ(word(), "only");
+    EXPECT_NE(clipping(), nullptr);
+    step(20);
+    EXPECT_EQ(word(), "");
+    EXPECT_EQ(clipping(), nullptr);
+    EXPECT_EQ(closed, 1);
+    engine::NotificationCenter::getInstance()->removeObserver(this, "GuideLayer Close");
 }
 
 } // namespace
