@@ -222,7 +222,8 @@ void GuideLayer::showTipWord(const std::string& word)
 
 void GuideLayer::loadTipModelAndWords(float delay)
 {
-    m_pTipNode = engine::editor::LayoutReader::createNode(kTipFile);
+    const engine::editor::LayoutReader::Layout tip = engine::editor::LayoutReader::createLayout(kTipFile);
+    m_pTipNode = tip.node;
     if (!m_pTipNode) {
         engine::log("GuideLayer: no tip panel %s", kTipFile);
         return;
@@ -230,7 +231,7 @@ void GuideLayer::loadTipModelAndWords(float delay)
     m_pTipNode->setContentSize(engine::Director::getInstance()->getVisibleSize());
     engine::ui::Helper::doLayout(m_pTipNode);
     m_pHostNode->addChild(m_pTipNode, kTipZOrder);
-    engine::safeAssign(m_pTipTimeline, engine::editor::LayoutReader::createTimeline(kTipFile));
+    engine::safeAssign(m_pTipTimeline, tip.timeline);
     if (m_pTipTimeline) {
         m_pTipNode->runAction(m_pTipTimeline);
         m_pTipTimeline->play("in", false);

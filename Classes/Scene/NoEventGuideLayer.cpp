@@ -139,7 +139,8 @@ void NoEventGuideLayer::loadNextTipWords()
 
 void NoEventGuideLayer::loadTipUI()
 {
-    m_pTipNode = engine::editor::LayoutReader::createNode(kTipFile);
+    const engine::editor::LayoutReader::Layout tip = engine::editor::LayoutReader::createLayout(kTipFile);
+    m_pTipNode = tip.node;
     if (!m_pTipNode) {
         // Nothing to read and nothing to tap through: the tour ends rather than hold the screen.
         engine::log("NoEventGuideLayer: no tip panel %s, the tour ends", kTipFile);
@@ -151,7 +152,7 @@ void NoEventGuideLayer::loadTipUI()
     m_pTipNode->setAnchorPoint(engine::Vec2::ZERO);
     m_pTipNode->setPosition(0.0f, kTipY);
     m_pHostNode->addChild(m_pTipNode, kTipZOrder);
-    engine::safeAssign(m_pTipTimeline, engine::editor::LayoutReader::createTimeline(kTipFile));
+    engine::safeAssign(m_pTipTimeline, tip.timeline);
     if (m_pTipTimeline) m_pTipNode->runAction(m_pTipTimeline);
     playTip("in", [this] { m_bReady = true; });
     showStep();
