@@ -169,7 +169,7 @@ bool UIButtonLayer::onBackKeyDown()
 void UIButtonLayer::onExit()
 {
     // The pending unlocks stop with the bar: the scene it locked must not stay locked for good.
-    stopActionByTag(kUnlockActionTag);
+    stopAllActionsByTag(kUnlockActionTag);
     unlockLockedScene();
     StudioLayer::onExit();
 }
