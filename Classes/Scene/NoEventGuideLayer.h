@@ -64,6 +64,7 @@ public:
     int getStepIndex() const { return m_nStepIndex; }
     bool isReady() const { return m_bReady; }
     const std::vector<std::string>& getTipWords() const { return m_tipWords; }
+    const std::vector<engine::Vec2>& getHolePositions() const { return m_holePositions; }
     engine::Node* getTipNode() const { return m_pTipNode; }
     engine::Sprite* getStencil() const { return m_pStencil; }
 
