@@ -129,13 +129,17 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(_out.file("shots"))) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    ASSERT_EQ(names, (std::vector<std::string>{
-                         "01-wait.png",  "02-wait.png",  "03-tap.png",  "04-back.png",  "05-enter.png", "06-wait.png",
-                         "07-wait.png",  "08-popup.png", "09-wait.png", "10-tap.png",   "11-wait.png",  "12-popup.png",
-                         "13-wait.png",  "14-back.png",  "15-wait.png", "16-popup.png", "17-wait.png",  "18-tap.png",
-                         "19-wait.png",  "20-popup.png", "21-wait.png", "22-tap.png",   "23-wait.png",  "24-wait.png",
-                         "25-enter.png", "26-wait.png",  "27-wait.png", "28-tap.png",   "29-wait.png",  "30-tap.png",
-                         "31-wait.png",  "32-tap.png",   "33-wait.png"}));
+    ASSERT_EQ(names,
+              (std::vector<std::string>{
+                  "01-wait.png",  "02-wait.png", "03-tap.png",   "04-back.png",  "05-enter.png", "06-wait.png",
+                  "07-wait.png",  "08-wait.png", "09-tap.png",   "10-wait.png",  "11-tap.png",   "12-wait.png",
+                  "13-tap.png",   "14-wait.png", "15-tap.png",   "16-wait.png",  "17-tap.png",   "18-wait.png",
+                  "19-tap.png",   "20-wait.png", "21-tap.png",   "22-wait.png",  "23-tap.png",   "24-wait.png",
+                  "25-tap.png",   "26-wait.png", "27-tap.png",   "28-wait.png",  "29-popup.png", "30-wait.png",
+                  "31-tap.png",   "32-wait.png", "33-popup.png", "34-wait.png",  "35-back.png",  "36-wait.png",
+                  "37-popup.png", "38-wait.png", "39-tap.png",   "40-wait.png",  "41-popup.png", "42-wait.png",
+                  "43-tap.png",   "44-wait.png", "45-wait.png",  "46-enter.png", "47-wait.png",  "48-wait.png",
+                  "49-tap.png",   "50-wait.png", "51-tap.png",   "52-wait.png",  "53-tap.png",   "54-wait.png"}));
 
     engine::Image* splash = engine::Image::createWithImageFile(_out.file("shots/01-wait.png"));
     engine::Image* home = engine::Image::createWithImageFile(_out.file("shots/02-wait.png"));
@@ -156,11 +160,22 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_GT(backdrop.r, backdrop.g) << "pink";
     EXPECT_NE(hub->getPixel(hub->getWidth() / 2, hub->getHeight() / 2), backdrop) << "the loading screen has gone";
 
+    // On this first visit the hub's tour dims it and steps through its controls; through the spotlight
+    // that follows, the girl button opens the picker, and its back button leaves a hub without guides.
+    engine::Image* toured = engine::Image::createWithImageFile(_out.file("shots/08-wait.png"));
+    engine::Image* guideless = engine::Image::createWithImageFile(_out.file("shots/28-wait.png"));
+    ASSERT_NE(toured, nullptr);
+    ASSERT_NE(guideless, nullptr);
+    auto middle = [](engine::Image* shot) {
+        return shot->getPixel(shot->getWidth() / 2, shot->getHeight() * 30 / 100);
+    };
+    EXPECT_LT(middle(toured).r + 60, middle(guideless).r) << "dimmed";
+
     // Over the hub the gift room comes in with its pink header, its close button takes it away, and the
     // free store comes in with its blue one.
-    engine::Image* room = engine::Image::createWithImageFile(_out.file("shots/09-wait.png"));
-    engine::Image* closed = engine::Image::createWithImageFile(_out.file("shots/11-wait.png"));
-    engine::Image* store = engine::Image::createWithImageFile(_out.file("shots/13-wait.png"));
+    engine::Image* room = engine::Image::createWithImageFile(_out.file("shots/30-wait.png"));
+    engine::Image* closed = engine::Image::createWithImageFile(_out.file("shots/32-wait.png"));
+    engine::Image* store = engine::Image::createWithImageFile(_out.file("shots/34-wait.png"));
     ASSERT_NE(room, nullptr);
     ASSERT_NE(closed, nullptr);
     ASSERT_NE(store, nullptr);
@@ -171,12 +186,12 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_GT(strip(store).b, 200);
     EXPECT_GT(strip(store).b, strip(store).r + 60) << "blue";
     EXPECT_EQ(closed->getPixel(closed->getWidth() / 2, closed->getHeight() / 2),
-              hub->getPixel(hub->getWidth() / 2, hub->getHeight() / 2))
+              guideless->getPixel(guideless->getWidth() / 2, guideless->getHeight() / 2))
         << "the hub again";
 
     // The bonus calendar comes in with its orange header; taking day 1 brings the pink reward popup.
-    engine::Image* calendar = engine::Image::createWithImageFile(_out.file("shots/17-wait.png"));
-    engine::Image* prize = engine::Image::createWithImageFile(_out.file("shots/19-wait.png"));
+    engine::Image* calendar = engine::Image::createWithImageFile(_out.file("shots/38-wait.png"));
+    engine::Image* prize = engine::Image::createWithImageFile(_out.file("shots/40-wait.png"));
     ASSERT_NE(calendar, nullptr);
     ASSERT_NE(prize, nullptr);
     EXPECT_GT(strip(calendar).r, 200);
@@ -186,11 +201,11 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_GT(prizeStrip.r, prizeStrip.g + 60) << "pink";
 
     // The lucky wheel comes in with its purple header; its free spin ends on the prize popup.
-    engine::Image* wheel = engine::Image::createWithImageFile(_out.file("shots/21-wait.png"));
-    engine::Image* won = engine::Image::createWithImageFile(_out.file("shots/24-wait.png"));
+    engine::Image* wheel = engine::Image::createWithImageFile(_out.file("shots/42-wait.png"));
+    engine::Image* won = engine::Image::createWithImageFile(_out.file("shots/45-wait.png"));
     ASSERT_NE(wheel, nullptr);
     ASSERT_NE(won, nullptr);
-    engine::Image* turning = engine::Image::createWithImageFile(_out.file("shots/23-wait.png"));
+    engine::Image* turning = engine::Image::createWithImageFile(_out.file("shots/44-wait.png"));
     ASSERT_NE(turning, nullptr);
     // Left of the header's badge; the wheel stays on screen while it turns.
     for (engine::Image* shot : {wheel, turning}) {
@@ -204,9 +219,9 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
 
     // A fresh hub; the girl picker on its lilac backdrop; the second girl chosen, whose brown hair the
     // girl button then shows in place of the first girl's blond.
-    engine::Image* firstGirl = engine::Image::createWithImageFile(_out.file("shots/27-wait.png"));
-    engine::Image* picker = engine::Image::createWithImageFile(_out.file("shots/29-wait.png"));
-    engine::Image* secondGirl = engine::Image::createWithImageFile(_out.file("shots/33-wait.png"));
+    engine::Image* firstGirl = engine::Image::createWithImageFile(_out.file("shots/48-wait.png"));
+    engine::Image* picker = engine::Image::createWithImageFile(_out.file("shots/50-wait.png"));
+    engine::Image* secondGirl = engine::Image::createWithImageFile(_out.file("shots/54-wait.png"));
     ASSERT_NE(firstGirl, nullptr);
     ASSERT_NE(picker, nullptr);
     ASSERT_NE(secondGirl, nullptr);
