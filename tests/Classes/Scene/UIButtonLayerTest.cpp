@@ -167,7 +167,8 @@ TEST_F(ButtonBar, TwoQuickTapsOnTheCameraTakeOnePhoto)
     click(bar, "btn_done");
     step(kOutFrames + kSlideFrames + kLockFrames);
     ASSERT_FALSE(locked());
-    // Over the camera's upper half, where no other button lies.
+    // On the small test screen the layout's buttons overlap the camera: only the camera stays touchable.
+    bar->getRootNode()->setVisible(false);
     const engine::Vec2 onCamera(kWidth / 2.0f, 125.0f);
     tap(onCamera);
     EXPECT_TRUE(locked());
