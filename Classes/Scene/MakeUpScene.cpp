@@ -5,13 +5,13 @@
 #include <initializer_list>
 
 #include "Component/controller/SceneEnter.h"
+#include "Component/effect/StudioPaintingLogics.h"
 #include "Component/helper/LmHelper.h"
 #include "Component/runtimeLibs/tool_core/LogicData.h"
 #include "Component/runtimeLibs/tool_core/Tool.h"
 #include "Component/runtimeLibs/tool_core/ToolManager.h"
 #include "Component/runtimeLibs/tool_core/ToolPageControl.h"
 #include "Component/runtimeLibs/tool_effect/PictureIndexLogics.h"
-#include "Component/effect/StudioPaintingLogics.h"
 #include "Component/smearnode/SmearBone.h"
 #include "LumoFramework/LumoExpanded/GridView.h"
 #include "LumoFramework/LumoExpanded/UQCAdapter.h"
@@ -81,16 +81,46 @@ const float kShelfSlide = 350.0f;
 const engine::Size kSavedPictureSize(500, 500);
 
 // The praise lines: twenty places, the second ten empty, so half the draws say nothing.
-const char* const kCoverageVoices[20] = {
-    "it_fits_me_perfectly.mp3", "splendid.mp3",         "gorgeous.mp3",
-    "you_always_choose_best_for_me.mp3", "it_looks_perfect_on_me.mp3", "my_favourite_color_2.mp3",
-    "classy.mp3",                "i_look_different_now.mp3", "love_it_so_much.mp3",
-    "wow_stunning.mp3",          "", "", "", "", "", "", "", "", "", ""};
-const char* const kPickVoices[20] = {
-    "it_looks_perfect_on_me.mp3", "this_is_made_for_me.mp3", "classy.mp3",
-    "charming.mp3",               "perfect.mp3",             "elegant.mp3",
-    "classy.mp3",                 "love_it_so_much.mp3",     "stunning.mp3",
-    "you_always_choose_best_for_me.mp3", "", "", "", "", "", "", "", "", "", ""};
+const char* const kCoverageVoices[20] = {"it_fits_me_perfectly.mp3",
+                                         "splendid.mp3",
+                                         "gorgeous.mp3",
+                                         "you_always_choose_best_for_me.mp3",
+                                         "it_looks_perfect_on_me.mp3",
+                                         "my_favourite_color_2.mp3",
+                                         "classy.mp3",
+                                         "i_look_different_now.mp3",
+                                         "love_it_so_much.mp3",
+                                         "wow_stunning.mp3",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         ""};
+const char* const kPickVoices[20] = {"it_looks_perfect_on_me.mp3",
+                                     "this_is_made_for_me.mp3",
+                                     "classy.mp3",
+                                     "charming.mp3",
+                                     "perfect.mp3",
+                                     "elegant.mp3",
+                                     "classy.mp3",
+                                     "love_it_so_much.mp3",
+                                     "stunning.mp3",
+                                     "you_always_choose_best_for_me.mp3",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     ""};
 
 bool onPage(int page, std::initializer_list<int> pages)
 {
@@ -194,9 +224,8 @@ void MakeUpScene::initUi()
     if (m_pUIButtonLayer) {
         m_pUIButtonLayer->setCaptureLayers({getBgLayer(), getContentLayer()});
         m_pUIButtonLayer->setLogo(engine::Sprite::create(kLogo));
-        m_pUIButtonLayer->setDelegate([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-            uiClick(sender, type);
-        });
+        m_pUIButtonLayer->setDelegate(
+            [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { uiClick(sender, type); });
         m_pUIButtonLayer->playUIAction("default", false);
         addToUILayer(m_pUIButtonLayer, 100, 100);
         if (engine::Node* save = findViewByName<engine::Node>(m_pUIButtonLayer->getRootNode(), "save"))
@@ -363,8 +392,10 @@ void MakeUpScene::replaceModel()
     for (const char* bone : {"hair_1", "hair_2", "hair_3", "lip_1", "white"})
         changeBoneSkin(bone, std::string("content/makeup/tp/") + bone + ".png");
     for (const char* bone : {"h_head", "h_model", "h_eye", "h_close_eye"})
-        changeBoneSkin(std::string(bone) + "_1", withGirl((std::string("content/makeup/tp/") + bone + "_%d.png").c_str(), girl));
-    GameData::getInstance()->changedByIndexData(m_pModel, [](const std::string&) { return std::string("content/makeup"); });
+        changeBoneSkin(std::string(bone) + "_1",
+                       withGirl((std::string("content/makeup/tp/") + bone + "_%d.png").c_str(), girl));
+    GameData::getInstance()->changedByIndexData(m_pModel,
+                                                [](const std::string&) { return std::string("content/makeup"); });
     for (const char* bone : {"h_close_eye_1", "hair_2", "necklace_1", "earrings_1", "eyeliner_1", "bling_eyelash_1",
                              "lip_1", "contact lenses_1", "eye_shadow_1", "close_eye_shadow_1"}) {
         if (engine::armature::Bone* found = m_pModel->getBone(bone)) found->changeDisplayWithIndex(-1, true);
@@ -517,8 +548,8 @@ void MakeUpScene::itemClick(GridView* grid, long index)
     const std::string category = m_pAdapter ? m_pAdapter->getType() : std::string();
     const std::string key = category + std::to_string(index);
 
-    const bool candyPick = category == "hair" || category == "contact lenses"
-                           || ((category == "necklace" || category == "earrings") && index != 1);
+    const bool candyPick = category == "hair" || category == "contact lenses" ||
+                           ((category == "necklace" || category == "earrings") && index != 1);
     if (candyPick && !m_mapUsedItems.count(key)) {
         m_mapUsedItems[key] = true;
         giveCandy();
@@ -569,8 +600,8 @@ bool MakeUpScene::isGridPaintingTool(Tool* tool) const
 
 void MakeUpScene::initRemover()
 {
-    m_pRemover = Tool::create("content/makeup/nail_remover.png", "content/makeup/cotton_d.png",
-                              "content/makeup/cotton_s.png");
+    m_pRemover =
+        Tool::create("content/makeup/nail_remover.png", "content/makeup/cotton_d.png", "content/makeup/cotton_s.png");
     if (!m_pRemover) return;
     ToolManager* manager = ToolManager::getInstance();
     m_pRemover->setDefaultState(manager->addDefaultEffect("DefaultShadow_3"));
@@ -664,8 +695,9 @@ void MakeUpScene::showRemoverTable()
 void MakeUpScene::hideRemoverTable()
 {
     if (!m_pLeftTable || !m_pLeftTable->isVisible()) return;
-    m_pLeftTable->runAction(engine::Sequence::create(engine::MoveTo::create(0.15f, Vec2(0, 300)), engine::Hide::create(),
-                                                     engine::CallFunc::create([this] { m_pLeftTable->setVisible(false); })));
+    m_pLeftTable->runAction(
+        engine::Sequence::create(engine::MoveTo::create(0.15f, Vec2(0, 300)), engine::Hide::create(),
+                                 engine::CallFunc::create([this] { m_pLeftTable->setVisible(false); })));
 }
 
 void MakeUpScene::pageChange(long page)
@@ -679,11 +711,13 @@ void MakeUpScene::pageChange(long page)
         const float scale = m_pModel->getScale();
         if (page >= 10 && scale == kModelScale) {
             m_pModel->runAction(engine::Spawn::create(
-                engine::MoveTo::create(0.25f, LFVec2(SCREEN_SIZE.width / 2, SCREEN_SIZE.height / 2 - 320, false, false)),
+                engine::MoveTo::create(0.25f,
+                                       LFVec2(SCREEN_SIZE.width / 2, SCREEN_SIZE.height / 2 - 320, false, false)),
                 engine::ScaleTo::create(0.25f, kZoomedScale)));
         } else if (page < 10 && scale == kZoomedScale) {
             m_pModel->runAction(engine::Spawn::create(
-                engine::MoveTo::create(0.25f, LFVec2(SCREEN_SIZE.width / 2, SCREEN_SIZE.height / 2 - 550, false, false)),
+                engine::MoveTo::create(0.25f,
+                                       LFVec2(SCREEN_SIZE.width / 2, SCREEN_SIZE.height / 2 - 550, false, false)),
                 engine::ScaleTo::create(0.25f, kModelScale)));
         }
     }
@@ -778,7 +812,8 @@ void MakeUpScene::toolBegin(Tool* tool)
         if (auto* logic = dynamic_cast<Logic_MakeUp*>(tool->getLogic())) logic->updateIndex(slot);
         engine::log("(int)pageIndex.y=====>%d", slot);
     } else if (page == 6 && slot != 1 && slot != 10) {
-        if (auto* logic = dynamic_cast<Logic_10_Type*>(tool->getLogic())) logic->updateIndex(slot > 5 ? slot - 5 : slot);
+        if (auto* logic = dynamic_cast<Logic_10_Type*>(tool->getLogic()))
+            logic->updateIndex(slot > 5 ? slot - 5 : slot);
     } else if (page == 2 && settings->getBoolForKey("kFirstBrowTip", true)) {
         showTip("kFirstBrowTip", "content/makeup/eyebrow_indicate.png", "brow_1", Vec2(0, -40));
     } else if (page == 3 && settings->getBoolForKey("kFirstEyelineTip", true)) {

@@ -152,7 +152,8 @@ void MakeUpLayer::showBoneTips(const std::string& boneName)
     auto* clipping = engine::ClippingNode::create(picture);
     clipping->setName(kSpotlightName);
     clipping->setInverted(true);
-    clipping->setPosition(engine::Director::getInstance()->getVisibleOrigin() + Vec2(visible.width, visible.height) / 2);
+    clipping->setPosition(engine::Director::getInstance()->getVisibleOrigin() +
+                          Vec2(visible.width, visible.height) / 2);
     auto* shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 120), visible.width, visible.height);
     shade->setIgnoreAnchorPointForPosition(false);
     shade->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -294,7 +295,8 @@ engine::Sprite* MakeUpLayer::saveMakeUpSprite(float x, float y)
 {
     const int width = static_cast<int>(m_makeUpSize.width);
     const int height = static_cast<int>(m_makeUpSize.height);
-    if (!isPowerOfTwo(width) || !isPowerOfTwo(height)) ENGINE_ASSERT(false, "Mipmap texture only works in POT textures");
+    if (!isPowerOfTwo(width) || !isPowerOfTwo(height))
+        ENGINE_ASSERT(false, "Mipmap texture only works in POT textures");
     auto* render = engine::RenderTexture::create(width, height);
     if (!render) return nullptr;
     render->beginWithClear(0, 0, 0, 0);

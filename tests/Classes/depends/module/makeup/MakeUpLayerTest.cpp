@@ -88,7 +88,8 @@ protected:
         ScreenTest::SetUp();
         if (IsSkipped()) return;
         auto* files = engine::FileUtils::getInstance();
-        for (const char* folder : {"pics", "configs", "res-normal/content/makeup/lip", "res-normal/content/makeup/hair"})
+        for (const char* folder :
+             {"pics", "configs", "res-normal/content/makeup/lip", "res-normal/content/makeup/hair"})
             files->createDirectory(_files.file(folder));
         write("pics/skin.png", 8, 8, solid(Color4B(0, 200, 0, 255)));
         write("pics/tool.png", 20, 20, solid(Color4B(255, 255, 255, 255)));
@@ -118,14 +119,14 @@ protected:
     };
     ToolPageControl* load(const std::vector<Row>& rows, const std::string& extraHeaders = "sort")
     {
-        std::string csv = "tag,toolIconFle,defaultImg,selectImg,useImg,page,defaultEffect,beforeEffect,usingEffect,"
-                          "afterEffect,clickEffect,logic,particle,boneName,soundLoop,soundClick,dragPoint,"
-                          "responsePoint,actionPoint,targetPath,"
-                          + extraHeaders + "\r\n";
+        std::string csv =
+            "tag,toolIconFle,defaultImg,selectImg,useImg,page,defaultEffect,beforeEffect,usingEffect,"
+            "afterEffect,clickEffect,logic,particle,boneName,soundLoop,soundClick,dragPoint,"
+            "responsePoint,actionPoint,targetPath," +
+            extraHeaders + "\r\n";
         for (const Row& r : rows) {
-            csv += r.tag + ",,pics/tool.png,pics/tool.png,pics/tool.png," + r.page + ",none,none,none,none,none,"
-                   + r.logic + ",,lip_1,,,\"{0.5,0.5}\",\"{0.5,0.5}\",,"
-                   + r.target + "," + r.extra + "\r\n";
+            csv += r.tag + ",,pics/tool.png,pics/tool.png,pics/tool.png," + r.page + ",none,none,none,none,none," +
+                   r.logic + ",,lip_1,,,\"{0.5,0.5}\",\"{0.5,0.5}\",," + r.target + "," + r.extra + "\r\n";
         }
         engine::FileUtils::getInstance()->writeStringToFile(csv, _files.file("configs/tools.csv"));
         return _studio->loadTools("configs/tools.csv", 100, 10);
@@ -145,17 +146,19 @@ TEST_F(MakeUpLayerTest, TheBuildHooksRunInOrderAfterTheLayerIsBuilt)
 
 TEST_F(MakeUpLayerTest, TablePagesOpenOneNewPageWhateverTheNumber)
 {
-    ToolPageControl* shelf =
-        load({{"a", "1", "Logic_10", "lip", "1"}, {"b", "1", "Logic_10", "", ""}, {"c", "3", "Logic_10", "", ""},
-              {"d", "0", "Logic_10", "", ""}, {"e", "", "Logic_10", "", ""}});
+    ToolPageControl* shelf = load({{"a", "1", "Logic_10", "lip", "1"},
+                                   {"b", "1", "Logic_10", "", ""},
+                                   {"c", "3", "Logic_10", "", ""},
+                                   {"d", "0", "Logic_10", "", ""},
+                                   {"e", "", "Logic_10", "", ""}});
     ASSERT_NE(shelf, nullptr);
     EXPECT_EQ(shelf->getPageCount(), 2);
     struct Case {
         const char* tag;
         engine::Vec2 place;
     };
-    for (const Case& c : {Case{"a", {1, 1}}, Case{"b", {1, 2}}, Case{"c", {2, 1}}, Case{"d", {1, 3}},
-                          Case{"e", {1, 4}}}) {
+    for (const Case& c :
+         {Case{"a", {1, 1}}, Case{"b", {1, 2}}, Case{"c", {2, 1}}, Case{"d", {1, 3}}, Case{"e", {1, 4}}}) {
         Tool* tool = shelf->getTool(c.tag);
         ASSERT_NE(tool, nullptr) << c.tag;
         EXPECT_EQ(shelf->getPageIndexByTool(tool), c.place) << c.tag;
@@ -258,22 +261,32 @@ TEST_F(MakeUpLayerTest, MissingPartPicturesHideHairButKeepOtherCategories)
     EXPECT_FALSE(_studio->changeClothes("necklace", 1)) << "no first bone: nothing to change";
 }
 
-TEST_F(MakeUpLayerTest, TheToolCallbacksReachTheHooksOnlyWhileTheStudioLives)
+TEST_F(MakeUpLayerTest, TheToolCallbacksDoNothingOnceTheStudioIsGone)
 {
-    ToolPageControl* shelf = load({{"lips", "1", "Logic_10", "lip", ""}});
-    Tool* lips = shelf->getTool("lips");
     ToolManager* manager = ToolManager::getInstance();
-    ASSERT_TRUE(manager->isToolCanUse());
-    _studio->toolClick(lips);
-    EXPECT_EQ(_studio->shown, 1);
-
-    // The studio leaves and goes away; the manager's callbacks stay bound but do nothing.
+    // The studio leaves and goes away; the manager's callbacks stay bound.
     manager->clear(true);
     _studio->removeFromParent();
+    _studio = nullptr;
     engine::AutoreleasePool::getInstance().drain();
-    testing_support::LogCapture log;
+
+    // A tool of whatever comes next, before that screen binds its own callbacks.
+    manager->registerManager(scene(), 49);
+    Tool* tool = Tool::create("pics/tool.png", "pics/tool.png", "pics/tool.png");
+    tool->setPosition(80, 120);
+    for (auto add : {&ToolManager::addDefaultEffect, &ToolManager::addBeforeEffect, &ToolManager::addUsingEffect,
+                     &ToolManager::addAfterEffect, &ToolManager::addClickEffect})
+        (manager->*add)("none");
+    tool->setLogicCode(manager->addLogic("OperateLogic"));
+    scene()->addChild(tool);
+    manager->registerTool(tool);
+    const engine::Vec2 at = stage().designToScreen(engine::Vec2(80, 120));
+    stage().touchDown(1, at);
+    step(30);
+    EXPECT_EQ(manager->getCurrentTool(), tool);
+    EXPECT_FALSE(manager->isToolUsable()) << "the gate of a studio that is gone says no, and nothing else runs";
+    stage().touchUp(1, at);
     step();
-    EXPECT_FALSE(manager->isToolCanUse()) << "the gate of a studio that is gone says no";
 }
 
 } // namespace
