@@ -11,6 +11,7 @@
 #include "Component/runtimeLibs/tool_core/Tool.h"
 #include "Component/runtimeLibs/tool_core/ToolManager.h"
 #include "Component/runtimeLibs/tool_core/ToolPageControl.h"
+#include "Component/runtimeLibs/tool_effect/FoamLogics.h"
 #include "Component/runtimeLibs/tool_effect/PictureIndexLogics.h"
 #include "Component/smearnode/SmearBone.h"
 #include "LumoFramework/LumoExpanded/GridView.h"
@@ -821,7 +822,21 @@ void MakeUpScene::toolBegin(Tool* tool)
     } else if (page == 4 && settings->getBoolForKey("kFirstEyeshadowTip", true)) {
         showTip("kFirstEyeshadowTip", "content/makeup/eyeshadow_indicate.png", "eye_shadow_1", Vec2(0, 0));
     }
+    handFoamTo(tool);
     MakeUpLayer::toolBegin(tool);
+}
+
+void MakeUpScene::handFoamTo(Tool* tool)
+{
+    auto* wiper = tool ? dynamic_cast<Logic_4*>(tool->getLogic()) : nullptr;
+    const int page = static_cast<int>(placeOf(tool).x);
+    if (!wiper || page < 1) return;
+    for (int slot = 1; Tool* other = m_pToolPages->getTool(page, slot); ++slot) {
+        auto* maker = dynamic_cast<Logic_3*>(other->getLogic());
+        if (!maker) continue;
+        engine::Vector<engine::Node*> bubbles = maker->getResults();
+        wiper->addNode(bubbles);
+    }
 }
 
 void MakeUpScene::placeEyes(const Vec2& offset)

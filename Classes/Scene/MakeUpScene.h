@@ -122,6 +122,8 @@ protected:
     bool isGridPaintingTool(Tool* tool) const;
     // The pupil (and the lens over it) at rest plus the offset.
     void placeEyes(const engine::Vec2& offset);
+    // A foam wiper gets the bubbles of the foam makers on its page, so it has something to wipe.
+    void handFoamTo(Tool* tool);
     void showTip(const char* key, const char* picture, const char* bone, const engine::Vec2& offset);
     // Hands out a ready gift, then runs leave.
     void leaveWith(const std::function<void()>& leave);

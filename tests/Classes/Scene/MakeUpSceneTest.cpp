@@ -130,6 +130,10 @@ protected:
             }
             std::string target = table->getDatas(row, "targetPath");
             if (target.empty()) continue;
+            if (target.size() > 4 && target.compare(target.size() - 4, 4, ".png") == 0) {
+                picture(target, 16, 16, Color4B(255, 255, 255, 220));
+                continue;
+            }
             if (target.front() == '{') target = target.substr(1, target.find(',') - 1);
             for (int i = 1; i <= 3; ++i)
                 picture("content/makeup/" + target + "/" + std::to_string(i) + ".png", 200, 120,
@@ -312,6 +316,47 @@ TEST_F(MakeUpSceneTest, ARougeStrokePaintsTheLipsAndEarnsOneCandyAtATenth)
                                                "love_it_so_much.mp3",
                                                "wow_stunning.mp3"};
     for (const std::string& voice : voices()) EXPECT_TRUE(voice.empty() || coverageVoices.count(voice)) << voice;
+}
+
+TEST_F(MakeUpSceneTest, FoamLatheredOnTheFaceIsWipedByTheSponge)
+{
+    ASSERT_NE(open(), nullptr);
+    Tool* foam = pages()->getTool(1, 1);
+    Tool* sponge = pages()->getTool(1, 2);
+    ASSERT_EQ(foam->getToolTag(), "foam");
+    ASSERT_EQ(sponge->getToolTag(), "sponge");
+    const Vec2 face = boneAt("face_zone");
+    const engine::Rect area(face.x - 50, face.y - 30, 100, 60);
+    stroke(foam, zigzag(area, 3));
+    const engine::Vector<engine::Node*> bubbles = foam->getLogic()->getResults();
+    ASSERT_GT(bubbles.size(), 0u) << "bubbles on the face";
+    auto onFace = [&bubbles] {
+        int count = 0;
+        for (engine::Node* bubble : bubbles) count += bubble->getParent() != nullptr;
+        return count;
+    };
+    const int lathered = onFace();
+    std::vector<Vec2> slow;
+    for (const Vec2& p : zigzag(area, 2)) slow.insert(slow.end(), 4, p);
+    stroke(sponge, slow);
+    EXPECT_LT(onFace(), lathered) << "the sponge wipes bubbles it passes over";
+}
+
+TEST_F(MakeUpSceneTest, TheEyeMaskIsLaidOnAnEyeAndTappedOff)
+{
+    ASSERT_NE(open(), nullptr);
+    Tool* mask = pages()->getTool(1, 3);
+    ASSERT_EQ(mask->getToolTag(), "eye_mask");
+    engine::Node* eye = _studio->getModel()->getBone("eye_mask_left")->getDisplayRenderNode();
+    ASSERT_NE(eye, nullptr);
+    const int before = eye->getOpacity();
+    const Vec2 at = boneAt("eye_mask_left");
+    stroke(mask, {at + Vec2(-20, 0), at, at + Vec2(5, 0), at + Vec2(10, 0)});
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(eye->getOpacity(), 255) << "the mask lies on the eye";
+    tap(at);
+    _clock.run(stage(), 60);
+    EXPECT_EQ(eye->getOpacity(), 0) << "a tap takes it off";
 }
 
 TEST_F(MakeUpSceneTest, AGridPaintingToolEarnsOncePerItemAtThreeTenths)
