@@ -37,6 +37,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "rewards/GiftCenterProgressView.h"
+#include "support/ImageCompare.h"
 #include "support/PictureFixtures.h"
 
 namespace {
@@ -533,6 +534,26 @@ TEST_F(MakeUpSceneTest, LeavingSavesTheMakeupAndTheNextVisitDressesTheHeadAgain)
     // The painted layers start again as the empty canvases of their tools.
     for (const char* cleared : {"eyeliner_1", "bling_eyelash_1", "lip_1", "eye_shadow_1", "close_eye_shadow_1"})
         EXPECT_TRUE(painted(cleared) <= 0) << cleared;
+}
+
+// Liner, blusher and lipstick strokes, the liner's grid standing at the right, the head at rest.
+TEST_F(MakeUpSceneTest, AScriptedVisitLooksAsItsReference)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(3);
+    const Vec2 eyes = boneAt("eyeliner_1");
+    stroke(pages()->getTool(3, 1), zigzag(engine::Rect(eyes.x - 90, eyes.y - 20, 180, 40), 2));
+    turnTo(7);
+    const Vec2 cheeks = boneAt("blusher_1");
+    stroke(pages()->getTool(7, 1), zigzag(engine::Rect(cheeks.x - 120, cheeks.y - 30, 240, 60), 2));
+    turnTo(9);
+    stroke(pages()->getTool(9, 1), zigzag(pages()->getTool(9, 1)->getPrecentRect(), 2));
+    _clock.run(stage(), 120);
+    engine::Image* frame = stage().readImage();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(testing_support::matchesReference(frame,
+                                                  std::string(SALON_TEST_DATA_DIR) + "/references/makeup_visit.png",
+                                                  "makeup_visit", stage().getRendererString(), {3, 0.01}));
 }
 
 TEST_F(MakeUpSceneTest, BadTablesAreLoggedAndTheStudioStillOpensAndLeaves)
