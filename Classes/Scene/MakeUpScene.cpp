@@ -18,7 +18,6 @@
 #include "LumoFramework/LumoExpanded/UQCAdapter.h"
 #include "LumoFramework/ScreenGlobals.h"
 #include "LumoFramework/ZembraLibrary/analytics/RVAnalysis.h"
-#include "LumoFramework/ZembraLibrary/utils/FileUtility.h"
 #include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
 #include "Scene/UIButtonLayer.h"
 #include "depends/component/data/GameData.h"
@@ -529,17 +528,7 @@ engine::Vector<engine::Node*> MakeUpScene::loadIconData(const std::string& type)
     std::string folder = getIconPath(type);
     if (type == kEyeShadowGroup) folder = "content/makeup/eye_shadow/icon";
     if (type == kBlingShadowGroup) folder = "content/makeup/bling_eye_shadow/icon";
-    const int count = FileUtility::getImgFileCount(folder);
-    engine::log("icon count = %d", count);
-    engine::Vector<engine::Node*> icons;
-    for (int i = 1; i <= count; ++i) {
-        engine::Sprite* icon = engine::Sprite::create(folder + "/" + std::to_string(i) + ".png");
-        if (!icon) continue;
-        icon->setScale(0.7f);
-        icons.pushBack(icon);
-    }
-    m_mIconData.emplace(type, icons);
-    return icons;
+    return loadIcons(type, folder, 0.7f);
 }
 
 void MakeUpScene::itemClick(GridView* grid, long index)
@@ -892,24 +881,24 @@ void MakeUpScene::toolClick(Tool* tool)
     MakeUpLayer::toolClick(tool);
 }
 
-bool MakeUpScene::changeRougeIndex(Tool* tool)
+bool MakeUpScene::retargetBySlot(Tool* tool, int page)
 {
     for (int slot = 1; slot <= 7; ++slot) {
-        if (!m_pToolPages || m_pToolPages->getTool(9, slot) != tool) continue;
+        if (!m_pToolPages || !tool || m_pToolPages->getTool(page, slot) != tool) continue;
         if (auto* logic = dynamic_cast<Logic_MakeUp*>(tool->getLogic())) logic->updateIndex(slot);
         return true;
     }
     return false;
 }
 
+bool MakeUpScene::changeRougeIndex(Tool* tool)
+{
+    return retargetBySlot(tool, 9);
+}
+
 bool MakeUpScene::changeLipRougeIndex(Tool* tool)
 {
-    for (int slot = 1; slot <= 7; ++slot) {
-        if (!m_pToolPages || m_pToolPages->getTool(8, slot) != tool) continue;
-        if (auto* logic = dynamic_cast<Logic_MakeUp*>(tool->getLogic())) logic->updateIndex(slot);
-        return true;
-    }
-    return false;
+    return retargetBySlot(tool, 8);
 }
 
 void MakeUpScene::logicDone(engine::EventCustom* event)

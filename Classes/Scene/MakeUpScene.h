@@ -120,6 +120,8 @@ protected:
     // The tool's 1-based (page, slot); (0, 0) off the shelf.
     engine::Vec2 placeOf(Tool* tool) const;
     bool isGridPaintingTool(Tool* tool) const;
+    // The tool among slots 1 to 7 of the page takes its slot as its picture index.
+    bool retargetBySlot(Tool* tool, int page);
     // The pupil (and the lens over it) at rest plus the offset.
     void placeEyes(const engine::Vec2& offset);
     // A foam wiper gets the bubbles of the foam makers on its page, so it has something to wipe.

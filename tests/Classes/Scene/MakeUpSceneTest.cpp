@@ -36,6 +36,7 @@
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
 #include "rewards/GiftCenterProgressView.h"
 #include "support/ImageCompare.h"
 #include "support/PictureFixtures.h"
@@ -477,6 +478,47 @@ TEST_F(MakeUpSceneTest, TheLastPagesZoomOutAndTheLastTurnsNextIntoDone)
     EXPECT_FLOAT_EQ(model->getScale(), 1.1f);
     EXPECT_NE(engine::editor::findNodeByName(bar, "btn_next"), nullptr);
     EXPECT_TRUE(_studio->getLeftTable()->isVisible()) << "page 9 has the remover";
+}
+
+TEST_F(MakeUpSceneTest, NextTurnsThePagesAndFinishesOnTheLast)
+{
+    ASSERT_NE(open(), nullptr);
+    engine::ui::Button* next = engine::ui::Button::create();
+    next->setName("btn_next");
+    next->retain();
+    turnTo(10);
+    _audio->clearCalls();
+    engine::FileUtils::getInstance()->writeStringToFile("sound", _files.file("sounds/ui/done.mp3"));
+    _studio->uiClick(next, engine::ui::Widget::TouchEventType::BEGAN);
+    EXPECT_EQ(pages()->getCurPageIndex(), 10) << "only the ended phase counts";
+    _studio->uiClick(next, engine::ui::Widget::TouchEventType::ENDED);
+    _clock.run(stage(), 30);
+    EXPECT_EQ(pages()->getCurPageIndex(), 11);
+    EXPECT_EQ(playCount("sounds/ui/bt_common.mp3"), 1);
+
+    _studio->uiClick(next, engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_EQ(pages()->getCurPageIndex(), 11) << "the last page finishes instead of turning";
+    EXPECT_EQ(playCount("sounds/ui/done.mp3"), 1);
+    _clock.run(stage(), 400);
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), scene()) << "on to the dress-up studio";
+    EXPECT_FALSE(RoleManager::getInstance()->getMakeFileName().empty()) << "finishing saves too";
+    _studio = nullptr;
+    next->release();
+}
+
+TEST_F(MakeUpSceneTest, ThePreviewSlidesTheShelfDownAndBack)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(11);
+    engine::Node* shelf = pages()->getParent();
+    const float y = shelf->getPositionY();
+    _studio->getButtonLayer()->showPreview();
+    _clock.run(stage(), 30);
+    EXPECT_FLOAT_EQ(shelf->getPositionY(), y - 350);
+    _studio->getButtonLayer()->hidePreview();
+    _clock.run(stage(), 30);
+    EXPECT_FLOAT_EQ(shelf->getPositionY(), y);
+    EXPECT_FALSE(_studio->getLeftTable()->isVisible()) << "page 11 has no remover";
 }
 
 TEST_F(MakeUpSceneTest, ALashStyleDressesTheLidAndRetypesTheColours)

@@ -262,13 +262,19 @@ bool MakeUpLayer::isIconLoaded(const std::string& type)
 
 engine::Vector<engine::Node*> MakeUpLayer::loadIconData(const std::string& type)
 {
-    const std::string folder = getIconPath(type);
+    return loadIcons(type, getIconPath(type), 1.0f);
+}
+
+engine::Vector<engine::Node*> MakeUpLayer::loadIcons(const std::string& type, const std::string& folder, float scale)
+{
     const int count = FileUtility::getImgFileCount(folder);
     engine::log("icon count = %d", count);
     engine::Vector<engine::Node*> icons;
     for (int i = 1; i <= count; ++i) {
-        if (engine::Sprite* icon = engine::Sprite::create(folder + "/" + std::to_string(i) + ".png"))
-            icons.pushBack(icon);
+        engine::Sprite* icon = engine::Sprite::create(folder + "/" + std::to_string(i) + ".png");
+        if (!icon) continue;
+        icon->setScale(scale);
+        icons.pushBack(icon);
     }
     m_mIconData.emplace(type, icons);
     return icons;

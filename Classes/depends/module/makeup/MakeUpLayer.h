@@ -127,6 +127,8 @@ protected:
 
     // The hooks after a successful base init.
     bool buildStudio(bool baseInit);
+    // Icons "1.png" .. "n.png" of the folder at the scale, cached under the category.
+    engine::Vector<engine::Node*> loadIcons(const std::string& type, const std::string& folder, float scale);
 
     engine::Size m_makeUpSize;
     float m_fMakeUpScale = 0.0f;
@@ -136,7 +138,7 @@ protected:
     ToolPageControl* m_pToolPages = nullptr;
     Tool* m_pCurTool = nullptr;
     GridView* m_pGridView = nullptr;
-    // Retained by the studio that made it.
+    // Retained by the studio that made it; released by the base.
     IAPAdapter* m_pAdapter = nullptr;
     // The tool callbacks stay bound after the studio leaves; they do nothing once it is gone.
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
