@@ -1,6 +1,7 @@
 #include "Scene/MakeUpScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -80,48 +81,6 @@ const char* const kBlingShadowGroup = "{bling_eye_shadow,close_bling_eye_shadow}
 const float kShelfSlide = 350.0f;
 const engine::Size kSavedPictureSize(500, 500);
 
-// The praise lines: twenty places, the second ten empty, so half the draws say nothing.
-const char* const kCoverageVoices[20] = {"it_fits_me_perfectly.mp3",
-                                         "splendid.mp3",
-                                         "gorgeous.mp3",
-                                         "you_always_choose_best_for_me.mp3",
-                                         "it_looks_perfect_on_me.mp3",
-                                         "my_favourite_color_2.mp3",
-                                         "classy.mp3",
-                                         "i_look_different_now.mp3",
-                                         "love_it_so_much.mp3",
-                                         "wow_stunning.mp3",
-                                         "",
-                                         "",
-                                         "",
-                                         "",
-                                         "",
-                                         "",
-                                         "",
-                                         "",
-                                         "",
-                                         ""};
-const char* const kPickVoices[20] = {"it_looks_perfect_on_me.mp3",
-                                     "this_is_made_for_me.mp3",
-                                     "classy.mp3",
-                                     "charming.mp3",
-                                     "perfect.mp3",
-                                     "elegant.mp3",
-                                     "classy.mp3",
-                                     "love_it_so_much.mp3",
-                                     "stunning.mp3",
-                                     "you_always_choose_best_for_me.mp3",
-                                     "",
-                                     "",
-                                     "",
-                                     "",
-                                     "",
-                                     "",
-                                     "",
-                                     "",
-                                     "",
-                                     ""};
-
 bool onPage(int page, std::initializer_list<int> pages)
 {
     return std::find(pages.begin(), pages.end(), page) != pages.end();
@@ -146,10 +105,13 @@ std::string withTwo(const char* pattern, int a, int b)
     return text;
 }
 
-void playPraise(const char* const (&list)[20])
+// A draw of twenty places of which only the first ten hold a line: half the draws say nothing (and
+// still hold the voice's 4 s).
+void playPraise(const std::array<const char*, MakeUpScene::kVoiceCount>& list)
 {
-    const long r = lrand48() % 20;
-    RVAudioUtil::getInstance()->playModelEffect(std::string("sounds/voice/") + list[r], 4.0f);
+    const long r = lrand48() % (2 * MakeUpScene::kVoiceCount);
+    const char* entry = r < MakeUpScene::kVoiceCount ? list[static_cast<size_t>(r)] : "";
+    RVAudioUtil::getInstance()->playModelEffect(std::string("sounds/voice/") + entry, 4.0f);
 }
 
 // The node's content rectangle through its node-to-world transform.

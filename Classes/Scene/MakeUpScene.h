@@ -7,6 +7,7 @@
 // Pages 1, 5, 10 and 11 have no remover; pages 5, 6, 8 and 9 open no grid; pages 10 and 11 zoom the
 // head out; page 11 turns the bar's next button into "btn_done", which finishes to the dress-up studio.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -38,6 +39,28 @@ public:
     static constexpr float kEyeClamp = 15.0f;
     static constexpr float kBlinkInterval = 5.0f;
     static constexpr const char* kBlinkKey = "updateEyeImage";
+    // The praise lines under "sounds/voice/": after coverage, and after a pick or a finished tool.
+    static constexpr int kVoiceCount = 10;
+    static constexpr std::array<const char*, kVoiceCount> kCoverageVoices{"it_fits_me_perfectly.mp3",
+                                                                          "splendid.mp3",
+                                                                          "gorgeous.mp3",
+                                                                          "you_always_choose_best_for_me.mp3",
+                                                                          "it_looks_perfect_on_me.mp3",
+                                                                          "my_favourite_color_2.mp3",
+                                                                          "classy.mp3",
+                                                                          "i_look_different_now.mp3",
+                                                                          "love_it_so_much.mp3",
+                                                                          "wow_stunning.mp3"};
+    static constexpr std::array<const char*, kVoiceCount> kPickVoices{"it_looks_perfect_on_me.mp3",
+                                                                      "this_is_made_for_me.mp3",
+                                                                      "classy.mp3",
+                                                                      "charming.mp3",
+                                                                      "perfect.mp3",
+                                                                      "elegant.mp3",
+                                                                      "classy.mp3",
+                                                                      "love_it_so_much.mp3",
+                                                                      "stunning.mp3",
+                                                                      "you_always_choose_best_for_me.mp3"};
 
     // A new scene holding a new MakeUpScene.
     static engine::Scene* createScene();

@@ -307,16 +307,8 @@ TEST_F(MakeUpSceneTest, ARougeStrokePaintsTheLipsAndEarnsOneCandyAtATenth)
     EXPECT_EQ(score(), before + 1);
     stroke(rouge, zigzag(lips, 2));
     EXPECT_EQ(score(), before + 1) << "tracking stays off until a grid pick";
-    const std::set<std::string> coverageVoices{"it_fits_me_perfectly.mp3",
-                                               "splendid.mp3",
-                                               "gorgeous.mp3",
-                                               "you_always_choose_best_for_me.mp3",
-                                               "it_looks_perfect_on_me.mp3",
-                                               "my_favourite_color_2.mp3",
-                                               "classy.mp3",
-                                               "i_look_different_now.mp3",
-                                               "love_it_so_much.mp3",
-                                               "wow_stunning.mp3"};
+    const std::set<std::string> coverageVoices(MakeUpScene::kCoverageVoices.begin(),
+                                               MakeUpScene::kCoverageVoices.end());
     for (const std::string& voice : voices()) EXPECT_TRUE(voice.empty() || coverageVoices.count(voice)) << voice;
 }
 
@@ -409,6 +401,40 @@ TEST_F(MakeUpSceneTest, DressPicksEarnOnceAndNecklaceOneEarnsNothing)
     _studio->itemClick(_studio->getGridView(), 1);
     EXPECT_EQ(score(), before + 1);
     EXPECT_EQ(RoleManager::getInstance()->getDressData()["necklace"], 1) << "the pick still applies";
+}
+
+TEST_F(MakeUpSceneTest, PickPraiseComesFromItsListAtMostOnceIn4Seconds)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->createDirectory(_files.file("sounds/voice"));
+    for (const char* voice : MakeUpScene::kPickVoices)
+        files->writeStringToFile("voice", _files.file(std::string("sounds/voice/") + voice));
+    // A seed whose first draw falls on a line (the second ten places are silent).
+    long seed = 1;
+    for (;; ++seed) {
+        srand48(seed);
+        if (lrand48() % 20 < MakeUpScene::kVoiceCount) break;
+    }
+    srand48(seed);
+    const long line = lrand48() % 20;
+    ASSERT_NE(open(), nullptr);
+    // Necklace item 1 earns no candy, so nothing else draws a random number before the line.
+    turnTo(11);
+    _studio->toolClick(pages()->getTool(11, 2));
+    _audio->clearCalls();
+    srand48(seed);
+    _studio->itemClick(_studio->getGridView(), 1);
+    EXPECT_EQ(voices(), std::vector<std::string>{MakeUpScene::kPickVoices[static_cast<size_t>(line)]});
+    _studio->itemClick(_studio->getGridView(), 1);
+    EXPECT_EQ(voices().size(), 1u) << "a second line within 4 s is dropped";
+
+    _clock.run(stage(), 250);
+    turnTo(3);
+    _studio->toolClick(pages()->getTool(3, 1));
+    _audio->clearCalls();
+    srand48(seed);
+    _studio->itemClick(_studio->getGridView(), 2);
+    EXPECT_TRUE(voices().empty()) << "a painting pick says nothing";
 }
 
 TEST_F(MakeUpSceneTest, TheEyesFollowTheToolWithinTheClampAndComeBack)
