@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TourScript.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -129,6 +131,15 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(_out.file("shots"))) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
+    // One shot a step of the tour; the splash, the home screen and the hub's popups come first.
+    std::ifstream tour(SALON_SOURCE_DIR "/app/tour/launch.tour");
+    std::stringstream text;
+    text << tour.rdbuf();
+    std::vector<TourStep> steps;
+    std::string error;
+    ASSERT_TRUE(parseTour(text.str(), &steps, &error)) << error;
+    ASSERT_EQ(names.size(), steps.size());
+    names.resize(std::min<size_t>(names.size(), 24));
     ASSERT_EQ(names, (std::vector<std::string>{
                          "01-wait.png", "02-wait.png",  "03-tap.png",  "04-back.png",  "05-enter.png", "06-wait.png",
                          "07-wait.png", "08-popup.png", "09-wait.png", "10-tap.png",   "11-wait.png",  "12-popup.png",
