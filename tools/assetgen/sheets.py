@@ -10,7 +10,6 @@ from xml.sax.saxutils import escape
 
 from . import pictures
 from .errors import PackError
-from .run import run_tool
 
 MAX_PAGE = 2048
 # Transparent pixels between regions, so linear filtering at a region's edge never reads its neighbour.
@@ -49,7 +48,7 @@ def read_regions(recipe, where, drawings_dir):
     regions, names = [], set()
     for entry in recipe["regions"]:
         name = entry["name"]
-        if not isinstance(name, str) or not name or any(c in name for c in "\"\r\n"):
+        if not isinstance(name, str) or not name or any(c in name for c in "\"\t\r\n"):
             raise PackError(f"{where}: region name {name!r} cannot be written")
         if name in names:
             raise PackError(f"{where}: region {name} is listed twice")
@@ -102,10 +101,7 @@ def render_page(page, out_path):
     (rsvg-convert copies them unchanged there)."""
     images = []
     for region in page.regions:
-        png = run_tool(["rsvg-convert", "--format", "png", "--width", str(region.width),
-                        "--height", str(region.height)], stdin_bytes=region.svg.encode("utf-8"))
-        if not png.startswith(b"\x89PNG"):
-            raise PackError(f"rsvg-convert gave no PNG for {region.name} of {out_path.name}")
+        png = pictures.render_png(region.svg, (region.width, region.height), f"{region.name} of {out_path.name}")
         data = base64.b64encode(png).decode("ascii")
         images.append(f'<image x="{region.x}" y="{region.y}" width="{region.width}" height="{region.height}" '
                       f'xlink:href="data:image/png;base64,{data}"/>')
