@@ -131,7 +131,7 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(_out.file("shots"))) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    // One shot a step of the tour; the splash, the home screen and the hub's popups come first.
+    // One shot a step of the tour; the splash, the home screen, the hub's popups and the hub come first.
     std::ifstream tour(SALON_SOURCE_DIR "/app/tour/launch.tour");
     std::stringstream text;
     text << tour.rdbuf();
@@ -139,12 +139,14 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     std::string error;
     ASSERT_TRUE(parseTour(text.str(), &steps, &error)) << error;
     ASSERT_EQ(names.size(), steps.size());
-    names.resize(std::min<size_t>(names.size(), 24));
-    ASSERT_EQ(names, (std::vector<std::string>{
-                         "01-wait.png", "02-wait.png",  "03-tap.png",  "04-back.png",  "05-enter.png", "06-wait.png",
-                         "07-wait.png", "08-popup.png", "09-wait.png", "10-tap.png",   "11-wait.png",  "12-popup.png",
-                         "13-wait.png", "14-back.png",  "15-wait.png", "16-popup.png", "17-wait.png",  "18-tap.png",
-                         "19-wait.png", "20-popup.png", "21-wait.png", "22-tap.png",   "23-wait.png",  "24-wait.png"}));
+    const std::vector<std::string> opening{
+        "01-wait.png",  "02-wait.png",  "03-tap.png",  "04-back.png",  "05-enter.png", "06-wait.png",  "07-wait.png",
+        "08-popup.png", "09-wait.png",  "10-tap.png",  "11-wait.png",  "12-popup.png", "13-wait.png",  "14-back.png",
+        "15-wait.png",  "16-popup.png", "17-wait.png", "18-tap.png",   "19-wait.png",  "20-popup.png", "21-wait.png",
+        "22-tap.png",   "23-wait.png",  "24-wait.png", "25-enter.png", "26-wait.png",  "27-wait.png",  "28-tap.png",
+        "29-wait.png",  "30-tap.png",   "31-wait.png", "32-tap.png",   "33-wait.png"};
+    names.resize(std::min(names.size(), opening.size()));
+    ASSERT_EQ(names, opening);
 
     engine::Image* splash = engine::Image::createWithImageFile(_out.file("shots/01-wait.png"));
     engine::Image* home = engine::Image::createWithImageFile(_out.file("shots/02-wait.png"));
@@ -210,6 +212,29 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     engine::Color4B wonStrip = won->getPixel(won->getWidth() / 3, won->getHeight() * 20 / 100);
     EXPECT_GT(wonStrip.r, 200);
     EXPECT_GT(wonStrip.r, wonStrip.g + 60) << "pink";
+
+    // A fresh hub; the girl picker on its lilac backdrop; the second girl chosen, whose brown hair the
+    // girl button then shows in place of the first girl's blond.
+    engine::Image* firstGirl = engine::Image::createWithImageFile(_out.file("shots/27-wait.png"));
+    engine::Image* picker = engine::Image::createWithImageFile(_out.file("shots/29-wait.png"));
+    engine::Image* secondGirl = engine::Image::createWithImageFile(_out.file("shots/33-wait.png"));
+    ASSERT_NE(firstGirl, nullptr);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_NE(secondGirl, nullptr);
+    // The wall left of the middle, below the windows.
+    auto wall = [](engine::Image* shot) {
+        return shot->getPixel(shot->getWidth() * 22 / 100, shot->getHeight() * 46 / 100);
+    };
+    EXPECT_GT(wall(firstGirl).r, wall(firstGirl).b) << "the hub's pink room";
+    EXPECT_GT(wall(picker).b, wall(picker).r) << "the picker's lilac room";
+    EXPECT_GT(wall(secondGirl).r, wall(secondGirl).b) << "the hub again";
+    // The hair at the left of the girl button's face.
+    auto hair = [](engine::Image* shot) {
+        return shot->getPixel(shot->getWidth() * 42 / 640, shot->getHeight() * 140 / 960);
+    };
+    EXPECT_GT(hair(firstGirl).r, 200);
+    EXPECT_GT(hair(firstGirl).g, 160) << "blond";
+    EXPECT_LT(hair(secondGirl).r, 180) << "brown";
 
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));
