@@ -604,7 +604,7 @@ TEST_F(MakeUpSceneTest, LeavingSavesTheMakeupAndTheNextVisitDressesTheHeadAgain)
         EXPECT_TRUE(painted(cleared) <= 0) << cleared;
 }
 
-// Liner, blusher and lipstick strokes, the liner's grid standing at the right, the head at rest.
+// Liner, blusher and lipstick strokes on the head, the remover tray and the lipstick shelf.
 TEST_F(MakeUpSceneTest, AScriptedVisitLooksAsItsReference)
 {
     ASSERT_NE(open(), nullptr);
@@ -617,6 +617,9 @@ TEST_F(MakeUpSceneTest, AScriptedVisitLooksAsItsReference)
     turnTo(9);
     stroke(pages()->getTool(9, 1), zigzag(pages()->getTool(9, 1)->getPrecentRect(), 2));
     _clock.run(stage(), 120);
+    // The studio's own layers only: the bar and the candy bar are the pack's pictures.
+    _studio->getUILayer()->setVisible(false);
+    _clock.run(stage(), 1);
     engine::Image* frame = stage().readImage();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(testing_support::matchesReference(frame,

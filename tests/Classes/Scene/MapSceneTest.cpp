@@ -640,8 +640,10 @@ TEST_F(Hub, IsEnteredFromEveryStudioAndTheHomeScreen)
         for (const engine::AudioCall& call : _audio->getCalls(engine::AudioCall::Kind::PlayMusic)) {
             music += call.path.find("Vuraza Zerud.mp3") != std::string::npos;
         }
-        // The studios here play no music of their own, so the hub's goes on from the first visit.
-        EXPECT_EQ(music, from == SceneEnter::HomeScene ? 1 : 0) << "the hub's music once it is on stage";
+        // The home screen and the makeup studio play music of their own, so the hub starts its music
+        // again after them; the other studios here play none, so the hub's goes on.
+        const bool ownMusic = from == SceneEnter::HomeScene || from == SceneEnter::MakeUpScene;
+        EXPECT_EQ(music, ownMusic ? 1 : 0) << "the hub's music once it is on stage";
         EXPECT_EQ(hub->getActionTimeLine()->getCurrentFrame(), 30) << "the layout's in has played";
         EXPECT_TRUE(engine::NotificationCenter::getInstance()->hasObserver(hub, "miniGameBackToMap"));
     }
