@@ -174,7 +174,10 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(_out.file("shots"))) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    ASSERT_EQ(names, tourShotNames());
+    // Sorted as text, as the folder's names are: past 99 steps the numbers grow a digit.
+    std::vector<std::string> expected = tourShotNames();
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(names, expected);
 
     engine::Image* splash = engine::Image::createWithImageFile(_out.file(tourShot("the logo fades in on white")));
     engine::Image* home = engine::Image::createWithImageFile(_out.file(tourShot("handed over to the home screen")));
