@@ -16,7 +16,7 @@
 
 namespace {
 
-using testing_support::LogCapture;
+using candy_test::LogLines;
 
 struct PackLayout {
     std::string file;
@@ -63,7 +63,7 @@ TEST_F(CandyPopupsInPack, EveryNameLookedUpIsThereAndLoadsCleanly)
     };
     for (const PackLayout& layout : layouts) {
         SCOPED_TRACE(layout.file);
-        LogCapture log;
+        LogLines log;
         engine::editor::LayoutReader::Layout read = engine::editor::LayoutReader::createLayout(layout.file);
         ASSERT_NE(read.node, nullptr);
         ASSERT_NE(read.timeline, nullptr);
@@ -94,7 +94,7 @@ TEST_F(CandyPopupsInPack, EveryNameLookedUpIsThereAndLoadsCleanly)
 TEST_F(CandyPopupsInPack, ParticlesAndSoundsAreThere)
 {
     for (const char* file : {"stars.plist", "tail.plist", "collect.plist", "fw_921.plist", "fw_831.plist"}) {
-        LogCapture log;
+        LogLines log;
         EXPECT_NE(engine::ParticleSystem::create(file), nullptr) << file;
         EXPECT_TRUE(log.lines().empty()) << file << ": " << log.lines().front();
     }

@@ -5,18 +5,54 @@
 // since the pack's cards are laid out for a bigger screen than the stage's.
 
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "Classes/rewards/RewardsTestStage.h"
 #include "editor/layout/LayoutReader.h"
 #include "editor/layout/NodeSearch.h"
 #include "editor/layout/Timeline.h"
+#include "engine/base/Log.h"
 #include "engine/events/EventTouch.h"
 #include "engine/events/Touch.h"
 #include "engine/ui/Widget.h"
 #include "minigame/MissionCfgManager.h"
 
 namespace candy_test {
+
+// The lines logged while it lives. Not the Java side's capture: the level-table tests of this program
+// link the other class of that name, and the two would be mixed up by the linker.
+class LogLines {
+public:
+    LogLines()
+    {
+        engine::setLogObserver([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _lines.push_back(line);
+        });
+    }
+    ~LogLines() { engine::setLogObserver({}); }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+
+    std::vector<std::string> lines() const
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _lines;
+    }
+    // Whether some line contains the text.
+    bool has(const std::string& text) const
+    {
+        for (const std::string& line : lines()) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::string> _lines;
+};
 
 // Every level's three-star score in the table below.
 constexpr int kThreeStars = 1000;
@@ -83,15 +119,6 @@ protected:
         touch.setTouchInfo(1, widget->getWorldPosition());
         engine::EventTouch event;
         if (widget->onTouchBegan(&touch, &event)) widget->onTouchEnded(&touch, &event);
-    }
-
-    // Whether some line logged contains the text.
-    static bool logged(const testing_support::LogCapture& log, const std::string& text)
-    {
-        for (const std::string& line : log.lines()) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
     }
 
     // Whether the timeline is playing the named animation's range.

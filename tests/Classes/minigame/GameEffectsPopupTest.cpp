@@ -8,7 +8,7 @@
 
 namespace {
 
-using testing_support::LogCapture;
+using candy_test::LogLines;
 
 class ComboPraise : public candy_test::CandyPopupTest {};
 
@@ -62,10 +62,10 @@ protected:
 TEST_F(ComboPraiseWithoutLayout, NothingIsLeftOnTheBoard)
 {
     engine::Scene* board = pushBoard();
-    LogCapture log;
+    LogLines log;
     EXPECT_EQ(GameEffectsPopup::show(12), nullptr);
     EXPECT_TRUE(board->getChildren().empty());
-    EXPECT_TRUE(logged(log, "effects.csb"));
+    EXPECT_TRUE(log.has("effects.csb"));
 }
 
 TEST_F(ComboPraise, LayoutWithoutTimelineOrWordsIsLoggedAndGoesAtOnce)
@@ -74,10 +74,10 @@ TEST_F(ComboPraise, LayoutWithoutTimelineOrWordsIsLoggedAndGoesAtOnce)
         R"({"version": 1, "node": {"name": "root", "children": [{"kind": "Node", "name": "combo_abs"}]}})",
         _files.file("effects.csb"));
     engine::Scene* board = pushBoard();
-    LogCapture log;
+    LogLines log;
     GameEffectsPopup* praise = GameEffectsPopup::show(11);
     ASSERT_NE(praise, nullptr);
-    EXPECT_TRUE(logged(log, "welldone_abs"));
+    EXPECT_TRUE(log.has("welldone_abs"));
     step(2);
     EXPECT_TRUE(board->getChildren().empty());
 }
