@@ -44,6 +44,8 @@ function(salon_wire_assets)
     endif()
   endforeach()
   if(TARGET salon_test_support)
+    # The generator's own tests run it on their fixture sources.
+    target_compile_definitions(salon_test_support PUBLIC SALON_PYTHON="${Python3_EXECUTABLE}")
     # Two fresh runs of the generator must give the same bytes as each other and as the build's pack.
     add_test(NAME asset_pack_deterministic
       COMMAND ${Python3_EXECUTABLE} -B ${CMAKE_SOURCE_DIR}/tests/assets/check_deterministic.py

@@ -12,6 +12,7 @@
 #include "LumoFramework/Localization.h"
 #include "LumoFramework/ZembraLibrary/utils/CSVParse.h"
 #include "LumoFramework/ZembraLibrary/utils/FileUtility.h"
+#include "assets/PackLaunch.h"
 #include "engine/app/Application.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -21,10 +22,6 @@
 #include "engine/text/TrueTypeFont.h"
 #include "engine/text/Utf8.h"
 #include "support/TempDir.h"
-
-#ifndef SALON_ASSET_DIR
-#error "SALON_ASSET_DIR names the generated pack (cmake/SalonAssets.cmake)"
-#endif
 
 using engine::FileUtils;
 using lumoFramework::Localization;
@@ -71,8 +68,7 @@ std::vector<int> screenStringIds()
     return ids;
 }
 
-// The pack as the game sees it after launch in one language: the asset root, a fresh settings store
-// and the search paths that Localization builds with the launch's sub-directories.
+// The pack as the game sees it after launch in one language.
 class AssetPackTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -82,20 +78,7 @@ protected:
         engine::AutoreleasePool::getInstance().drain();
     }
 
-    void launchIn(const std::string& language)
-    {
-        FileUtils* files = FileUtils::getInstance();
-        files->setWritablePath(_writable.path());
-        files->setAssetRoot(SALON_ASSET_DIR);
-        // The code a first launch on a system of that language stores.
-        engine::SettingsStore::getInstance()->setStringForKey("languageCode", language);
-        engine::Application::setLanguageOverride(language);
-        Localization* localization = Localization::getInstance();
-        localization->clearSearchPath();
-        localization->setSearchPaths({"/csbFile", "/content", "/miniGame"});
-        localization->loadResouce();
-        ASSERT_EQ(files->getSearchPaths().front(), "res-normal-" + language);
-    }
+    void launchIn(const std::string& language) { assets_test::launchPackIn(language, _writable.path()); }
 
     std::string resolve(const std::string& name) { return FileUtils::getInstance()->fullPathForFilename(name); }
 

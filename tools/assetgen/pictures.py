@@ -15,11 +15,15 @@ def fill_drawing(svg_text, params, where):
         raise PackError(f"{where}: drawing parameter {e} is not given")
 
 
-def render_picture(svg_text, size, out_path):
-    """Renders at exactly size (width, height) pixels; the drawing's viewBox scales to fit."""
+def render_png(svg_text, size, what):
+    """The drawing as PNG bytes of exactly size (width, height) pixels; its viewBox scales to fit."""
     width, height = size
     png = run_tool(["rsvg-convert", "--format", "png", "--width", str(width), "--height", str(height)],
                    stdin_bytes=svg_text.encode("utf-8"))
     if not png.startswith(b"\x89PNG"):
-        raise PackError(f"rsvg-convert gave no PNG for {out_path}")
-    out_path.write_bytes(png)
+        raise PackError(f"rsvg-convert gave no PNG for {what}")
+    return png
+
+
+def render_picture(svg_text, size, out_path):
+    out_path.write_bytes(render_png(svg_text, size, out_path))

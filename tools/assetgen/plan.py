@@ -4,7 +4,7 @@
 import json
 from pathlib import Path, PurePosixPath
 
-from . import files, pictures, sounds
+from . import files, pictures, sheets, sounds
 from .errors import PackError
 
 # The asset root's folders, in the order the search paths try them (language copies first).
@@ -77,6 +77,9 @@ def _recipe_jobs(recipe_file, source_dir):
     try:
         for recipe in book.get("pictures", []):
             jobs += _picture_jobs(recipe, where, source_dir)
+        for recipe in book.get("sheets", []):
+            jobs += sheets.plan_sheet(recipe, where, source_dir / "drawings", pack_path,
+                                      lambda to, make: Job(to, where, make))
         for recipe in book.get("effects", []):
             jobs.append(Job(pack_path(recipe["to"], where), where,
                             lambda out, tmp, r=recipe: sounds.make_effect(r, out, tmp)))
