@@ -129,11 +129,15 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(_out.file("shots"))) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    ASSERT_EQ(names, (std::vector<std::string>{
-                         "01-wait.png", "02-wait.png",  "03-tap.png",  "04-back.png",  "05-enter.png", "06-wait.png",
-                         "07-wait.png", "08-popup.png", "09-wait.png", "10-tap.png",   "11-wait.png",  "12-popup.png",
-                         "13-wait.png", "14-back.png",  "15-wait.png", "16-popup.png", "17-wait.png",  "18-tap.png",
-                         "19-wait.png", "20-popup.png", "21-wait.png", "22-tap.png",   "23-wait.png",  "24-wait.png"}));
+    ASSERT_EQ(names,
+              (std::vector<std::string>{
+                  "01-wait.png",  "02-wait.png",  "03-tap.png",   "04-back.png",  "05-enter.png", "06-wait.png",
+                  "07-wait.png",  "08-popup.png", "09-wait.png",  "10-tap.png",   "11-wait.png",  "12-popup.png",
+                  "13-wait.png",  "14-back.png",  "15-wait.png",  "16-popup.png", "17-wait.png",  "18-tap.png",
+                  "19-wait.png",  "20-popup.png", "21-wait.png",  "22-tap.png",   "23-wait.png",  "24-wait.png",
+                  "25-enter.png", "26-wait.png",  "27-wait.png",  "28-popup.png", "29-wait.png",  "30-wait.png",
+                  "31-tap.png",   "32-wait.png",  "33-popup.png", "34-wait.png",  "35-wait.png",  "36-popup.png",
+                  "37-wait.png",  "38-tap.png",   "39-wait.png",  "40-popup.png", "41-wait.png",  "42-wait.png"}));
 
     engine::Image* splash = engine::Image::createWithImageFile(_out.file("shots/01-wait.png"));
     engine::Image* home = engine::Image::createWithImageFile(_out.file("shots/02-wait.png"));
@@ -199,6 +203,29 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     engine::Color4B wonStrip = won->getPixel(won->getWidth() / 3, won->getHeight() * 20 / 100);
     EXPECT_GT(wonStrip.r, 200);
     EXPECT_GT(wonStrip.r, wonStrip.g + 60) << "pink";
+
+    // Over a fresh hub the candy game's popups: the guide's pink card, the pause popup's blue one, the
+    // won level's banner with its smiling candy and then its gold score card.
+    engine::Image* guide = engine::Image::createWithImageFile(_out.file("shots/29-wait.png"));
+    engine::Image* pause = engine::Image::createWithImageFile(_out.file("shots/37-wait.png"));
+    engine::Image* banner = engine::Image::createWithImageFile(_out.file("shots/41-wait.png"));
+    engine::Image* card = engine::Image::createWithImageFile(_out.file("shots/42-wait.png"));
+    ASSERT_NE(guide, nullptr);
+    ASSERT_NE(pause, nullptr);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(card, nullptr);
+    engine::Color4B guideStrip = guide->getPixel(guide->getWidth() / 6, guide->getHeight() * 20 / 100);
+    EXPECT_GT(guideStrip.r, 200);
+    EXPECT_GT(guideStrip.r, guideStrip.g + 60) << "pink";
+    engine::Color4B pauseStrip = pause->getPixel(pause->getWidth() / 4, pause->getHeight() * 28 / 100);
+    EXPECT_GT(pauseStrip.b, 200);
+    EXPECT_GT(pauseStrip.b, pauseStrip.r + 60) << "blue";
+    for (engine::Color4B gold : {banner->getPixel(banner->getWidth() / 2, banner->getHeight() / 2),
+                                 card->getPixel(card->getWidth() / 6, card->getHeight() * 22 / 100)}) {
+        EXPECT_GT(gold.r, 200);
+        EXPECT_GT(gold.g, 180);
+        EXPECT_LT(gold.b, 120) << "gold";
+    }
 
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));
