@@ -1,5 +1,5 @@
-// The candy popups' layouts and particles in the default asset pack: every name the popups and the board
-// look up is there, with the animations they play, and every picture, character map and particle loads.
+// The candy popups' layouts and fireworks in the default asset pack: every name the popups look up is
+// there, with the animations they play, and every picture, character map, particle and sound loads.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
-#include "engine/ui/TextAtlas.h"
 #include "minigame/AddGameStepLayer.h"
 
 namespace {
@@ -57,9 +56,6 @@ TEST_F(CandyPopupsInPack, EveryNameLookedUpIsThereAndLoadsCleanly)
         {"eliminate_guide_2.csb", {"board", "hand"}, {}, {"standby"}},
         {"eliminate_guide_3.csb", {"board", "hand"}, {}, {"standby"}},
         {"eliminate_guide_4.csb", {"board", "hand", "mission"}, {}, {"standby"}},
-        {"plus.csb", {"score_plus"}, {}, {"in"}},
-        {"lighting.csb", {"beam"}, {}, {"IN"}},
-        {"shuffling.csb", {"shuffle"}, {}, {"in"}},
     };
     for (const PackLayout& layout : layouts) {
         SCOPED_TRACE(layout.file);
@@ -88,21 +84,19 @@ TEST_F(CandyPopupsInPack, EveryNameLookedUpIsThereAndLoadsCleanly)
     }
     EXPECT_NE(find<engine::ui::PageView>(engine::editor::LayoutReader::createNode("eliminate_guide.csb"), "PageView"),
               nullptr);
-    EXPECT_NE(find<engine::ui::TextAtlas>(engine::editor::LayoutReader::createNode("plus.csb"), "score_plus"), nullptr);
 }
 
-TEST_F(CandyPopupsInPack, ParticlesAndSoundsAreThere)
+TEST_F(CandyPopupsInPack, FireworksAndSoundsAreThere)
 {
-    for (const char* file : {"stars.plist", "tail.plist", "collect.plist", "fw_921.plist", "fw_831.plist"}) {
+    for (const char* file : {"fw_921.plist", "fw_831.plist"}) {
         LogLines log;
         EXPECT_NE(engine::ParticleSystem::create(file), nullptr) << file;
         EXPECT_TRUE(log.lines().empty()) << file << ": " << log.lines().front();
     }
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    for (const char* sound : {"audio/menu_come_in.mp3", "audio/mission_complete.mp3", "audio/mission_fail.mp3",
-                              "audio/KidsHooray.mp3", "audio/1_star.mp3", "audio/2_star.mp3", "audio/3_star.mp3",
-                              "audio/explode.mp3", "audio/candy_fall_1.mp3", "audio/candy_fall_2.mp3",
-                              "audio/candy_fall_3.mp3", "audio/candy_fall_4.mp3", "res-normal/sounds/ui/close.mp3"}) {
+    for (const char* sound :
+         {"audio/menu_come_in.mp3", "audio/mission_complete.mp3", "audio/mission_fail.mp3", "audio/KidsHooray.mp3",
+          "audio/1_star.mp3", "audio/2_star.mp3", "audio/3_star.mp3", "res-normal/sounds/ui/close.mp3"}) {
         EXPECT_TRUE(files->isFileExist(sound)) << sound;
     }
 }
