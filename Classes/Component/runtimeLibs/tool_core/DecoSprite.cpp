@@ -85,8 +85,7 @@ bool DecoSprite::touchBegan(Touch* touch, engine::Event* event)
         if (screenBox().containsPoint(touch->getLocation()) && !isHasDecoSelect) {
             isHasDecoSelect = true;
             m_touches.pushBack(touch);
-            // In front of the siblings of its own z.
-            if (getParent()) getParent()->reorderChild(this, getLocalZOrder());
+            grabbed();
             m_ghost->setVisible(true);
             if (event) event->stopPropagation();
             claimed = true;
@@ -137,6 +136,16 @@ void DecoSprite::touchEnded(Touch* touch, engine::Event* /*event*/)
     if (!m_touches.empty()) return;
     isHasDecoSelect = false;
     m_ghost->setVisible(false);
+    dropped();
+}
+
+void DecoSprite::grabbed()
+{
+    if (getParent()) getParent()->reorderChild(this, getLocalZOrder());
+}
+
+void DecoSprite::dropped()
+{
     if (!screenBox().intersectsRect(m_activeRect) && m_deleteCallback) m_deleteCallback(this);
 }
 

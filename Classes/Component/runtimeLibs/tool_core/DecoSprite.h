@@ -68,6 +68,10 @@ protected:
     DecoSprite() = default;
     ~DecoSprite() override;
 
+    // The first finger has taken the sprite: it comes in front of the siblings of its own z.
+    virtual void grabbed();
+    // The last finger is up: outside the active rectangle (screen space) the delete callback hears of it.
+    virtual void dropped();
     // The bounding box in the parent's space with its origin in screen space.
     engine::Rect screenBox() const;
     // Forgets every finger; clears the class-wide flag when this sprite held one.
