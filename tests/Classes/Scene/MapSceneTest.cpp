@@ -23,6 +23,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "minigame/GuidePopup.h"
 #include "minigame/MissionCfgManager.h"
 #include "minigame/PlayLayer.h"
 #include "rewards/GiftCenterProgressView.h"
@@ -507,8 +508,10 @@ TEST_F(Hub, TheMiniGamePopupStartsTheCandyGameOnceAndTheBarFollowsOnReturn)
     EXPECT_EQ(hub->getGamePopNode(), nullptr);
     engine::Scene* game = director->getRunningScene();
     ASSERT_NE(game, scene());
-    ASSERT_EQ(game->getChildrenCount(), 1);
+    // The board, and over it on the first visit the how-to-play guide.
+    ASSERT_EQ(game->getChildrenCount(), 2);
     EXPECT_NE(dynamic_cast<PlayLayer*>(game->getChildren().at(0)), nullptr);
+    EXPECT_NE(dynamic_cast<GuidePopup*>(game->getChildren().at(1)), nullptr);
     step(5);
 
     // Back from the candy game a level later.
