@@ -43,6 +43,8 @@ const char* TourStep::word() const
         return "enter";
     case Kind::Popup:
         return "popup";
+    case Kind::Seed:
+        return "seed";
     }
     return "";
 }
@@ -117,6 +119,13 @@ bool parseTour(const std::string& text, std::vector<TourStep>* steps, std::strin
             step.kind = TourStep::Kind::Popup;
             if (parts.size() != 2) return fail("popup takes a popup's class name");
             step.popup = parts[1];
+        } else if (command == "seed") {
+            step.kind = TourStep::Kind::Seed;
+            char* end = nullptr;
+            if (parts.size() == 2) step.seed = std::strtol(parts[1].c_str(), &end, 10);
+            if (parts.size() != 2 || parts[1].empty() || *end != '\0' || step.seed < 0) {
+                return fail("seed takes a whole number from 0");
+            }
         } else if (command == "back") {
             step.kind = TourStep::Kind::Back;
             if (parts.size() != 1) return fail("back takes nothing");

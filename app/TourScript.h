@@ -1,7 +1,7 @@
 #pragma once
-// The headless tour: a small text file of steps (waits, touches, back presses, scenes, popups) that the desktop
-// program plays on the headless stage, writing a screenshot after each step. The format is described
-// at the top of tour/launch.tour.
+// The headless tour: a small text file of steps (waits, touches, back presses, scenes, popups, a random
+// seed) that the desktop program plays on the headless stage, writing a screenshot after each step. The
+// format is described at the top of tour/launch.tour.
 
 #include <string>
 #include <vector>
@@ -17,7 +17,8 @@ struct TourStep {
         Up,
         Back,
         Enter,
-        Popup
+        Popup,
+        Seed
     };
 
     Kind kind = Kind::Wait;
@@ -29,6 +30,8 @@ struct TourStep {
     std::string scene;
     // Popup: the popup's class name ("GiftCenterLayer"...), opened over the current scene.
     std::string popup;
+    // Seed: the engine's random numbers start again from it, so what follows draws the same each run.
+    long seed = 0;
     // The line of the file, from 1.
     int line = 0;
 

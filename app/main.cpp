@@ -328,6 +328,9 @@ bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, 
         case TourStep::Kind::Enter:
             SceneEnter::getInstance()->enterScene(step.scene, SceneEnter::ADS_NONE);
             break;
+        case TourStep::Kind::Seed:
+            engine::seedRandom48(step.seed);
+            break;
         case TourStep::Kind::Popup:
             if (!PopupRegistry::open(step.popup)) {
                 engine::log("salon: line %d: no popup %s", step.line, printable(step.popup).c_str());

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Component/helper/LmHelper.h"
+#include "Component/ui/PopupRegistry.h"
 #include "LumoFramework/Localization.h"
 #include "LumoFramework/ScreenGlobals.h"
 #include "LumoFramework/ZembraLibrary/ads/NoBannerNode.h"
@@ -44,7 +45,6 @@
 namespace {
 
 const char* const kSheet = "candy.plist";
-const char* const kSheetTexture = "candy.pvr.ccz";
 const char* const kCellFrame = "bg_icon.png";
 const int kMovesCaptionId = 12030;
 const char* const kBonusSchedule = "sc_change";
@@ -122,6 +122,14 @@ void addParticles(engine::Node* parent, const std::string& file, const engine::V
     parent->addChild(particles, z);
 }
 
+// The tour opens the board as the hub does: pushed over the running scene.
+const bool g_registered = PopupRegistry::add("PlayLayer", [](engine::Node*) {
+    engine::Scene* board = PlayLayer::createScene();
+    if (!board) return false;
+    engine::Director::getInstance()->pushScene(board);
+    return true;
+});
+
 } // namespace
 
 engine::Scene* PlayLayer::createScene()
@@ -175,6 +183,7 @@ void PlayLayer::restartGame()
     m_nFlyingCount = 0;
     m_nArrivingCount = 0;
     m_bEndPopupShown = false;
+    m_bLevelWon = false;
     m_bBonusDone = false;
     m_vMissionIcons.clear();
     m_vStarMarks.clear();
@@ -203,7 +212,7 @@ void PlayLayer::restartGame()
         addChild(background, -1);
     }
 
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet, kSheetTexture);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
     // The renderer batches consecutive quads of one texture, so a plain parent keeps the board one draw.
     m_pSpriteBatch = engine::Node::create();
     addChild(m_pSpriteBatch);
@@ -496,38 +505,32 @@ bool joinsRun(CandySprite* neighbour, CandySprite* candy)
            !neighbour->getIgnoreCheck();
 }
 
-} // namespace
-
-void PlayLayer::getColChain(CandySprite* candy, std::list<CandySprite*>& chainList)
+// Appends the candy's neighbours of its colour one way from it (dRow, dCol), up to the first that is not.
+void walkRun(CandySprite** matrix, int width, int height, CandySprite* candy, int dRow, int dCol,
+             std::list<CandySprite*>& chainList)
 {
-    chainList.push_back(candy);
-    const int row = candy->getRow();
-    for (int col = candy->getCol() - 1; col >= 0; --col) {
-        CandySprite* neighbour = m_pMatrix[row * m_nWidth + col];
-        if (!joinsRun(neighbour, candy)) break;
-        chainList.push_back(neighbour);
-    }
-    for (int col = candy->getCol() + 1; col < m_nWidth; ++col) {
-        CandySprite* neighbour = m_pMatrix[row * m_nWidth + col];
+    for (int row = candy->getRow() + dRow, col = candy->getCol() + dCol;
+         row >= 0 && row < height && col >= 0 && col < width; row += dRow, col += dCol) {
+        CandySprite* neighbour = matrix[row * width + col];
         if (!joinsRun(neighbour, candy)) break;
         chainList.push_back(neighbour);
     }
 }
 
+} // namespace
+
+void PlayLayer::getColChain(CandySprite* candy, std::list<CandySprite*>& chainList)
+{
+    chainList.push_back(candy);
+    walkRun(m_pMatrix, m_nWidth, m_nHeight, candy, 0, -1, chainList);
+    walkRun(m_pMatrix, m_nWidth, m_nHeight, candy, 0, 1, chainList);
+}
+
 void PlayLayer::getRowChain(CandySprite* candy, std::list<CandySprite*>& chainList)
 {
     chainList.push_back(candy);
-    const int col = candy->getCol();
-    for (int row = candy->getRow() - 1; row >= 0; --row) {
-        CandySprite* neighbour = m_pMatrix[row * m_nWidth + col];
-        if (!joinsRun(neighbour, candy)) break;
-        chainList.push_back(neighbour);
-    }
-    for (int row = candy->getRow() + 1; row < m_nHeight; ++row) {
-        CandySprite* neighbour = m_pMatrix[row * m_nWidth + col];
-        if (!joinsRun(neighbour, candy)) break;
-        chainList.push_back(neighbour);
-    }
+    walkRun(m_pMatrix, m_nWidth, m_nHeight, candy, -1, 0, chainList);
+    walkRun(m_pMatrix, m_nWidth, m_nHeight, candy, 1, 0, chainList);
 }
 
 void PlayLayer::checkAndRemoveChain()
@@ -545,13 +548,14 @@ void PlayLayer::checkAndRemoveChain()
             if (m_pDestCandy->getDisplayMode() == DISPLAY_MODE_BOMB &&
                 candy->getImgIndex() == m_pSrcCandy->getImgIndex()) {
                 markRemove(candy);
-                m_pDestCandy->setIsNeedRemove(true);
+                // A second bomb is left to fire on its own when the pass reaches it.
+                if (candy->getDisplayMode() != DISPLAY_MODE_BOMB) m_pDestCandy->setIsNeedRemove(true);
                 continue;
             }
             if (m_pSrcCandy->getDisplayMode() == DISPLAY_MODE_BOMB &&
                 candy->getImgIndex() == m_pDestCandy->getImgIndex()) {
                 markRemove(candy);
-                m_pSrcCandy->setIsNeedRemove(true);
+                if (candy->getDisplayMode() != DISPLAY_MODE_BOMB) m_pSrcCandy->setIsNeedRemove(true);
                 continue;
             }
         }
@@ -929,12 +933,13 @@ void PlayLayer::update(float)
         return;
     }
     checkAndRemoveChain();
-    if (m_bAnimating || m_bNeedFillVacancies || m_nFlyingCount != 0) return;
-    // The move is judged only once every collected candy has landed and every marked candy is gone.
-    if (m_nArrivingCount > 0) return;
-    for (int i = 0; i < m_nWidth * m_nHeight; ++i) {
-        if (m_pMatrix[i] && m_pMatrix[i]->getIsNeedRemove()) return;
+    if (m_bAnimating || m_bNeedFillVacancies || m_nFlyingCount != 0) {
+        // A finger must not swap a candy that this pass has just set shrinking: its cell would be lost.
+        m_bTouchEnable = false;
+        return;
     }
+    // The move is judged only once every collected candy has landed and every marked candy is gone.
+    if (!isSettled()) return;
 
     if (m_nReportedSteps != m_nLeftSteps) {
         m_nReportedSteps = m_nLeftSteps;
@@ -948,6 +953,7 @@ void PlayLayer::update(float)
             checkSpecialCandyAndExplode();
         } else if (!m_bEndPopupShown) {
             m_bEndPopupShown = true;
+            m_bLevelWon = true;
             openEndPopup(true);
         }
         return;
@@ -1097,6 +1103,16 @@ void PlayLayer::restartCallFunc()
 }
 
 // ---- The test seam ----
+
+bool PlayLayer::isSettled() const
+{
+    if (!m_pMatrix || m_bAnimating || m_bNeedFillVacancies || m_nFlyingCount > 0 || m_nArrivingCount > 0) return false;
+    for (int i = 0; i < m_nWidth * m_nHeight; ++i) {
+        if (m_pMatrix[i] && (m_pMatrix[i]->getIsNeedRemove() || m_pMatrix[i]->getNumberOfRunningActions() > 0))
+            return false;
+    }
+    return true;
+}
 
 CandySprite* PlayLayer::getCandy(int row, int col) const
 {

@@ -99,6 +99,10 @@ public:
     bool isAnimating() const { return m_bAnimating; }
     bool isBoardReady() const { return m_pMatrix != nullptr && m_bMatrixDropped; }
     bool isEndPopupShown() const { return m_bEndPopupShown; }
+    // The end popup was opened for a win.
+    bool isLevelWon() const { return m_bLevelWon; }
+    // Nothing moves, no refill is due, every collected candy has landed and no candy waits for removal.
+    bool isSettled() const;
 
 private:
     PlayLayer() = default;
@@ -158,6 +162,7 @@ private:
     // Collected candies in the air (taken off, not yet arrived) and candies still shrinking: the move is
     // judged only when both are 0.
     int m_nArrivingCount = 0;
+    bool m_bLevelWon = false;
     // The first drop has run.
     bool m_bMatrixDropped = false;
     // The finger that picked the candy; a second finger is not claimed while it is down.

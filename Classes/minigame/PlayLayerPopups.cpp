@@ -1,28 +1,36 @@
 // The popups the board opens, kept apart from the board's rules.
-#include "engine/base/Log.h"
+#include "minigame/AddGameStepLayer.h"
+#include "minigame/EndGamePopup.h"
+#include "minigame/GameEffectsPopup.h"
+#include "minigame/GamePausePopup.h"
+#include "minigame/GuidePopup.h"
 #include "minigame/PlayLayer.h"
 
 void PlayLayer::openGuide()
 {
-    engine::log("PlayLayer: how-to-play guide");
+    GuidePopup::show();
 }
 
 void PlayLayer::openPause()
 {
-    engine::log("PlayLayer: pause");
+    GamePausePopup::show([this] { restartCallFunc(); });
 }
 
 void PlayLayer::openComboPraise(int combo)
 {
-    engine::log("PlayLayer: combo %d", combo);
+    GameEffectsPopup::show(combo);
 }
 
 engine::Node* PlayLayer::openExtraMovesOffer()
 {
-    return nullptr;
+    AddGameStepLayer* offer = AddGameStepLayer::create(false);
+    if (!offer) return nullptr;
+    addChild(offer);
+    offer->setResultCallback([this](bool watched) { onExtraMovesResult(watched); });
+    return offer;
 }
 
 void PlayLayer::openEndPopup(bool success)
 {
-    engine::log("PlayLayer: level %s with %d", success ? "won" : "lost", m_nTotalScore);
+    EndGamePopup::show(success, m_nTotalScore);
 }

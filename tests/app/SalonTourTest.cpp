@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,6 +78,50 @@ SalonRun runSalon(const std::vector<std::string>& args, const std::string& outpu
     return run;
 }
 
+// The default tour's steps, comments kept: one line each, as the program reads them.
+std::vector<std::string> tourSteps()
+{
+    std::vector<std::string> steps;
+    std::istringstream lines(readText(SALON_DEFAULT_TOUR));
+    for (std::string line; std::getline(lines, line);) {
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        steps.push_back(line.substr(start));
+    }
+    return steps;
+}
+
+std::string shotName(size_t index, const std::string& step)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%02zu-", index + 1);
+    return number + step.substr(0, step.find_first_of(" \t#")) + ".png";
+}
+
+// Every shot the default tour writes, in order: one per step, named by its number and kind.
+std::vector<std::string> tourShotNames()
+{
+    std::vector<std::string> steps = tourSteps(), names;
+    for (size_t i = 0; i < steps.size(); ++i) names.push_back(shotName(i, steps[i]));
+    return names;
+}
+
+// The shot after the one step whose comment holds the words ("shots/NN-kind.png"), so that new steps
+// elsewhere in the tour do not move what a check looks at.
+std::string tourShot(const std::string& words)
+{
+    std::vector<std::string> steps = tourSteps();
+    std::string found;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        size_t comment = steps[i].find('#');
+        if (comment == std::string::npos || steps[i].find(words, comment) == std::string::npos) continue;
+        EXPECT_TRUE(found.empty()) << "two tour steps say \"" << words << "\"";
+        found = "shots/" + shotName(i, steps[i]);
+    }
+    EXPECT_FALSE(found.empty()) << "no tour step says \"" << words << "\"";
+    return found;
+}
+
 std::string firstLine(const std::string& text)
 {
     return text.substr(0, text.find('\n'));
@@ -129,14 +174,10 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(_out.file("shots"))) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    ASSERT_EQ(names, (std::vector<std::string>{
-                         "01-wait.png", "02-wait.png",  "03-tap.png",  "04-back.png",  "05-enter.png", "06-wait.png",
-                         "07-wait.png", "08-popup.png", "09-wait.png", "10-tap.png",   "11-wait.png",  "12-popup.png",
-                         "13-wait.png", "14-back.png",  "15-wait.png", "16-popup.png", "17-wait.png",  "18-tap.png",
-                         "19-wait.png", "20-popup.png", "21-wait.png", "22-tap.png",   "23-wait.png",  "24-wait.png"}));
+    ASSERT_EQ(names, tourShotNames());
 
-    engine::Image* splash = engine::Image::createWithImageFile(_out.file("shots/01-wait.png"));
-    engine::Image* home = engine::Image::createWithImageFile(_out.file("shots/02-wait.png"));
+    engine::Image* splash = engine::Image::createWithImageFile(_out.file(tourShot("the logo fades in on white")));
+    engine::Image* home = engine::Image::createWithImageFile(_out.file(tourShot("handed over to the home screen")));
     ASSERT_NE(splash, nullptr);
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(splash->getWidth(), 320);
@@ -145,8 +186,9 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_FALSE(looksLikeTheSplash(home)) << "the splash has handed over";
 
     // Entering the hub goes through the loading screen (its pink backdrop), which then hands over.
-    engine::Image* loading = engine::Image::createWithImageFile(_out.file("shots/06-wait.png"));
-    engine::Image* hub = engine::Image::createWithImageFile(_out.file("shots/07-wait.png"));
+    engine::Image* loading =
+        engine::Image::createWithImageFile(_out.file(tourShot("the fade into the loading screen")));
+    engine::Image* hub = engine::Image::createWithImageFile(_out.file(tourShot("then the fade to the hub")));
     ASSERT_NE(loading, nullptr);
     ASSERT_NE(hub, nullptr);
     engine::Color4B backdrop = loading->getPixel(loading->getWidth() / 2, loading->getHeight() / 2);
@@ -156,9 +198,9 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
 
     // Over the hub the gift room comes in with its pink header, its close button takes it away, and the
     // free store comes in with its blue one.
-    engine::Image* room = engine::Image::createWithImageFile(_out.file("shots/09-wait.png"));
-    engine::Image* closed = engine::Image::createWithImageFile(_out.file("shots/11-wait.png"));
-    engine::Image* store = engine::Image::createWithImageFile(_out.file("shots/13-wait.png"));
+    engine::Image* room = engine::Image::createWithImageFile(_out.file(tourShot("the gift room has come in")));
+    engine::Image* closed = engine::Image::createWithImageFile(_out.file(tourShot("the room has gone")));
+    engine::Image* store = engine::Image::createWithImageFile(_out.file(tourShot("the free store has come in")));
     ASSERT_NE(room, nullptr);
     ASSERT_NE(closed, nullptr);
     ASSERT_NE(store, nullptr);
@@ -173,8 +215,9 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
         << "the hub again";
 
     // The bonus calendar comes in with its orange header; taking day 1 brings the pink reward popup.
-    engine::Image* calendar = engine::Image::createWithImageFile(_out.file("shots/17-wait.png"));
-    engine::Image* prize = engine::Image::createWithImageFile(_out.file("shots/19-wait.png"));
+    engine::Image* calendar = engine::Image::createWithImageFile(_out.file(tourShot("the bonus calendar has come in")));
+    engine::Image* prize =
+        engine::Image::createWithImageFile(_out.file(tourShot("the reward popup shows the day's prize")));
     ASSERT_NE(calendar, nullptr);
     ASSERT_NE(prize, nullptr);
     EXPECT_GT(strip(calendar).r, 200);
@@ -184,11 +227,11 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_GT(prizeStrip.r, prizeStrip.g + 60) << "pink";
 
     // The lucky wheel comes in with its purple header; its free spin ends on the prize popup.
-    engine::Image* wheel = engine::Image::createWithImageFile(_out.file("shots/21-wait.png"));
-    engine::Image* won = engine::Image::createWithImageFile(_out.file("shots/24-wait.png"));
+    engine::Image* wheel = engine::Image::createWithImageFile(_out.file(tourShot("the lucky wheel has come in")));
+    engine::Image* won = engine::Image::createWithImageFile(_out.file(tourShot("stopped under the pointer")));
     ASSERT_NE(wheel, nullptr);
     ASSERT_NE(won, nullptr);
-    engine::Image* turning = engine::Image::createWithImageFile(_out.file("shots/23-wait.png"));
+    engine::Image* turning = engine::Image::createWithImageFile(_out.file(tourShot("the wheel turns")));
     ASSERT_NE(turning, nullptr);
     // Left of the header's badge; the wheel stays on screen while it turns.
     for (engine::Image* shot : {wheel, turning}) {
@@ -199,6 +242,38 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     engine::Color4B wonStrip = won->getPixel(won->getWidth() / 3, won->getHeight() * 20 / 100);
     EXPECT_GT(wonStrip.r, 200);
     EXPECT_GT(wonStrip.r, wonStrip.g + 60) << "pink";
+
+    // A fresh hub; the girl picker on its lilac backdrop; the second girl chosen, whose brown hair the
+    // girl button then shows in place of the first girl's blond.
+    engine::Image* firstGirl = engine::Image::createWithImageFile(_out.file(tourShot("the hub with the first girl")));
+    engine::Image* picker = engine::Image::createWithImageFile(_out.file(tourShot("slid back to the first girl")));
+    engine::Image* secondGirl =
+        engine::Image::createWithImageFile(_out.file(tourShot("the hub again, with the second girl")));
+    ASSERT_NE(firstGirl, nullptr);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_NE(secondGirl, nullptr);
+    // The wall left of the middle, below the windows.
+    auto wall = [](engine::Image* shot) {
+        return shot->getPixel(shot->getWidth() * 22 / 100, shot->getHeight() * 46 / 100);
+    };
+    EXPECT_GT(wall(firstGirl).r, wall(firstGirl).b) << "the hub's pink room";
+    EXPECT_GT(wall(picker).b, wall(picker).r) << "the picker's lilac room";
+    EXPECT_GT(wall(secondGirl).r, wall(secondGirl).b) << "the hub again";
+    // The hair at the left of the girl button's face.
+    auto hair = [](engine::Image* shot) {
+        return shot->getPixel(shot->getWidth() * 42 / 640, shot->getHeight() * 140 / 960);
+    };
+    EXPECT_GT(hair(firstGirl).r, 200);
+    EXPECT_GT(hair(firstGirl).g, 160) << "blond";
+    EXPECT_LT(hair(secondGirl).r, 180) << "brown";
+
+    // The candy board of the seeded first drop: its bottom-left cell holds a pink triangle.
+    engine::Image* board = engine::Image::createWithImageFile(_out.file(tourShot("the board has settled")));
+    ASSERT_NE(board, nullptr);
+    engine::Color4B corner = board->getPixel(board->getWidth() * 107 / 640, board->getHeight() * (960 - 64) / 960);
+    EXPECT_GT(corner.r, 200);
+    EXPECT_GT(corner.b, 130);
+    EXPECT_LT(corner.g, 140) << "pink";
 
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));

@@ -16,10 +16,10 @@ TEST(TourScript, ReadsEveryKindOfStepWithCommentsAndBlankLines)
     std::vector<TourStep> steps;
     std::string error;
     ASSERT_TRUE(parseTour(
-        "# a tour\n\nwait 0.5   # the fade\n  tap 320 480\ndown 1 2\nmove -3 4.5\nup 5 6\nback\r\nenter MapScene\npopup GiftCenterLayer\n",
+        "# a tour\n\nwait 0.5   # the fade\n  tap 320 480\ndown 1 2\nmove -3 4.5\nup 5 6\nback\r\nenter MapScene\npopup GiftCenterLayer\nseed 29\n",
         &steps, &error))
         << error;
-    ASSERT_EQ(steps.size(), 8u);
+    ASSERT_EQ(steps.size(), 9u);
     EXPECT_EQ(steps[0].kind, Kind::Wait);
     EXPECT_FLOAT_EQ(steps[0].seconds, 0.5f);
     EXPECT_EQ(steps[0].line, 3);
@@ -37,6 +37,9 @@ TEST(TourScript, ReadsEveryKindOfStepWithCommentsAndBlankLines)
     EXPECT_EQ(steps[7].kind, Kind::Popup);
     EXPECT_EQ(steps[7].popup, "GiftCenterLayer");
     EXPECT_STREQ(steps[7].word(), "popup");
+    EXPECT_EQ(steps[8].kind, Kind::Seed);
+    EXPECT_EQ(steps[8].seed, 29);
+    EXPECT_STREQ(steps[8].word(), "seed");
 }
 
 TEST(TourScript, RefusesWhatIsNotAStepNamingTheLine)
@@ -59,6 +62,10 @@ TEST(TourScript, RefusesWhatIsNotAStepNamingTheLine)
         {"enter MapScene now", "line 1: enter takes a scene name"},
         {"popup", "line 1: popup takes a popup's class name"},
         {"popup GiftCenterLayer now", "line 1: popup takes a popup's class name"},
+        {"seed", "line 1: seed takes a whole number from 0"},
+        {"seed 1.5", "line 1: seed takes a whole number from 0"},
+        {"seed -3", "line 1: seed takes a whole number from 0"},
+        {"seed 3 4", "line 1: seed takes a whole number from 0"},
         {"", "the tour is empty"},
         {"# later\n\n", "the tour holds no steps"},
         {"wait 1\n\x1b[31m\\go", "line 2: unknown step \"\\x1b[31m\\x5cgo\""},

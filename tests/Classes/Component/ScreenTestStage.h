@@ -29,6 +29,17 @@ inline std::string screensFolder()
     return std::string(SALON_TEST_DATA_DIR) + "/screens/";
 }
 
+// The generated pack's folders in the order the game searches them, after the given folders.
+inline std::vector<std::string> packSearchPaths(std::vector<std::string> first)
+{
+    const std::string pack = std::string(SALON_ASSET_DIR) + "/";
+    for (const char* folder : {"res-normal-en/csbFile", "res-normal-en", "res-normal/csbFile", "res-normal/miniGame",
+                               "res-normal", "fonts"}) {
+        first.push_back(pack + folder);
+    }
+    return first;
+}
+
 class ScreenTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 160;

@@ -80,15 +80,7 @@ protected:
 
     std::vector<std::string> searchPaths() override
     {
-        const std::string pack = std::string(SALON_ASSET_DIR) + "/";
-        return {_files.path(),
-                tablesFolder(),
-                pack + "res-normal-en/csbFile",
-                pack + "res-normal-en",
-                pack + "res-normal/csbFile",
-                pack + "res-normal/miniGame",
-                pack + "res-normal",
-                pack + "fonts"};
+        return screens_test::packSearchPaths({_files.path(), tablesFolder()});
     }
 
     static void setCurrentGirl(int id)

@@ -319,6 +319,11 @@ TEST_F(SceneEnterTest, DialogAsksBeforeEnteringOrQuitting)
 TEST_F(SceneEnterTest, EachTypeFadesToItsOwnSceneForOneSecond)
 {
     SceneEnter::getInstance()->setSceneCollector(_savedCollector);
+    // The hub is built from the pack's layouts.
+    std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
+    for (const char* folder : {"/res-normal/csbFile", "/res-normal"})
+        paths.push_back(SALON_ASSET_DIR + std::string(folder));
+    engine::FileUtils::getInstance()->setSearchPaths(paths);
     struct Expected {
         SceneEnter::SceneType type;
         std::function<bool(engine::Node*)> isOfClass;

@@ -120,6 +120,19 @@ TEST_F(ScreenLayoutsInPack, EveryNameTheScreensLookUpIsThereAndLoadsCleanly)
          {"in", "out", "start", "standby"}},
         {"btn_freestore.csb", {}, {"btn_freestore"}, {"in", "standby"}},
         {"btn_raffle_ui.csb", {"lock_getfree"}, {"btn_raffle"}, {"in", "standby"}},
+        // The hub, its studio entry, its mini-game entry and popup, and the girl picker.
+        {"map.csb",
+         {"table_1", "giftsroom", "freestore", "Text_1"},
+         {"btn_home", "btn_model", "btn_setting", "btn_bonus", "btn_giftsroom", "btn_freestore"},
+         {"default", "in"}},
+        {"module.csb", {}, {"btn_cupcake"}, {"standby"}},
+        {"btn_gamelock.csb", {"game", "Text_1"}, {"btn_game"}, {"default", "in", "standby"}},
+        {"game_pop.csb", {}, {"btn_play", "btn_close"}, {"in", "out"}},
+        {"select_model.csb",
+         {"Panel_1", "Text_1_0", "Text_1_0_1", "Text_1_0_1_0", "txt", "name_txt", "age_txt", "like_txt", "stature_txt",
+          "weight_txt"},
+         {"btn_left", "btn_right", "btn_choose"},
+         {"in"}},
     };
     for (const PackLayout& layout : layouts) {
         SCOPED_TRACE(layout.file);
