@@ -68,13 +68,7 @@ bool GotCSBLayer::init(GiftType type, std::string icon, int quantity, bool, std:
         if (m_type == GiftTypeItem) picture->setScale(kItemScale);
     }
     playEffect("sounds/ui/magic.mp3");
-    if (m_pActionTimeLine) {
-        m_pActionTimeLine->setLastFrameCallFunc([this] {
-            m_pActionTimeLine->clearLastFrameCallFunc();
-            m_pActionTimeLine->play("standby", true);
-        });
-        m_pActionTimeLine->play("in", false);
-    }
+    playThenLoop("in", "standby");
     return true;
 }
 
@@ -114,16 +108,10 @@ void GotCSBLayer::onButtonClick(engine::Ref* sender, engine::ui::Widget::TouchEv
 
 void GotCSBLayer::clickBtnGet(bool doubled)
 {
-    if (!doubled && m_pActionTimeLine) {
-        m_pActionTimeLine->setLastFrameCallFunc([this] {
-            m_pActionTimeLine->clearLastFrameCallFunc();
-            if (auto* text = findViewByName<engine::ui::Text>(m_pRootNode, "quantity")) text->setVisible(false);
-            removeFromParent();
-        });
-        m_pActionTimeLine->play("getit", false);
-    } else if (!doubled) {
-        removeFromParent();
-    }
+    if (!doubled) removeAfterAnimation("getit");
+    // Both collect buttons may be pressed: the reward is given once.
+    if (m_bCollected) return;
+    m_bCollected = true;
     if (m_type == GiftTypeItem) {
         loadGetCSB();
         return;

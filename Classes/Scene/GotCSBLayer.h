@@ -36,7 +36,8 @@ public:
     void onRewardAdsStateChanged() override;
     virtual bool init(GiftType type, std::string icon, int quantity, bool flag, std::function<void()> onDone);
 
-    // Collects: "getit" then leaves (not doubled), and the item overlay at once.
+    // Collects: "getit" then leaves (not doubled), and the item overlay at once; only the first call
+    // gives the reward.
     void clickBtnGet(bool doubled);
     // The "get.csb" overlay with the item over the running scene; removes itself after "in".
     void loadGetCSB();
@@ -53,4 +54,5 @@ private:
     GiftType m_type = GiftTypeItem;
     std::string m_sIcon;
     std::function<void()> m_onDone;
+    bool m_bCollected = false;
 };

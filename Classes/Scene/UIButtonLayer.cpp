@@ -254,7 +254,7 @@ void UIButtonLayer::onButtonClick(engine::Ref* sender, engine::ui::Widget::Touch
         }
     } else if (name == "btn_setting") {
         playEffect(kClickSound);
-        SettingLayer::showInNode(this, std::function<void()>());
+        SettingLayer::showInNode(this, nullptr);
     }
     if (m_delegate) m_delegate(sender, type);
     lockForAWhile();

@@ -65,6 +65,12 @@ protected:
         ASSERT_TRUE(testing_support::writePicture(_assets.file("res-normal/bg/default/logo.png"), 32, 32,
                                                   [](int, int) { return engine::Color4B(0, 0, 255, 255); }));
         std::ofstream(_assets.file("res-normal/music.mp3")) << "music";
+        // The least home screen the splash can hand over to, and its music.
+        std::filesystem::create_directories(_assets.file("res-normal/csbFile"));
+        std::filesystem::create_directories(_assets.file("res-normal/sounds/bg"));
+        std::ofstream(_assets.file("res-normal/sounds/bg/Vuraza Zerud.mp3")) << "music";
+        std::ofstream(_assets.file("res-normal/csbFile/home_cn.csb"))
+            << R"({"version": 1, "node": {"kind": "Node", "name": "root"}})";
         engine::FileUtils* files = engine::FileUtils::getInstance();
         _savedRoot = files->getAssetRoot();
         files->setAssetRoot(_assets.path());

@@ -274,6 +274,31 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_GT(corner.r, 200);
     EXPECT_GT(corner.b, 130);
     EXPECT_LT(corner.g, 140) << "pink";
+    // The home screen again, then in Chinese after the settings' Chinese box: the title's ribbon carries
+    // the game's name in each language. The settings popup comes in with its purple header and goes.
+    engine::Image* homeEnglish =
+        engine::Image::createWithImageFile(_out.file(tourShot("stands at once on a later visit")));
+    engine::Image* settings = engine::Image::createWithImageFile(_out.file(tourShot("English chosen")));
+    engine::Image* homeChinese = engine::Image::createWithImageFile(_out.file(tourShot("the home screen in Chinese")));
+    engine::Image* settingsChinese =
+        engine::Image::createWithImageFile(_out.file(tourShot("the settings popup in Chinese")));
+    engine::Image* settingsClosed = engine::Image::createWithImageFile(_out.file(tourShot("the popup has gone")));
+    for (engine::Image* shot : {homeEnglish, settings, homeChinese, settingsChinese, settingsClosed})
+        ASSERT_NE(shot, nullptr);
+    int ribbonDifferences = 0;
+    for (int y = homeEnglish->getHeight() * 38 / 100; y < homeEnglish->getHeight() * 46 / 100; ++y) {
+        for (int x = 0; x < homeEnglish->getWidth(); ++x) {
+            ribbonDifferences += homeEnglish->getPixel(x, y) != homeChinese->getPixel(x, y);
+        }
+    }
+    EXPECT_GT(ribbonDifferences, 500) << "the title is in the other language";
+    // Left in the header, over the still wall of the home screen.
+    auto header = [](engine::Image* shot) { return shot->getPixel(shot->getWidth() * 3 / 20, shot->getHeight() / 5); };
+    for (engine::Image* shot : {settings, settingsChinese}) {
+        EXPECT_GT(header(shot).b, 200);
+        EXPECT_GT(header(shot).r, header(shot).g + 20) << "purple";
+    }
+    EXPECT_EQ(header(settingsClosed), header(homeChinese)) << "the popup has gone";
 
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));

@@ -56,6 +56,13 @@ const NamedFile kNamedFiles[] = {
     {"sounds/bg/Vuraza Zerud.mp3", false},
     {"sounds/ui/bt_play.mp3", false},
     {"sounds/ui/button2.mp3", false},
+    {"ui/home/title.png", true},
+    {"particle/play.plist", false},
+    {"particle/integralWall.plist", false},
+    // The settings popup and the rate-us prompt.
+    {"ui/rate/ask.png", true},
+    {"sounds/ui/bt_pop.mp3", false},
+    {"sounds/ui/close.mp3", false},
 };
 
 // Ids the launch, the hub, the settings popup and the reward screens take from the strings table.

@@ -15,6 +15,9 @@
 namespace {
 
 const int kRootZ = 100;
+// How long past its length a leaving animation may take before the screen goes without it.
+const float kLeaveGraceSeconds = 1.0f;
+const char* kLeaveKey = "StudioLayer.leave";
 
 } // namespace
 
@@ -212,9 +215,35 @@ void StudioLayer::removeAfterAnimation(const std::string& animation)
         removeFromParent();
         return;
     }
-    m_pActionTimeLine->setLastFrameCallFunc([this] {
+    m_pActionTimeLine->setLastFrameCallFunc([this] { leaveNow(); });
+    if (!m_pActionTimeLine->play(animation, false)) {
+        // The layout lacks the animation: the screen still goes.
+        engine::log("StudioLayer: no animation %s to leave with", animation.c_str());
+        leaveNow();
+        return;
+    }
+    // A timeline held up (its node's actions stopped, a pause) must not keep the screen for good.
+    const engine::editor::AnimationInfo info = m_pActionTimeLine->getAnimationInfo(animation);
+    const float speed = m_pActionTimeLine->getTimeSpeed() > 0 ? m_pActionTimeLine->getTimeSpeed() : 1.0f;
+    const float seconds = (info.endIndex - info.startIndex + 1) / (engine::editor::Timeline::kFramesPerSecond * speed);
+    scheduleOnce([this](float) { leaveNow(); }, seconds + kLeaveGraceSeconds, kLeaveKey);
+}
+
+void StudioLayer::playThenLoop(const std::string& once, const std::string& looped)
+{
+    if (!m_pActionTimeLine) return;
+    m_pActionTimeLine->setLastFrameCallFunc([this, looped] {
         m_pActionTimeLine->clearLastFrameCallFunc();
-        removeFromParent();
+        m_pActionTimeLine->play(looped, true);
     });
-    m_pActionTimeLine->play(animation, false);
+    if (m_pActionTimeLine->play(once, false)) return;
+    m_pActionTimeLine->clearLastFrameCallFunc();
+    m_pActionTimeLine->play(looped, true);
+}
+
+void StudioLayer::leaveNow()
+{
+    unschedule(kLeaveKey);
+    if (m_pActionTimeLine) m_pActionTimeLine->clearLastFrameCallFunc();
+    removeFromParent();
 }

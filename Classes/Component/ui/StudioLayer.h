@@ -86,8 +86,13 @@ protected:
     ~StudioLayer() override;
 
     // Plays the layout's animation once and leaves the parent at its last frame (at once without a
-    // timeline); the timeline's last-frame callback is replaced.
+    // timeline or that animation; at the latest a second after the animation's length); the
+    // timeline's last-frame callback is replaced.
     void removeAfterAnimation(const std::string& animation);
+    // Plays the animation once, then the other looped (at once when the layout lacks the first).
+    void playThenLoop(const std::string& once, const std::string& looped);
+    // Leaves the parent now, forgetting a pending leave.
+    void leaveNow();
 
     engine::Node* m_pRootNode = nullptr;
     engine::editor::Timeline* m_pActionTimeLine = nullptr;

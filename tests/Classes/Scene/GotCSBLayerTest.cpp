@@ -1,15 +1,18 @@
 // The shared reward popup: the amount and picture it shows, collecting (the item overlay at once, the
-// popup gone when "getit" ends), and a parent that listened for videos no longer hearing them.
+// popup gone when "getit" ends), a reward given once whichever collect buttons are pressed, a layout
+// that cannot play "getit" still closing, and a parent that listened for videos no longer hearing them.
 
 #include "Scene/GotCSBLayer.h"
 
 #include <gtest/gtest.h>
 
-#include "Classes/rewards/RewardsTestStage.h"
+#include "Classes/Scene/SharedScreensStage.h"
 #include "LumoFramework/ZembraLibrary/ads/RVRewardManager.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "rewards/UQCManager.h"
+#include "rewards/VirtualCurrencyLayer.h"
 
 namespace {
 
@@ -17,13 +20,8 @@ using TouchType = engine::ui::Widget::TouchEventType;
 
 class Listener : public engine::Node, public ZBRewardAdsDelegate {};
 
-class RewardPopup : public rewards_test::RewardScreenTest {
+class RewardPopup : public screens_test::SharedScreenTest {
 protected:
-    void TearDown() override
-    {
-        scene()->removeAllChildren();
-        RewardScreenTest::TearDown();
-    }
     engine::Node* overlay()
     {
         for (engine::Node* child : scene()->getChildren()) {
@@ -76,6 +74,77 @@ TEST_F(RewardPopup, AParentThatHeardVideosHearsThemNoMore)
     popup->onButtonClick(StudioLayer::findViewByName<engine::ui::Button>(popup->getRootNode(), "btn_ok"),
                          TouchType::ENDED);
     EXPECT_TRUE(RVRewardManager::getInstance()->getStoredDelegates().empty());
+}
+
+TEST_F(RewardPopup, BothCollectButtonsGiveTheRewardOnce)
+{
+    struct Case {
+        GiftType type;
+        std::vector<const char*> buttons;
+    };
+    const Case cases[] = {
+        {GiftTypeCurrency, {"btn_get", "btn_ok"}},
+        {GiftTypeCurrency, {"btn_get", "btn_get_1"}},
+        {GiftTypeItem, {"btn_get_1", "btn_ok"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.buttons[0] << " then " << c.buttons[1]);
+        UQCManager::getInstance()->setTotalVGC(0);
+        VirtualCurrencyLayer* bar = VirtualCurrencyLayer::create();
+        ASSERT_NE(bar, nullptr);
+        scene()->addChild(bar);
+        int done = 0;
+        GotCSBLayer* popup = GotCSBLayer::showGotCSBLayer(scene(), c.type, "", 4, false, [&] { ++done; });
+        ASSERT_NE(popup, nullptr);
+        step();
+        popup->retain();
+        for (const char* name : c.buttons) {
+            popup->onButtonClick(StudioLayer::findViewByName<engine::ui::Button>(popup->getRootNode(), name),
+                                 TouchType::ENDED);
+        }
+        int overlays = 0;
+        for (engine::Node* child : scene()->getChildren())
+            overlays += child->getLocalZOrder() == GotCSBLayer::kOverlayZOrder;
+        step(240);
+        EXPECT_EQ(popup->getParent(), nullptr);
+        popup->release();
+        if (c.type == GiftTypeCurrency) {
+            EXPECT_EQ(UQCManager::getInstance()->getTotalVGC(), 4) << "paid once";
+            EXPECT_EQ(done, 1);
+        } else {
+            EXPECT_EQ(overlays, 1) << "one item overlay";
+            EXPECT_EQ(UQCManager::getInstance()->getTotalVGC(), 0);
+        }
+        scene()->removeAllChildren();
+    }
+}
+
+TEST_F(RewardPopup, ALayoutWithoutGetitStillCloses)
+{
+    writeLayout("got.csb", R"({"version": 1, "node": {"kind": "Node", "name": "root", "children": [
+        {"kind": "Button", "name": "btn_get"}, {"kind": "Text", "name": "quantity"}]},
+        "timeline": {"duration": 10, "animations": [{"name": "in", "start": 0, "end": 5}]}})");
+    GotCSBLayer* popup = GotCSBLayer::showGotCSBLayer(scene(), GiftTypeItem, "", 1, false, nullptr);
+    ASSERT_NE(popup, nullptr);
+    step(10);
+    popup->retain();
+    popup->onButtonClick(StudioLayer::findViewByName<engine::ui::Button>(popup->getRootNode(), "btn_get"),
+                         TouchType::ENDED);
+    EXPECT_EQ(popup->getParent(), nullptr) << "no \"getit\" to wait for";
+    popup->release();
+}
+
+TEST_F(RewardPopup, AGetitThatNeverEndsDoesNotKeepThePopupForGood)
+{
+    GotCSBLayer* popup = GotCSBLayer::showGotCSBLayer(scene(), GiftTypeItem, "", 1, false, nullptr);
+    ASSERT_NE(popup, nullptr);
+    step();
+    popup->retain();
+    popup->clickBtnGet(false);
+    popup->getRootNode()->stopAllActions();
+    step(150);
+    EXPECT_EQ(popup->getParent(), nullptr);
+    popup->release();
 }
 
 } // namespace

@@ -640,8 +640,9 @@ TEST_F(Hub, IsEnteredFromEveryStudioAndTheHomeScreen)
         for (const engine::AudioCall& call : _audio->getCalls(engine::AudioCall::Kind::PlayMusic)) {
             music += call.path.find("Vuraza Zerud.mp3") != std::string::npos;
         }
-        // The studios here play no music of their own, so the hub's goes on from the first visit.
-        EXPECT_EQ(music, from == SceneEnter::HomeScene ? 1 : 0) << "the hub's music once it is on stage";
+        // The home screen starts the same tune, and the studios here play none of their own, so the
+        // hub's goes on without a restart.
+        EXPECT_EQ(music, 0) << "the hub's music is not started again";
         EXPECT_EQ(hub->getActionTimeLine()->getCurrentFrame(), 30) << "the layout's in has played";
         EXPECT_TRUE(engine::NotificationCenter::getInstance()->hasObserver(hub, "miniGameBackToMap"));
     }

@@ -279,6 +279,11 @@ float RVAudioUtil::getBgVolume()
     return m_bgVolume;
 }
 
+float RVAudioUtil::getEffectVolume()
+{
+    return m_effectVolume;
+}
+
 void RVAudioUtil::update(float dt)
 {
     m_updateCount += 1.0f;

@@ -67,6 +67,7 @@ public:
     bool getBgMusicState();
     bool getEffectState();
     float getBgVolume();
+    float getEffectVolume();
 
     // Counts calls; from the 240th on, each clears the voice-line mark.
     void update(float dt);

@@ -133,6 +133,18 @@ TEST_F(ScreenLayoutsInPack, EveryNameTheScreensLookUpIsThereAndLoadsCleanly)
           "weight_txt"},
          {"btn_left", "btn_right", "btn_choose"},
          {"in"}},
+        {"home_cn.csb",
+         {"bg", "title"},
+         {"btn_play", "btn_more", "btn_freegifts", "btn_forparents"},
+         {"in", "standby"}},
+        {"setting_cn.csb",
+         {"Text_7", "Text_7_0", "Text_7_1", "language", "btn_music", "btn_effect", "option_c", "option_e", "volume"},
+         {"btn_close", "btn_rateus", "btn_visitus"},
+         {"in", "out"}},
+        {"reputation.csb",
+         {"ask", "star_1", "star_5"},
+         {"btn_close", "btn_rateit", "btn_watch"},
+         {"in", "standby", "out"}},
     };
     for (const PackLayout& layout : layouts) {
         SCOPED_TRACE(layout.file);

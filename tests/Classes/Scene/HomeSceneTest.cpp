@@ -1,0 +1,140 @@
+// The home screen: "in" then "standby" on the first visit of the process and "standby" at once later,
+// the title voice once per installation, the music, the hidden more-games and free-gifts buttons, the
+// play button's touch lock (lifted when the screen goes), the privacy page, the back key's exit alert,
+// and a scene even without the layout.
+
+#include "Scene/HomeScene.h"
+
+#include <gtest/gtest.h>
+
+#include "Classes/Scene/SharedScreensStage.h"
+#include "Component/controller/SceneEnter.h"
+#include "LumoFramework/ZembraLibrary/ads/NoBannerNode.h"
+#include "depends/component/data/GameData.h"
+#include "editor/layout/Timeline.h"
+#include "engine/files/SettingsStore.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+using TouchType = engine::ui::Widget::TouchEventType;
+using testing_support::drainJavaCalls;
+
+// The touch lock's tag in the running scene.
+const int kLockTag = 34817;
+
+class Home : public screens_test::SharedScreenTest {
+protected:
+    void SetUp() override
+    {
+        SharedScreenTest::SetUp();
+        if (IsSkipped()) return;
+        // A voice line of an earlier test may still be marked playing.
+        step(300);
+        GameData::getInstance()->setFirstToHome(true);
+        GameData::getInstance()->m_bMapLeadVoicePending = false;
+        _savedScenes = SceneEnter::getInstance()->getSceneCollector();
+        // The play button's way to the hub goes nowhere here.
+        SceneEnter::getInstance()->setSceneCollector({});
+        _audio->clearCalls();
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped()) SceneEnter::getInstance()->setSceneCollector(_savedScenes);
+        SharedScreenTest::TearDown();
+    }
+    HomeScene* visit()
+    {
+        HomeScene* home = HomeScene::create();
+        if (home) scene()->addChild(home);
+        step();
+        return home;
+    }
+    std::map<SceneEnter::SceneType, SceneEnter::SceneCreator> _savedScenes;
+};
+
+TEST_F(Home, TheOpeningPlaysOnlyOnTheFirstVisitOfTheProcess)
+{
+    HomeScene* first = visit();
+    ASSERT_NE(first, nullptr);
+    engine::editor::Timeline* timeline = first->getActionTimeLine();
+    EXPECT_EQ(timeline->getStartFrame(), timeline->getAnimationInfo("in").startIndex);
+    EXPECT_FALSE(timeline->isLoop());
+    EXPECT_FALSE(GameData::getInstance()->getFirstToHome());
+    step(60);
+    EXPECT_EQ(timeline->getStartFrame(), timeline->getAnimationInfo("standby").startIndex);
+    EXPECT_TRUE(timeline->isLoop());
+    first->removeFromParent();
+
+    HomeScene* second = visit();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getActionTimeLine()->getStartFrame(),
+              second->getActionTimeLine()->getAnimationInfo("standby").startIndex);
+    EXPECT_TRUE(second->getActionTimeLine()->isLoop()) << "standby at once";
+}
+
+TEST_F(Home, TheTitleVoiceOncePerInstallationAndTheMusicEveryVisit)
+{
+    HomeScene* first = visit();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(playCount("sounds/voice/title.mp3"), 1);
+    EXPECT_NE(_audio->getMusicPath().find("sounds/bg/Vuraza Zerud.mp3"), std::string::npos);
+    EXPECT_TRUE(GameData::getInstance()->m_bMapLeadVoicePending) << "the hub may play its lead-in";
+    engine::SettingsStore::getInstance()->reload();
+    EXPECT_FALSE(engine::SettingsStore::getInstance()->getBoolForKey("isFirstInMapScene", true)) << "flushed";
+    first->removeFromParent();
+    step(300);
+    visit();
+    EXPECT_EQ(playCount("sounds/voice/title.mp3"), 1) << "not on a later visit";
+}
+
+TEST_F(Home, ButtonsTheJavaSideAndTheBackKey)
+{
+    HomeScene* home = visit();
+    ASSERT_NE(home, nullptr);
+    engine::Node* root = home->getRootNode();
+    EXPECT_FALSE(StudioLayer::findViewByName<engine::Node>(root, "btn_more")->isVisible()) << "no more-games page";
+    EXPECT_FALSE(StudioLayer::findViewByName<engine::Node>(root, "btn_freegifts")->isVisible());
+    EXPECT_NE(childOf<engine::ParticleSystem>(StudioLayer::findViewByName<engine::Node>(root, "btn_freegifts")),
+              nullptr);
+    EXPECT_NE(childOf<NoBannerNode>(home), nullptr);
+
+    drainJavaCalls();
+    home->onButtonClick(StudioLayer::findViewByName<engine::ui::Button>(root, "btn_forparents"), TouchType::ENDED);
+    EXPECT_EQ(playCount("sounds/ui/button2.mp3"), 1);
+    EXPECT_TRUE(home->onBackKeyDown()) << "always handled";
+    EXPECT_EQ(drainJavaCalls(), (std::vector<std::string>{"showPrivacy()", "popAlertDialog(确认退出游戏吗？, 取消)"}));
+    home->onButtonClick(StudioLayer::findViewByName<engine::ui::Button>(root, "btn_more"), TouchType::ENDED);
+    home->onButtonClick(StudioLayer::findViewByName<engine::ui::Button>(root, "btn_forparents"), TouchType::BEGAN);
+    EXPECT_EQ(drainJavaCalls(), std::vector<std::string>{}) << "the more button does nothing, and only ends count";
+}
+
+TEST_F(Home, PlayLocksTheSceneUntilTheScreenGoes)
+{
+    HomeScene* home = visit();
+    ASSERT_NE(home, nullptr);
+    auto* play = StudioLayer::findViewByName<engine::ui::Button>(home->getRootNode(), "btn_play");
+    home->onButtonClick(play, TouchType::ENDED);
+    EXPECT_EQ(playCount("sounds/ui/bt_play.mp3"), 1);
+    EXPECT_NE(scene()->getChildByTag(kLockTag), nullptr);
+    EXPECT_NE(childOf<engine::ParticleSystem>(play), nullptr);
+
+    // A second tap is swallowed by the lock.
+    step();
+    tap(play->convertToWorldSpace(engine::Vec2(play->getContentSize().width / 2, play->getContentSize().height / 2)));
+    EXPECT_EQ(playCount("sounds/ui/bt_play.mp3"), 1);
+
+    home->removeFromParent();
+    EXPECT_EQ(scene()->getChildByTag(kLockTag), nullptr) << "leaving lifts the lock";
+}
+
+TEST_F(Home, WithoutItsLayoutTheSceneIsStillMade)
+{
+    writeLayout("home_cn.csb", "[]");
+    engine::Scene* made = HomeScene::createScene();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(childOf<HomeScene>(made), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// The shared screens' tests: the rewards' stage (the generated pack, a fresh settings store, the real
+// Java side) with layouts a test writes over the pack's, and waits for what the Java side reports on
+// its own threads.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "Classes/rewards/RewardsTestStage.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace screens_test {
+
+class SharedScreenTest : public rewards_test::RewardScreenTest {
+protected:
+    void TearDown() override
+    {
+        engine::Director* director = engine::Director::getInstance();
+        if (director->getRunningScene() != scene()) {
+            director->replaceScene(scene());
+            step();
+        }
+        scene()->removeAllChildren();
+        RewardScreenTest::TearDown();
+    }
+
+    // A layout of this test, found before the pack's.
+    void writeLayout(const std::string& name, const std::string& json)
+    {
+        engine::FileUtils::getInstance()->writeStringToFile(json, _files.file(name));
+    }
+
+    // Runs frames until the condition holds (the Java side answers on its own threads); false after
+    // about five seconds.
+    bool runUntil(const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 500; ++i) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            step();
+        }
+        return condition();
+    }
+
+    // The first child of the node of that class.
+    template <class T>
+    static T* childOf(engine::Node* node)
+    {
+        if (!node) return nullptr;
+        for (engine::Node* child : node->getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    static int countOf(engine::Node* node)
+    {
+        int count = 0;
+        for (engine::Node* child : node->getChildren()) count += dynamic_cast<T*>(child) ? 1 : 0;
+        return count;
+    }
+    static engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
+};
+
+} // namespace screens_test
