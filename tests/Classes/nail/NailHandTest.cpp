@@ -143,7 +143,9 @@ TEST_F(NailHandTest, TapHintsGoOnlyFromTheFingersAlreadyDesigned)
     listen();
     hand->showClickPrompt();
     hand->showClickPrompt();
-    for (int finger = 1; finger <= 5; ++finger) EXPECT_EQ(hints(finger), 2) << finger;
+    for (int finger = 1; finger <= 5; ++finger) {
+        EXPECT_EQ(hints(finger), 2) << finger;
+    }
     engine::Node* hint = hand->getChildByTag(NailHand::kClickPromptTag + 3);
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->getPosition().fuzzyEquals(nailCentre(3), 0.01f));
@@ -151,13 +153,17 @@ TEST_F(NailHandTest, TapHintsGoOnlyFromTheFingersAlreadyDesigned)
     hand->setEventEnable(true);
     tapFinger(3);
     EXPECT_EQ(hints(3), 1) << "one hint goes per call";
-    for (int finger : {1, 2, 4, 5}) EXPECT_EQ(hints(finger), 2) << finger;
+    for (int finger : {1, 2, 4, 5}) {
+        EXPECT_EQ(hints(finger), 2) << finger;
+    }
 
     hand->setEventEnable(true);
     tapFinger(1);
     EXPECT_EQ(hints(1), 1);
     EXPECT_EQ(hints(3), 0) << "an entered finger loses a hint on every call";
-    for (int finger : {2, 4, 5}) EXPECT_EQ(hints(finger), 2) << finger;
+    for (int finger : {2, 4, 5}) {
+        EXPECT_EQ(hints(finger), 2) << finger;
+    }
 }
 
 TEST_F(NailHandTest, TheRingBoneShowsTheLastRingPicked)
@@ -175,7 +181,9 @@ TEST_F(NailHandTest, TheRingBoneShowsTheLastRingPicked)
 
 TEST_F(NailHandTest, AReportedIdentityFindsOnlyANailOfThisHand)
 {
-    for (NailItem* nail : hand->allFingers()) EXPECT_EQ(hand->getNailByIdentity(nail->getIdentity()), nail);
+    for (NailItem* nail : hand->allFingers()) {
+        EXPECT_EQ(hand->getNailByIdentity(nail->getIdentity()), nail);
+    }
     NailHand* other = NailHand::create();
     for (const std::string& text :
          {std::string(), std::string("0"), std::string("not a number"), other->allFingers()[0]->getIdentity(),

@@ -76,7 +76,9 @@ TEST_F(NailItemTest, ANewNailStacksItsLayersAndShowsOldPolish)
     ASSERT_EQ(clip->getChildren().size(), 5u);
     const engine::Node* backToFront[] = {nail->getBottom(), nail->getSmearNode(), nail->getPattern(), nail->getTop(),
                                          nail->getStickerLayer()};
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(clip->getChildren().at(i), backToFront[i]) << i;
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(clip->getChildren().at(i), backToFront[i]) << i;
+    }
     EXPECT_TRUE(shows(dynamic_cast<engine::Sprite*>(clip->getStencil()), nailPicture("nail_unremove", 1)));
     EXPECT_TRUE(shows(nail->getBottom(), nailPicture("nail_unremove", 1)));
     EXPECT_TRUE(shows(nail->getTop(), nailPicture("nail_unremove", 4)));
@@ -212,7 +214,9 @@ TEST_F(NailItemTest, ANewStickerFliesInFromBelowAndSettlesInTheMiddle)
     nail->addSticker(kSticker);
     NailItem::DecoPaths stickers = nail->getStickers();
     ASSERT_EQ(stickers.size(), 2u) << "two sprites of one picture";
-    for (const auto& entry : stickers) EXPECT_EQ(entry.second, kSticker);
+    for (const auto& entry : stickers) {
+        EXPECT_EQ(entry.second, kSticker);
+    }
     auto* first = dynamic_cast<NailDecoSprite*>(nail->getStickerLayer()->getChildren().at(0));
     auto* second = dynamic_cast<NailDecoSprite*>(nail->getStickerLayer()->getChildren().at(1));
     ASSERT_TRUE(first && second);
