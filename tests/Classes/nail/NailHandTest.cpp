@@ -82,8 +82,9 @@ TEST_F(NailHandTest, TheFiveNailsLieOnTheFingerTipsInFingerOrder)
         EXPECT_EQ(nail->getScaleY(), placements[i].scaleY) << i;
         EXPECT_EQ(nail->getRotation(), placements[i].rotation) << i;
     }
-    for (int outside : {0, 6})
+    for (int outside : {0, 6}) {
         EXPECT_EQ(hand->getFingerLayerByType(static_cast<NailHand::FingerType>(outside)), nullptr);
+    }
     EXPECT_FALSE(hand->isEventEnable());
 }
 
