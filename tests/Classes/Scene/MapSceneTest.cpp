@@ -640,9 +640,10 @@ TEST_F(Hub, IsEnteredFromEveryStudioAndTheHomeScreen)
         for (const engine::AudioCall& call : _audio->getCalls(engine::AudioCall::Kind::PlayMusic)) {
             music += call.path.find("Vuraza Zerud.mp3") != std::string::npos;
         }
-        // The home screen starts the same tune, and the studios here play none of their own, so the
-        // hub's goes on without a restart.
-        EXPECT_EQ(music, 0) << "the hub's music is not started again";
+        // The home screen starts the same tune; the makeup and dress-up studios play music of their own,
+        // so the hub starts its music again after them; the other studios here play none.
+        const bool ownMusic = from == SceneEnter::MakeUpScene || from == SceneEnter::DressUpScene;
+        EXPECT_EQ(music, ownMusic ? 1 : 0) << "the hub's music once it is on stage";
         EXPECT_EQ(hub->getActionTimeLine()->getCurrentFrame(), 30) << "the layout's in has played";
         EXPECT_TRUE(engine::NotificationCenter::getInstance()->hasObserver(hub, "miniGameBackToMap"));
     }
