@@ -29,7 +29,6 @@
 #include "skeleton/TexturedAttachment.h"
 #include "skeleton/TrackEntry.h"
 #include "support/ImageCompare.h"
-#include "support/LogCapture.h"
 #include "support/PictureFixtures.h"
 
 namespace {
@@ -48,12 +47,16 @@ protected:
         if (IsSkipped()) return;
         GameData::getInstance()->clearIndexData();
         GameData::getInstance()->setModeId(1);
+        // The clothes and icon folders are named from the pack's root ("res-normal/content/dress/...").
+        _savedRoot = engine::FileUtils::getInstance()->getAssetRoot();
+        engine::FileUtils::getInstance()->setAssetRoot(SALON_ASSET_DIR);
         srand48(3);
     }
 
     void TearDown() override
     {
         if (!IsSkipped() && _studio) _studio->removeFromParent();
+        engine::FileUtils::getInstance()->setAssetRoot(_savedRoot);
         RewardScreenTest::TearDown();
     }
 
@@ -100,7 +103,7 @@ protected:
     {
         auto* button = DressUpScene::findViewByName<engine::ui::Button>(_studio->getButtonLayer()->getRootNode(), name);
         ASSERT_NE(button, nullptr) << name;
-        _studio->uiClick(button, engine::ui::Widget::TouchEventType::ENDED);
+        _studio->getButtonLayer()->onClick(button, engine::ui::Widget::TouchEventType::ENDED);
         _clock.run(stage(), 40);
     }
 
@@ -123,6 +126,7 @@ protected:
     int score() { return _studio->getGiftProgress() ? _studio->getGiftProgress()->getScore() : -1; }
 
     DressUpScene* _studio = nullptr;
+    std::string _savedRoot;
     screens_test::TestClock _clock{rewards_test::kNoonMillis};
 };
 
@@ -131,17 +135,26 @@ TEST_F(DressUpSceneTest, EveryTabShowsTheIconsOfItsFolder)
     ASSERT_NE(open(), nullptr);
     ASSERT_NE(_studio->getGridView(), nullptr);
     EXPECT_EQ(_studio->getAdapter()->getType(), "top") << "the first tab's grid at the start";
-    for (const char* name : DressUpScene::kTabs) {
+    // "top" is selected at the start: the other tabs first, then back to it.
+    std::vector<std::string> order(DressUpScene::kTabs.begin() + 1, DressUpScene::kTabs.end());
+    order.push_back(DressUpScene::kTabs.front());
+    for (const std::string& name : order) {
         SCOPED_TRACE(name);
         chooseTab(name);
         EXPECT_EQ(_studio->getCurrentTab(), name);
         EXPECT_EQ(_studio->getAdapter()->getType(), name);
         const std::string root = DressUpScene::dressRootPathFor(name);
-        const int files = FileUtility::getImgFileCount(root + "/" + name + "/icon");
-        EXPECT_EQ(static_cast<int>(_studio->getGridView()->getItems().size()), files);
-        if (root == DressLayer::kDressRoot) EXPECT_GE(files, 2) << "the pack's own clothes";
+        const std::string folder = root + "/" + name + "/icon";
+        // Icons 1 to the folder's file count, a number without its picture left out.
+        const int files = FileUtility::getImgFileCount(folder);
+        int icons = 0;
+        for (int n = 1; n <= files; ++n)
+            icons += engine::FileUtils::getInstance()->isFileExist(folder + "/" + std::to_string(n) + ".png");
+        EXPECT_EQ(static_cast<int>(_studio->getGridView()->getItems().size()), icons);
+        if (root == DressLayer::kDressRoot) EXPECT_GE(icons, 2) << "the pack's own clothes";
         int selected = 0;
         for (const char* other : DressUpScene::kTabs) selected += tab(other)->isSelected();
+        EXPECT_TRUE(tab(name)->isSelected());
         EXPECT_EQ(selected, 1) << "one tab at a time";
         EXPECT_FALSE(_studio->isGridSwapping()) << "the swap has ended";
     }
@@ -347,7 +360,7 @@ TEST_F(DressUpSceneTest, ADressedGirlLooksAsHerReference)
     chooseTab("shoes");
     click("btn_done");
     _studio->getSkeleton()->clearTracks();
-    _studio->getSkeleton()->setToSetupPose();
+    _studio->getSkeleton()->setBonesToSetupPose();
     // The studio's girl and background only: the bars are the pack's pictures.
     _studio->getUILayer()->setVisible(false);
     for (engine::Node* child : _studio->getSkeleton()->getChildren()) child->setVisible(false);
