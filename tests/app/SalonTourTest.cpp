@@ -196,6 +196,16 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_GT(backdrop.r, backdrop.g) << "pink";
     EXPECT_NE(hub->getPixel(hub->getWidth() / 2, hub->getHeight() / 2), backdrop) << "the loading screen has gone";
 
+    // On this first visit the hub's tour dims it and steps through its controls; through the spotlight
+    // that follows, the girl button opens the picker, and its back button leaves a hub without guides.
+    engine::Image* toured =
+        engine::Image::createWithImageFile(_out.file(tourShot("the whole hub dimmed, the welcome words")));
+    engine::Image* guideless = engine::Image::createWithImageFile(_out.file(tourShot("the hub, without guides")));
+    ASSERT_NE(toured, nullptr);
+    ASSERT_NE(guideless, nullptr);
+    auto upper = [](engine::Image* shot) { return shot->getPixel(shot->getWidth() / 2, shot->getHeight() * 30 / 100); };
+    EXPECT_LT(upper(toured).r + 60, upper(guideless).r) << "dimmed";
+
     // Over the hub the gift room comes in with its pink header, its close button takes it away, and the
     // free store comes in with its blue one.
     engine::Image* room = engine::Image::createWithImageFile(_out.file(tourShot("the gift room has come in")));
@@ -211,7 +221,7 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_GT(strip(store).b, 200);
     EXPECT_GT(strip(store).b, strip(store).r + 60) << "blue";
     EXPECT_EQ(closed->getPixel(closed->getWidth() / 2, closed->getHeight() / 2),
-              hub->getPixel(hub->getWidth() / 2, hub->getHeight() / 2))
+              guideless->getPixel(guideless->getWidth() / 2, guideless->getHeight() / 2))
         << "the hub again";
 
     // The bonus calendar comes in with its orange header; taking day 1 brings the pink reward popup.
