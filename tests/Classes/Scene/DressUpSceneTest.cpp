@@ -151,7 +151,9 @@ TEST_F(DressUpSceneTest, EveryTabShowsTheIconsOfItsFolder)
         for (int n = 1; n <= files; ++n)
             icons += engine::FileUtils::getInstance()->isFileExist(folder + "/" + std::to_string(n) + ".png");
         EXPECT_EQ(static_cast<int>(_studio->getGridView()->getItems().size()), icons);
-        if (root == DressLayer::kDressRoot) EXPECT_GE(icons, 2) << "the pack's own clothes";
+        if (root == DressLayer::kDressRoot) {
+            EXPECT_GE(icons, 2) << "the pack's own clothes";
+        }
         int selected = 0;
         for (const char* other : DressUpScene::kTabs) selected += tab(other)->isSelected();
         EXPECT_TRUE(tab(name)->isSelected());
@@ -166,14 +168,18 @@ TEST_F(DressUpSceneTest, APickDressesItsSlotsAndADressExcludesTopAndBottoms)
     // A fresh girl: her own top, bottoms and hair, the rest hidden.
     EXPECT_EQ(alpha("top_1"), 1.0f);
     EXPECT_EQ(alpha("bottoms_1"), 1.0f);
-    for (const char* hidden : DressUpScene::kHiddenSlots) EXPECT_EQ(alpha(hidden), 0.0f) << hidden;
+    for (const char* hidden : DressUpScene::kHiddenSlots) {
+        EXPECT_EQ(alpha(hidden), 0.0f) << hidden;
+    }
 
     chooseTab("dress");
     pick(1);
     EXPECT_TRUE(wears("dress_1", kDress + "dress/1_1.png"));
     EXPECT_TRUE(wears("dress_4", kDress + "dress/1_4.png"));
     EXPECT_EQ(alpha("dress_2"), 0.0f) << "a part the item lacks is hidden";
-    for (const char* off : {"top_1", "top_2", "bottoms_1", "bottoms_2"}) EXPECT_EQ(alpha(off), 0.0f) << off;
+    for (const char* off : {"top_1", "top_2", "bottoms_1", "bottoms_2"}) {
+        EXPECT_EQ(alpha(off), 0.0f) << off;
+    }
     EXPECT_EQ(GameData::getInstance()->getIndexByType("dress"), 1);
     EXPECT_EQ(RoleManager::getInstance()->getClothType(), "dress");
 
@@ -184,7 +190,9 @@ TEST_F(DressUpSceneTest, APickDressesItsSlotsAndADressExcludesTopAndBottoms)
     EXPECT_TRUE(wears("top_3", kDress + "top/3_3.png"));
     EXPECT_EQ(alpha("top_4"), 0.0f);
     EXPECT_TRUE(wears("bottoms_1", kDress + "bottoms/101_1.png")) << "girl 1's own bottoms: none chosen";
-    for (int n = 1; n <= 7; ++n) EXPECT_EQ(alpha("dress_" + std::to_string(n)), 0.0f) << n;
+    for (int n = 1; n <= 7; ++n) {
+        EXPECT_EQ(alpha("dress_" + std::to_string(n)), 0.0f) << n;
+    }
     EXPECT_EQ(RoleManager::getInstance()->getClothType(), "top");
 
     chooseTab("shoes");
@@ -273,8 +281,12 @@ TEST_F(DressUpSceneTest, TheNextVisitPutsTheOutfitBackByTheLastClothType)
         // A new run: nothing of this one in memory, the saved record only.
         GameData::getInstance()->clearIndexData();
         ASSERT_NE(open(), nullptr);
-        for (const auto& [slot, picture] : c.worn) EXPECT_TRUE(wears(slot, kDress + picture)) << slot;
-        for (const char* slot : c.hidden) EXPECT_EQ(alpha(slot), 0.0f) << slot;
+        for (const auto& [slot, picture] : c.worn) {
+            EXPECT_TRUE(wears(slot, kDress + picture)) << slot;
+        }
+        for (const char* slot : c.hidden) {
+            EXPECT_EQ(alpha(slot), 0.0f) << slot;
+        }
         EXPECT_EQ(_studio->getCurrentTab(), "top") << "a new visit starts on the first tab";
         leave();
     }
