@@ -173,8 +173,11 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
 
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(_out.file("shots"))) names.push_back(entry.path().filename());
+    // Sorted as text on both sides: past step 99 the numbers grow a digit.
+    std::vector<std::string> expected = tourShotNames();
     std::sort(names.begin(), names.end());
-    ASSERT_EQ(names, tourShotNames());
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(names, expected);
 
     engine::Image* splash = engine::Image::createWithImageFile(_out.file(tourShot("the logo fades in on white")));
     engine::Image* home = engine::Image::createWithImageFile(_out.file(tourShot("handed over to the home screen")));
