@@ -173,9 +173,9 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
 
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(_out.file("shots"))) names.push_back(entry.path().filename());
-    // Sorted as text on both sides: past step 99 the numbers grow a digit.
-    std::vector<std::string> expected = tourShotNames();
     std::sort(names.begin(), names.end());
+    // Sorted as text, as the folder's names are: past 99 steps the numbers grow a digit.
+    std::vector<std::string> expected = tourShotNames();
     std::sort(expected.begin(), expected.end());
     ASSERT_EQ(names, expected);
 
@@ -312,6 +312,30 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
         EXPECT_GT(header(shot).r, header(shot).g + 20) << "purple";
     }
     EXPECT_EQ(header(settingsClosed), header(homeChinese)) << "the popup has gone";
+
+    // Over a fresh hub the candy game's popups: the guide's pink card, the pause popup's blue one, the
+    // won level's banner with its smiling candy and then its gold score card.
+    engine::Image* guide = engine::Image::createWithImageFile(_out.file(tourShot("the how-to-play guide has come in")));
+    engine::Image* pause = engine::Image::createWithImageFile(_out.file(tourShot("the pause popup waits")));
+    engine::Image* banner = engine::Image::createWithImageFile(_out.file(tourShot("the success banner drops in")));
+    engine::Image* card =
+        engine::Image::createWithImageFile(_out.file(tourShot("the score card with its three stars")));
+    ASSERT_NE(guide, nullptr);
+    ASSERT_NE(pause, nullptr);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(card, nullptr);
+    engine::Color4B guideStrip = guide->getPixel(guide->getWidth() / 6, guide->getHeight() * 20 / 100);
+    EXPECT_GT(guideStrip.r, 200);
+    EXPECT_GT(guideStrip.r, guideStrip.g + 60) << "pink";
+    engine::Color4B pauseStrip = pause->getPixel(pause->getWidth() / 4, pause->getHeight() * 28 / 100);
+    EXPECT_GT(pauseStrip.b, 200);
+    EXPECT_GT(pauseStrip.b, pauseStrip.r + 60) << "blue";
+    for (engine::Color4B gold : {banner->getPixel(banner->getWidth() / 2, banner->getHeight() / 2),
+                                 card->getPixel(card->getWidth() / 6, card->getHeight() * 22 / 100)}) {
+        EXPECT_GT(gold.r, 200);
+        EXPECT_GT(gold.g, 180);
+        EXPECT_LT(gold.b, 120) << "gold";
+    }
 
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));
