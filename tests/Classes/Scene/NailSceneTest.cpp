@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 
 #include "Classes/Scene/SharedScreensStage.h"
 #include "Component/controller/SceneEnter.h"
@@ -22,7 +22,6 @@
 #include "nail/NailItem.h"
 #include "nail/NailPhotoLayer.h"
 #include "rewards/GiftCenterProgressView.h"
-#include "support/LogCapture.h"
 
 namespace {
 
@@ -176,7 +175,9 @@ TEST_F(NailSceneTest, ALogicDoneNamingNoNailOrComingOutOfTurnChangesNothing)
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kLogicDoneEvent, nullptr);
     for (NailItem* nail : all) EXPECT_FALSE(nail->getNailClip());
     EXPECT_EQ(salon->getFullHandToolIndex(), 2);
-    EXPECT_TRUE(log.contains("no nail 12345"));
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("no nail 12345") != std::string::npos; }));
 
     // The salon can still be left.
     EXPECT_TRUE(salon->onBackKeyDown());
@@ -188,7 +189,8 @@ TEST_F(NailSceneTest, ACareTableWithFewerToolsOpensTheGridEarlier)
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->createDirectory(_files.file("content"));
     files->createDirectory(_files.file("content/Nail"));
-    const std::string full = files->getStringFromFile(files->fullPathForFilename(NailScene::kCareToolTable));
+    const std::string full =
+        files->getStringFromFile(std::string(SALON_ASSET_DIR) + "/res-normal/" + NailScene::kCareToolTable);
     // The header and the remover's row only.
     const size_t second = full.find('\n', full.find('\n') + 1);
     files->writeStringToFile(full.substr(0, second + 1), _files.file(NailScene::kCareToolTable));
