@@ -133,7 +133,9 @@ TEST_F(AssetPackTest, PreloadedSoundFoldersHoldSounds)
             SCOPED_TRACE(std::string(language) + ": " + folder);
             std::vector<std::string> sounds = FileUtility::getSoundFileName(folder);
             ASSERT_FALSE(sounds.empty());
-            for (const std::string& sound : sounds) EXPECT_TRUE(FileUtils::getInstance()->isFileExist(sound)) << sound;
+            for (const std::string& sound : sounds) {
+                EXPECT_TRUE(FileUtils::getInstance()->isFileExist(sound)) << sound;
+            }
         }
         std::vector<std::string> ui = FileUtility::getSoundFileName("sounds/ui");
         EXPECT_NE(std::find(ui.begin(), ui.end(), "sounds/ui/bt_common.mp3"), ui.end());
@@ -177,7 +179,9 @@ TEST_F(AssetPackTest, EveryScreenStringHasBothTextsOnce)
         bool chineseHasHan = false;
         for (char32_t c : engine::utf8ToUtf32(chinese)) chineseHasHan |= (c >= 0x4E00 && c <= 0x9FFF);
         EXPECT_TRUE(chineseHasHan) << chinese;
-        for (char32_t c : engine::utf8ToUtf32(english)) EXPECT_LT(c, 0x80u) << english;
+        for (char32_t c : engine::utf8ToUtf32(english)) {
+            EXPECT_LT(c, 0x80u) << english;
+        }
     }
     EXPECT_TRUE(log.empty()) << log.front();
 

@@ -90,10 +90,16 @@ TEST_F(DressSkeletonTest, EveryNameTheStudiosLookUpIsThere)
     std::set<std::string> slots;
     for (const auto& slot : data->getSlots()) slots.insert(slot.name);
     for (const auto& [type, count] : kTypeSlots) {
-        for (int n = 1; n <= count; ++n) EXPECT_TRUE(slots.count(slotName(type, n))) << slotName(type, n);
-        for (int n = count + 1; n <= count + 5; ++n) EXPECT_FALSE(slots.count(slotName(type, n))) << slotName(type, n);
+        for (int n = 1; n <= count; ++n) {
+            EXPECT_TRUE(slots.count(slotName(type, n))) << slotName(type, n);
+        }
+        for (int n = count + 1; n <= count + 5; ++n) {
+            EXPECT_FALSE(slots.count(slotName(type, n))) << slotName(type, n);
+        }
     }
-    for (const char* name : kHiddenAtFirst) EXPECT_TRUE(slots.count(name)) << name;
+    for (const char* name : kHiddenAtFirst) {
+        EXPECT_TRUE(slots.count(name)) << name;
+    }
 
     // Every slot shows a region in every girl's skin: pictures put on a slot need an attachment to take
     // them, and a region stretches them over its whole rectangle.

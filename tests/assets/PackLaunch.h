@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "LumoFramework/Localization.h"
 #include "engine/app/Application.h"
@@ -31,6 +32,13 @@ inline void launchPackIn(const std::string& language, const std::string& writabl
     localization->setSearchPaths({"/csbFile", "/content", "/miniGame"});
     localization->loadResouce();
     ASSERT_EQ(files->getSearchPaths().front(), "res-normal-" + language);
+}
+
+// Back to the search paths the test had before it launched, with no language forced.
+inline void leavePack(const std::vector<std::string>& searchPaths)
+{
+    engine::Application::setLanguageOverride("");
+    engine::FileUtils::getInstance()->setSearchPaths(searchPaths);
 }
 
 } // namespace assets_test

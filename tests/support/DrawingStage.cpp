@@ -1,9 +1,12 @@
 #include "support/DrawingStage.h"
 
+#include "editor/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace testing_support {
 
@@ -30,6 +33,13 @@ engine::Image* DrawingStage::drawImage()
 {
     _stage.step();
     return _stage.readImage();
+}
+
+void forgetStagePictures()
+{
+    engine::armature::ArmatureDataManager::getInstance()->removeAllArmatureFileInfo();
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    engine::TextureCache::getInstance()->removeAllTextures();
 }
 
 } // namespace testing_support

@@ -41,4 +41,8 @@ private:
     engine::Scene* _scene = nullptr;
 };
 
+// Armature files, sprite frames and textures belong to the stage's GL context, which ends with the
+// test: forgets them all.
+void forgetStagePictures();
+
 } // namespace testing_support

@@ -184,7 +184,9 @@ TEST_F(Hub, BuildsTheLayoutTheTableTheGameButtonTheBarAndTheDefaultGirl)
     EXPECT_EQ(hub->getDressModel()->getName(), MapScene::kDressModelName);
     EXPECT_EQ(hub->getDressModel()->getLocalZOrder(), 50);
     EXPECT_EQ(skinOf(hub), "1");
-    for (const char* slot : kDefaultHidden) EXPECT_EQ(alpha(hub, slot), 0.0f) << slot;
+    for (const char* slot : kDefaultHidden) {
+        EXPECT_EQ(alpha(hub, slot), 0.0f) << slot;
+    }
     EXPECT_EQ(alpha(hub, "top_1"), 1.0f) << "no record: nothing else changes";
     EXPECT_TRUE(named(hub->getMapSkeleton(), "cake_name").empty());
     EXPECT_EQ(named(hub->getMapSkeleton(), "layer_cake").size(), 1u) << "the empty place still leads on";
@@ -424,7 +426,9 @@ TEST_F(Hub, ThePickerOpensOnTheLastPageSlidesToTheFirstAndChooses)
     ASSERT_NE(pages, nullptr);
     ASSERT_EQ(pages->getPageCount(), 4u);
     EXPECT_EQ(pages->getCurrentPageIndex(), 3) << "opens on the last page";
-    for (size_t i = 0; i < 4; ++i) EXPECT_NE(pages->getPages().at(i)->getChildByName("model"), nullptr);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NE(pages->getPages().at(i)->getChildByName("model"), nullptr);
+    }
     EXPECT_EQ(pages->getPages().at(0)->getChildByName("model")->getChildrenCount(), 1) << "the light on girl 1";
     EXPECT_EQ(pages->getPages().at(1)->getChildByName("model")->getChildrenCount(), 0);
     step(60);
@@ -546,7 +550,9 @@ TEST_P(DamagedRecord, GivesTheDefaultGirl)
     MapScene* hub = build();
     ASSERT_NE(hub, nullptr);
     ASSERT_NE(hub->getDressModel(), nullptr);
-    for (const char* slot : kDefaultHidden) EXPECT_EQ(alpha(hub, slot), 0.0f) << slot;
+    for (const char* slot : kDefaultHidden) {
+        EXPECT_EQ(alpha(hub, slot), 0.0f) << slot;
+    }
     EXPECT_TRUE(named(hub->getMapSkeleton(), "cake_name").empty());
     LogCapture log;
     press(hub->getModuleButton(3));

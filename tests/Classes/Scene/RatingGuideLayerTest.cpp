@@ -90,7 +90,9 @@ TEST_F(RatePrompt, OnceClosedItStaysAwayThisRun)
     EXPECT_EQ(playCount("sounds/ui/bt_common.mp3"), 1);
     step(20);
     EXPECT_EQ(countOf<RatingGuideLayer>(scene()), 0) << "gone after \"out\"";
-    for (int visit = 0; visit < 3; ++visit) EXPECT_EQ(RatingGuideLayer::showInNode(scene(), 0), nullptr);
+    for (int visit = 0; visit < 3; ++visit) {
+        EXPECT_EQ(RatingGuideLayer::showInNode(scene(), 0), nullptr);
+    }
 }
 
 TEST_F(RatePrompt, TheRatingPageButtonNeitherClosesNorRewards)

@@ -168,7 +168,9 @@ TEST_F(ScreenLayoutsInPack, EveryNameTheScreensLookUpIsThereAndLoadsCleanly)
             ASSERT_NE(button, nullptr) << name;
             EXPECT_NE(button->getNormalPicture()->getTexture(), nullptr) << name;
         }
-        for (const std::string& name : layout.animations) EXPECT_TRUE(timeline->isAnimationInfoExists(name)) << name;
+        for (const std::string& name : layout.animations) {
+            EXPECT_TRUE(timeline->isAnimationInfoExists(name)) << name;
+        }
         if (std::string(layout.file) == "got.csb") {
             EXPECT_NE(engine::editor::findNodeByName(root, "gift_candie"), nullptr);
         }

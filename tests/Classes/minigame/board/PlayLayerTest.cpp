@@ -239,8 +239,12 @@ TEST_F(Board_, AStripedCandyClearsItsRowAndFiresTheSpecialsItHits)
     drag(1, 2, -1, 0);
     ASSERT_TRUE(stepUntil([this] { return markedCount(_layer) > 0; }));
     EXPECT_EQ(14, markedCount(_layer));
-    for (int col = 0; col < PlayLayer::kWidth; ++col) EXPECT_TRUE(_layer->getCandy(0, col)->getIsNeedRemove()) << col;
-    for (int row = 0; row < PlayLayer::kHeight; ++row) EXPECT_TRUE(_layer->getCandy(row, 5)->getIsNeedRemove()) << row;
+    for (int col = 0; col < PlayLayer::kWidth; ++col) {
+        EXPECT_TRUE(_layer->getCandy(0, col)->getIsNeedRemove()) << col;
+    }
+    for (int row = 0; row < PlayLayer::kHeight; ++row) {
+        EXPECT_TRUE(_layer->getCandy(row, 5)->getIsNeedRemove()) << row;
+    }
     EXPECT_EQ(scoreOf(14), _layer->getTotalScore());
     // The holes stay until the flashes end.
     ASSERT_TRUE(stepUntil([this] { return emptyCells(_layer) == 14; }));
@@ -258,7 +262,9 @@ TEST_F(Board_, AReMadeStripedCandyFiresItsOldStripeAndStays)
     EXPECT_EQ(6, markedCount(_layer));
     EXPECT_EQ('1', cellText(_layer->getCandy(0, 2)));
     EXPECT_FALSE(_layer->getCandy(0, 2)->getIsNeedRemove());
-    for (int col : {0, 1, 3, 4, 5, 6}) EXPECT_TRUE(_layer->getCandy(0, col)->getIsNeedRemove()) << col;
+    for (int col : {0, 1, 3, 4, 5, 6}) {
+        EXPECT_TRUE(_layer->getCandy(0, col)->getIsNeedRemove()) << col;
+    }
 }
 
 TEST_F(Board_, MissionsCountWhenTheCandiesArriveAtTheirIcons)
@@ -370,7 +376,9 @@ TEST_F(Board_, TheLastMoveWithAMissionOpenEndsInFailureWhenNoOfferCanBeMade)
     EXPECT_EQ(0, _layer->getLeftSteps());
     EXPECT_EQ(27, _layer->getMissionLeft(1));
     // No video can be shown, so no offer stays on the board: the failure popup is over the scene.
-    for (engine::Node* child : _layer->getChildren()) EXPECT_EQ(nullptr, dynamic_cast<AddGameStepLayer*>(child));
+    for (engine::Node* child : _layer->getChildren()) {
+        EXPECT_EQ(nullptr, dynamic_cast<AddGameStepLayer*>(child));
+    }
     bool popupShown = false;
     for (engine::Node* child : scene()->getChildren()) popupShown = popupShown || dynamic_cast<EndGamePopup*>(child);
     EXPECT_TRUE(popupShown);

@@ -49,10 +49,7 @@ protected:
     void TearDown() override
     {
         if (!_stage.isReady()) return;
-        engine::armature::ArmatureDataManager::getInstance()->removeAllArmatureFileInfo();
-        // Textures belong to this stage's GL context, which ends with the test.
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
+        testing_support::forgetStagePictures();
         engine::FileUtils::getInstance()->setSearchPaths(_savedSearchPaths);
         engine::AutoreleasePool::getInstance().drain();
     }
