@@ -646,9 +646,9 @@ TEST_F(Hub, IsEnteredFromEveryStudioAndTheHomeScreen)
         for (const engine::AudioCall& call : _audio->getCalls(engine::AudioCall::Kind::PlayMusic)) {
             music += call.path.find("Vuraza Zerud.mp3") != std::string::npos;
         }
-        // The home screen starts the same tune, and the studios here play none of their own, so the
-        // hub's goes on without a restart.
-        EXPECT_EQ(music, 0) << "the hub's music is not started again";
+        // The home screen starts the same tune, and the studios here but the nail salon play none of
+        // their own, so the hub's goes on without a restart; after the salon's tune it starts again.
+        EXPECT_EQ(music, from == SceneEnter::NailScene ? 1 : 0) << "the hub's music is started only after another";
         EXPECT_EQ(hub->getActionTimeLine()->getCurrentFrame(), 30) << "the layout's in has played";
         EXPECT_TRUE(engine::NotificationCenter::getInstance()->hasObserver(hub, "miniGameBackToMap"));
     }

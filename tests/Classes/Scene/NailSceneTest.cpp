@@ -143,7 +143,9 @@ TEST_F(NailSceneTest, TheClipperAndTheBufferEndTheCareWithThreeCandies)
     EXPECT_EQ(salon->getFullHandToolIndex(), 3);
     EXPECT_EQ(candies(salon), 2);
     step(kSecond + 10);
-    for (NailItem* nail : all) EXPECT_TRUE(nail->getNailBuffing());
+    for (NailItem* nail : all) {
+        EXPECT_TRUE(nail->getNailBuffing());
+    }
     EXPECT_EQ(salon->getFullHandToolIndex(), 4);
     EXPECT_EQ(candies(salon), 3);
     EXPECT_EQ(salon->getFullHandTools()[2]->getParent(), nullptr);
@@ -173,7 +175,9 @@ TEST_F(NailSceneTest, ALogicDoneNamingNoNailOrComingOutOfTurnChangesNothing)
     sendLogicDone("12345");
     sendLogicDone("");
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kLogicDoneEvent, nullptr);
-    for (NailItem* nail : all) EXPECT_FALSE(nail->getNailClip());
+    for (NailItem* nail : all) {
+        EXPECT_FALSE(nail->getNailClip());
+    }
     EXPECT_EQ(salon->getFullHandToolIndex(), 2);
     const std::vector<std::string> lines = log.lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
@@ -229,7 +233,9 @@ TEST_F(NailSceneTest, TheSkipEndsTheCareWithoutCandies)
     EXPECT_EQ(salon->getFullHandTools()[0]->getParent(), salon->getContentLayer());
 
     salon->uiClick(skip, engine::ui::Widget::TouchEventType::ENDED);
-    for (Tool* tool : salon->getFullHandTools()) EXPECT_EQ(tool->getParent(), nullptr);
+    for (Tool* tool : salon->getFullHandTools()) {
+        EXPECT_EQ(tool->getParent(), nullptr);
+    }
     EXPECT_EQ(skip->getName(), "btn_next");
     EXPECT_FALSE(skip->isVisible());
     EXPECT_FALSE(hasPrompt(salon));
@@ -237,7 +243,9 @@ TEST_F(NailSceneTest, TheSkipEndsTheCareWithoutCandies)
     // Clean flags set later do not bring a care tool back.
     for (NailItem* nail : nails(salon)) nail->setNailCleanSuccess(true);
     salon->toolEnd(nullptr);
-    for (Tool* tool : salon->getFullHandTools()) EXPECT_EQ(tool->getParent(), nullptr);
+    for (Tool* tool : salon->getFullHandTools()) {
+        EXPECT_EQ(tool->getParent(), nullptr);
+    }
     EXPECT_EQ(candies(salon), 0);
 }
 
@@ -362,7 +370,9 @@ TEST_F(NailSceneTest, ATappedFingerIsZoomedOntoAndLeftAgain)
 TEST_F(NailSceneTest, TheZoomAnglesFollowTheFingers)
 {
     const float expected[] = {25.0f, 7.0f, -4.0f, -16.0f, -43.0f};
-    for (int finger = 1; finger <= 5; ++finger) EXPECT_FLOAT_EQ(NailScene::zoomAngle(finger), expected[finger - 1]);
+    for (int finger = 1; finger <= 5; ++finger) {
+        EXPECT_FLOAT_EQ(NailScene::zoomAngle(finger), expected[finger - 1]);
+    }
     EXPECT_FLOAT_EQ(NailScene::zoomAngle(0), 0.0f);
     EXPECT_FLOAT_EQ(NailScene::zoomAngle(6), 0.0f);
 }
