@@ -16,9 +16,9 @@ function(salon_add_test_folder DIR)
   if(rel MATCHES "^(platform|assets)(/|$)")
     target_link_libraries(${target} PRIVATE platform_internals)
   endif()
-  # Tests of the effect and logic library create classes by name: they need every registration the
+  # Tests of the effect and logic library, and of the studios, create classes by name: they need every registration the
   # game's static initialisers make, so the game is linked whole-archive there.
-  if(rel MATCHES "^Classes/Component/(runtimeLibs/tool_effect|effect)(/|$)")
+  if(rel MATCHES "^Classes/(Component/(runtimeLibs/tool_effect|effect)|depends/module/makeup|Scene)(/|$)")
     set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_game WHOLE_ARCHIVE)
   endif()
   gtest_discover_tests(${target} TEST_LIST ${target}_TESTS DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

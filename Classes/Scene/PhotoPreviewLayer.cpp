@@ -147,8 +147,9 @@ void PhotoPreviewLayer::onButtonClick(engine::Ref* sender, engine::ui::Widget::T
             return;
         }
         if (GameData::getInstance()->m_bShareAllowed) {
-            RVSocialNetwork::getInstance()->setOnSocialNeworkResult(
-                [this](int result) { onSocialNeworkResult(result); });
+            // The Java thread may call this after the popup has gone: only the address travels.
+            PhotoPreviewLayer* popup = this;
+            RVSocialNetwork::getInstance()->setOnSocialNeworkResult([popup](int) { postShareResult(popup); });
         }
         RVSocialNetwork::getInstance()->shareWithImage(m_pImage);
     }
@@ -174,7 +175,11 @@ void PhotoPreviewLayer::saveToAlbum(engine::ui::Widget* saveButton)
 
 void PhotoPreviewLayer::onSocialNeworkResult(int)
 {
-    PhotoPreviewLayer* popup = this;
+    postShareResult(this);
+}
+
+void PhotoPreviewLayer::postShareResult(PhotoPreviewLayer* popup)
+{
     engine::Director::getInstance()->getScheduler()->performFunctionInGLThread([popup] {
         GameData::getInstance()->m_bShareAllowed = false;
         GameData::getInstance()->delayResetShareStatus();

@@ -47,6 +47,8 @@ protected:
     ~PhotoPreviewLayer() override;
 
 private:
+    // Posts the GL-thread half for the popup, which by then may have gone (then only the flag changes).
+    static void postShareResult(PhotoPreviewLayer* popup);
     // Unlocks what the close button locked and removes the popup; once.
     void finishClose();
     void unlockLockedScene();

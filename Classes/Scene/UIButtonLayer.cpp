@@ -166,15 +166,10 @@ bool UIButtonLayer::onBackKeyDown()
     return false;
 }
 
-void UIButtonLayer::onEnter()
-{
-    StudioLayer::onEnter();
-}
-
 void UIButtonLayer::onExit()
 {
     // The pending unlocks stop with the bar: the scene it locked must not stay locked for good.
-    stopActionByTag(kUnlockActionTag);
+    stopAllActionsByTag(kUnlockActionTag);
     unlockLockedScene();
     StudioLayer::onExit();
 }
@@ -264,9 +259,9 @@ void UIButtonLayer::onButtonClick(engine::Ref* sender, engine::ui::Widget::Touch
 void UIButtonLayer::onCheckBoxClick(engine::Ref* sender, engine::ui::CheckBox::EventType type)
 {
     auto* box = dynamic_cast<engine::ui::CheckBox*>(sender);
-    if (!box || box->getName() != "fold" || !m_pActionTimeLine) return;
+    if (!box || box->getName() != "fold") return;
     const bool open = type == engine::ui::CheckBox::EventType::SELECTED;
-    m_pActionTimeLine->play(open ? "btn_fold_open" : "btn_fold_unfold", false);
+    if (m_pActionTimeLine) m_pActionTimeLine->play(open ? "btn_fold_open" : "btn_fold_unfold", false);
     playEffect(kFolderSound);
 }
 
@@ -340,7 +335,7 @@ void UIButtonLayer::showPhotoFrame()
 {
     if (m_pLogo && !m_captureLayers.empty() && m_captureLayers.back()) {
         const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        m_pLogo->removeFromParent();
+        if (m_pLogo->getParent()) m_pLogo->removeFromParent();
         m_pLogo->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
         m_pLogo->setScale(kLogoScale);
         m_pLogo->setPosition(visible.width - kLogoMargin, kLogoMargin);

@@ -85,7 +85,6 @@ public:
     engine::ui::Button* getCameraButton() const { return m_pCameraButton; }
 
     bool onBackKeyDown() override;
-    void onEnter() override;
     void onExit() override;
     void onButtonClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type) override;
     void onCheckBoxClick(engine::Ref* sender, engine::ui::CheckBox::EventType type) override;

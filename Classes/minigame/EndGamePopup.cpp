@@ -14,6 +14,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "minigame/CandyPopupLayout.h"
 #include "minigame/MissionCfgManager.h"
+#include "minigame/PlayLayer.h"
 
 const char* const CSB_FILE_ANI_SUCESSS = "ending_complete.csb";
 const char* const CSB_FILE_ANI_FAILED = "ending_defeated.csb";
@@ -33,14 +34,6 @@ const float kFireworksZOrder = 10;
 const char* const kFireworks[] = {"fw_921.plist", "fw_831.plist"};
 // Star sounds, counted from the card's opening.
 const float kStarDelays[] = {0.7f, 1.15f, 1.65f};
-
-// The board scene that replaces this one: the level the manager now gives, in the same challenge.
-engine::Scene* newBoardScene(const CustomLevelConfig& config)
-{
-    (void)config;
-    engine::log("EndGamePopup: no board to start");
-    return nullptr;
-}
 
 } // namespace
 
@@ -187,7 +180,8 @@ void EndGamePopup::dismiss()
         // Kept to the end of this step: removing the popup may release it.
         retain();
         const CustomLevelConfig challenge = *MissionCfgManager::getInstance()->getCustomLevelConfig();
-        if (engine::Scene* board = newBoardScene(challenge)) engine::Director::getInstance()->replaceScene(board);
+        // A new board at the level the manager now gives, in the same challenge.
+        engine::Director::getInstance()->replaceScene(PlayLayer::createSceneWithCustomConfig(challenge));
         removeFromParent();
         release();
     };

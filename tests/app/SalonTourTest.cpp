@@ -174,7 +174,10 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(_out.file("shots"))) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    ASSERT_EQ(names, tourShotNames());
+    // Sorted as text, as the folder's names are: past 99 steps the numbers grow a digit.
+    std::vector<std::string> expected = tourShotNames();
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(names, expected);
 
     engine::Image* splash = engine::Image::createWithImageFile(_out.file(tourShot("the logo fades in on white")));
     engine::Image* home = engine::Image::createWithImageFile(_out.file(tourShot("handed over to the home screen")));
@@ -196,6 +199,16 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_GT(backdrop.r, backdrop.g) << "pink";
     EXPECT_NE(hub->getPixel(hub->getWidth() / 2, hub->getHeight() / 2), backdrop) << "the loading screen has gone";
 
+    // On this first visit the hub's tour dims it and steps through its controls; through the spotlight
+    // that follows, the girl button opens the picker, and its back button leaves a hub without guides.
+    engine::Image* toured =
+        engine::Image::createWithImageFile(_out.file(tourShot("the whole hub dimmed, the welcome words")));
+    engine::Image* guideless = engine::Image::createWithImageFile(_out.file(tourShot("the hub, without guides")));
+    ASSERT_NE(toured, nullptr);
+    ASSERT_NE(guideless, nullptr);
+    auto upper = [](engine::Image* shot) { return shot->getPixel(shot->getWidth() / 2, shot->getHeight() * 30 / 100); };
+    EXPECT_LT(upper(toured).r + 60, upper(guideless).r) << "dimmed";
+
     // Over the hub the gift room comes in with its pink header, its close button takes it away, and the
     // free store comes in with its blue one.
     engine::Image* room = engine::Image::createWithImageFile(_out.file(tourShot("the gift room has come in")));
@@ -211,7 +224,7 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_GT(strip(store).b, 200);
     EXPECT_GT(strip(store).b, strip(store).r + 60) << "blue";
     EXPECT_EQ(closed->getPixel(closed->getWidth() / 2, closed->getHeight() / 2),
-              hub->getPixel(hub->getWidth() / 2, hub->getHeight() / 2))
+              guideless->getPixel(guideless->getWidth() / 2, guideless->getHeight() / 2))
         << "the hub again";
 
     // The bonus calendar comes in with its orange header; taking day 1 brings the pink reward popup.
@@ -299,6 +312,30 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
         EXPECT_GT(header(shot).r, header(shot).g + 20) << "purple";
     }
     EXPECT_EQ(header(settingsClosed), header(homeChinese)) << "the popup has gone";
+
+    // Over a fresh hub the candy game's popups: the guide's pink card, the pause popup's blue one, the
+    // won level's banner with its smiling candy and then its gold score card.
+    engine::Image* guide = engine::Image::createWithImageFile(_out.file(tourShot("the how-to-play guide has come in")));
+    engine::Image* pause = engine::Image::createWithImageFile(_out.file(tourShot("the pause popup waits")));
+    engine::Image* banner = engine::Image::createWithImageFile(_out.file(tourShot("the success banner drops in")));
+    engine::Image* card =
+        engine::Image::createWithImageFile(_out.file(tourShot("the score card with its three stars")));
+    ASSERT_NE(guide, nullptr);
+    ASSERT_NE(pause, nullptr);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(card, nullptr);
+    engine::Color4B guideStrip = guide->getPixel(guide->getWidth() / 6, guide->getHeight() * 20 / 100);
+    EXPECT_GT(guideStrip.r, 200);
+    EXPECT_GT(guideStrip.r, guideStrip.g + 60) << "pink";
+    engine::Color4B pauseStrip = pause->getPixel(pause->getWidth() / 4, pause->getHeight() * 28 / 100);
+    EXPECT_GT(pauseStrip.b, 200);
+    EXPECT_GT(pauseStrip.b, pauseStrip.r + 60) << "blue";
+    for (engine::Color4B gold : {banner->getPixel(banner->getWidth() / 2, banner->getHeight() / 2),
+                                 card->getPixel(card->getWidth() / 6, card->getHeight() * 22 / 100)}) {
+        EXPECT_GT(gold.r, 200);
+        EXPECT_GT(gold.g, 180);
+        EXPECT_LT(gold.b, 120) << "gold";
+    }
 
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));

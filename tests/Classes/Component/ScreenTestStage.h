@@ -1,5 +1,5 @@
 #pragma once
-// The screens' tests on a headless stage of 160 x 240 points with a running scene: the layouts of
+// The screens' tests on a headless stage of 160 x 240 points (or another size) with a running scene: the layouts of
 // tests/data/screens, the sounds they name (empty files in a temporary folder searched first, so the
 // silent audio backend records their plays), audio switched on, and the wall clock driven by the test.
 
@@ -45,7 +45,8 @@ protected:
     static constexpr int kWidth = 160;
     static constexpr int kHeight = 240;
 
-    ScreenTest() : _stage(kWidth, kHeight)
+    // Studio tests run at the design size of 640 x 960.
+    explicit ScreenTest(int width = kWidth, int height = kHeight) : _stage(width, height), _size(width, height)
     {
         _scene = engine::Scene::create();
         _scene->retain();
@@ -67,7 +68,7 @@ protected:
         _audio = engine::AudioEngine::getInstance()->useSilentBackend();
         RVAudioUtil::getInstance()->openAllAudio();
         _savedScreenSize = lumoFramework::SCREEN_SIZE;
-        lumoFramework::SCREEN_SIZE = engine::Size(kWidth, kHeight);
+        lumoFramework::SCREEN_SIZE = _size;
         _audio->clearCalls();
         // The scene comes on stage.
         step();
@@ -106,6 +107,7 @@ protected:
     }
 
     engine::HeadlessStage _stage;
+    engine::Size _size;
     engine::Scene* _scene = nullptr;
     testing_support::TempDir _files;
     engine::SilentAudioBackend* _audio = nullptr;

@@ -60,6 +60,8 @@ protected:
         strings->loadResouce();
         engine::SettingsStore::getInstance()->reload();
         engine::SettingsStore::getInstance()->setStringForKey("languageCode", "en");
+        // The hub itself, not the first visit's tour over it.
+        engine::SettingsStore::getInstance()->setBoolForKey("ShowGameGuide", false);
         _savedScreen = lumoFramework::SCREEN_SIZE;
         lumoFramework::SCREEN_SIZE = engine::Size(640, 960);
         engine::setTimeOverrideMillis(1780000000000LL);

@@ -23,6 +23,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "minigame/GuidePopup.h"
 #include "minigame/MissionCfgManager.h"
 #include "minigame/PlayLayer.h"
 #include "rewards/GiftCenterProgressView.h"
@@ -507,8 +508,10 @@ TEST_F(Hub, TheMiniGamePopupStartsTheCandyGameOnceAndTheBarFollowsOnReturn)
     EXPECT_EQ(hub->getGamePopNode(), nullptr);
     engine::Scene* game = director->getRunningScene();
     ASSERT_NE(game, scene());
-    ASSERT_EQ(game->getChildrenCount(), 1);
+    // The board, and over it on the first visit the how-to-play guide.
+    ASSERT_EQ(game->getChildrenCount(), 2);
     EXPECT_NE(dynamic_cast<PlayLayer*>(game->getChildren().at(0)), nullptr);
+    EXPECT_NE(dynamic_cast<GuidePopup*>(game->getChildren().at(1)), nullptr);
     step(5);
 
     // Back from the candy game a level later.
@@ -646,9 +649,10 @@ TEST_F(Hub, IsEnteredFromEveryStudioAndTheHomeScreen)
         for (const engine::AudioCall& call : _audio->getCalls(engine::AudioCall::Kind::PlayMusic)) {
             music += call.path.find("Vuraza Zerud.mp3") != std::string::npos;
         }
-        // The home screen starts the same tune, and the studios here but the nail salon play none of
-        // their own, so the hub's goes on without a restart; after the salon's tune it starts again.
-        EXPECT_EQ(music, from == SceneEnter::NailScene ? 1 : 0) << "the hub's music is started only after another";
+        // The makeup studio and the nail salon play music of their own, so the hub starts its tune again
+        // after them; the home screen plays the same tune, and the other studios here play none.
+        const bool ownTune = from == SceneEnter::MakeUpScene || from == SceneEnter::NailScene;
+        EXPECT_EQ(music, ownTune ? 1 : 0) << "the hub's music once it is on stage";
         EXPECT_EQ(hub->getActionTimeLine()->getCurrentFrame(), 30) << "the layout's in has played";
         EXPECT_TRUE(engine::NotificationCenter::getInstance()->hasObserver(hub, "miniGameBackToMap"));
     }

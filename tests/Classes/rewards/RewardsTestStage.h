@@ -62,6 +62,8 @@ inline const std::string& tablesFolder()
 
 class RewardScreenTest : public screens_test::ScreenTest {
 protected:
+    using ScreenTest::ScreenTest;
+
     void SetUp() override
     {
         // The localization, built once, sets search paths of its own, which the screens' stage then

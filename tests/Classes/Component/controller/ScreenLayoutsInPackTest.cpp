@@ -88,6 +88,14 @@ TEST_F(ScreenLayoutsInPack, EveryNameTheScreensLookUpIsThereAndLoadsCleanly)
          {"btn_rateit", "btn_rateit_0", "btn_cloes"},
          {"exit"}},
         {ZembraLoadingScene::kLayoutFile, {"logo"}, {}, {"in"}},
+        // The studios' button bar: the forward button is "btn_next" until a studio renames it "btn_done".
+        {"btn_ui.csb",
+         {"save", "Text_1"},
+         {"btn_next", "btn_map", "btn_collect", "btn_setting"},
+         {"default", "btn_in", "btn_out", "btn_fold_open", "btn_fold_unfold"}},
+        {"photos.csb", {"Panel_1", "logo_2"}, {"btn_save", "btn_share", "btn_close"}, {"in", "out"}},
+        {"guidance.csb", {"Text_1"}, {}, {"in", "out"}},
+        {"hand_1.csb", {}, {}, {"hand_standby"}},
         {"freestore.csb",
          {"Panel_1", "freestore_1", "freestore_2", "freestore_3", "icon", "Text_1", "Text_2", "LoadingBar_1", "Panel_2",
           "time", "minute", "sec", "introduce"},
@@ -175,6 +183,19 @@ TEST_F(ScreenLayoutsInPack, EveryNameTheScreensLookUpIsThereAndLoadsCleanly)
             EXPECT_NE(engine::editor::findNodeByName(root, "gift_candie"), nullptr);
         }
     }
+}
+
+TEST_F(ScreenLayoutsInPack, ThePicturesTheBarThePreviewAndTheGuidesNameLoad)
+{
+    for (const char* file :
+         {"assets_ld/public/photos/btn_photos.png", "assets_ld/public/photos/logo.png",
+          "assets_ld/public/button/btn_back.png", "assets_ld/public/button/btn_next.png",
+          "assets_ld/public/button/btn_map.png", "assets_ld/public/button/btn_done.png",
+          "assets_ld/public/guideMask.png", "content/public/shade.png", "content/public/shade_box.png"}) {
+        EXPECT_NE(engine::Sprite::create(file), nullptr) << file;
+    }
+    EXPECT_NE(engine::FileUtils::getInstance()->fullPathForFilename("particle/finish_2.plist"), "");
+    EXPECT_NE(engine::FileUtils::getInstance()->fullPathForFilename("configs/guidances.csv"), "");
 }
 
 TEST_F(ScreenLayoutsInPack, FullScreenPanelsTakeTheTouchesUnderTheLoadingScreenAndTheDialog)

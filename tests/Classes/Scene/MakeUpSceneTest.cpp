@@ -1,0 +1,659 @@
+// The makeup studio at 640 x 960 with the real tool table and head armature, over plain pictures made
+// for the test (the pack's layouts, sounds and gift tables behind them): the eleven pages, strokes
+// dragged by touches, the candies and praise lines, the eyes, the page rules, the saved picture on
+// leaving and the head dressed again on the next visit, and bad tables.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Classes/rewards/RewardsTestStage.h"
+#include "Component/effect/StudioPaintingLogics.h"
+#include "Component/runtimeLibs/tool_core/LogicData.h"
+#include "Component/runtimeLibs/tool_core/Tool.h"
+#include "Component/runtimeLibs/tool_core/ToolManager.h"
+#include "Component/runtimeLibs/tool_core/ToolPageControl.h"
+#include "Component/smearnode/SmearBone.h"
+#include "LumoFramework/LumoExpanded/GridView.h"
+#include "LumoFramework/LumoExpanded/IAPAdapter.h"
+#include "LumoFramework/ZembraLibrary/utils/CSVParse.h"
+#include "Scene/MakeUpScene.h"
+#include "Scene/UIButtonLayer.h"
+#include "depends/component/data/GameData.h"
+#include "depends/component/data/RoleManager.h"
+#include "editor/armature/Armature.h"
+#include "editor/armature/Bone.h"
+#include "editor/layout/NodeSearch.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventCustom.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
+#include "engine/files/FileUtils.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "rewards/GiftCenterProgressView.h"
+#include "support/ImageCompare.h"
+#include "support/PictureFixtures.h"
+
+namespace {
+
+using engine::Color4B;
+using engine::Vec2;
+
+const std::string kSource = std::string(SALON_SOURCE_DIR) + "/assets/res-normal/";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool logged(const testing_support::LogCapture& log, const std::string& text)
+{
+    for (const std::string& line : log.lines())
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+testing_support::PixelFunction solid(Color4B colour)
+{
+    return [colour](int, int) { return colour; };
+}
+
+class MakeUpSceneTest : public rewards_test::RewardScreenTest {
+protected:
+    MakeUpSceneTest() : RewardScreenTest(640, 960) {}
+
+    void SetUp() override
+    {
+        RewardScreenTest::SetUp();
+        if (IsSkipped()) return;
+        GameData::getInstance()->clearIndexData();
+        GameData::getInstance()->setModeId(1);
+        writeStudioPictures();
+        srand48(1);
+    }
+
+    void TearDown() override
+    {
+        if (!IsSkipped()) {
+            if (_studio) _studio->removeFromParent();
+            ToolManager::releaseManager();
+        }
+        RewardScreenTest::TearDown();
+    }
+
+    std::vector<std::string> searchPaths() override
+    {
+        std::vector<std::string> paths = RewardScreenTest::searchPaths();
+        paths.insert(paths.begin() + 1, _files.file("content"));
+        return paths;
+    }
+
+    void picture(const std::string& relative, int w, int h, Color4B colour)
+    {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        const std::string path = _files.file(relative);
+        if (files->isFileExist(path)) return;
+        files->createDirectory(path.substr(0, path.rfind('/')));
+        ASSERT_TRUE(testing_support::writePicture(path, w, h, solid(colour))) << relative;
+    }
+
+    // Every picture the table, the armature and the studio name, as plain colours; the table and the
+    // armature are the pack's own, copied beside them.
+    void writeStudioPictures()
+    {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->createDirectory(_files.file("configs"));
+        files->createDirectory(_files.file("animation/make"));
+        files->writeStringToFile(readFile(kSource + "configs/MakeUpConfig.csv"), _files.file(MakeUpScene::kToolTable));
+        const std::string armature = readFile(kSource + MakeUpScene::kArmatureFile);
+        files->writeStringToFile(armature, _files.file(MakeUpScene::kArmatureFile));
+        const std::regex image("\"([^\"]+\\.png)\"");
+        for (auto it = std::sregex_iterator(armature.begin(), armature.end(), image); it != std::sregex_iterator();
+             ++it)
+            picture("animation/make/" + (*it)[1].str(), 120, 60, Color4B(230, 190, 170, 255));
+
+        CSVParse* table = CSVParse::create(MakeUpScene::kToolTable, false);
+        ASSERT_NE(table, nullptr);
+        for (unsigned row = 1; row < table->getRows(); ++row) {
+            for (const char* column : {"toolIconFle", "defaultImg", "selectImg", "useImg", "brushPath"}) {
+                const std::string cell = table->getDatas(row, column);
+                if (!cell.empty())
+                    picture(cell, column == std::string("brushPath") ? 24 : 60, 90, Color4B(255, 255, 255, 255));
+            }
+            std::string target = table->getDatas(row, "targetPath");
+            if (target.empty()) continue;
+            if (target.size() > 4 && target.compare(target.size() - 4, 4, ".png") == 0) {
+                picture(target, 16, 16, Color4B(255, 255, 255, 220));
+                continue;
+            }
+            if (target.front() == '{') target = target.substr(1, target.find(',') - 1);
+            for (int i = 1; i <= 3; ++i)
+                picture("content/makeup/" + target + "/" + std::to_string(i) + ".png", 200, 120,
+                        Color4B(200, 30, 90, 255));
+        }
+        for (const char* extra : {"close_eye_shadow", "bling_eye_shadow", "close_bling_eye_shadow"})
+            picture(std::string("content/makeup/") + extra + "/1.png", 200, 120, Color4B(90, 30, 200, 255));
+        for (int style = 1; style <= 5; ++style) {
+            picture("content/makeup/eyelashes/" + std::to_string(style) + "/1.png", 200, 80, Color4B(20, 20, 20, 255));
+            for (int i = 1; i <= 8; ++i) {
+                picture("content/makeup/eyelash/" + std::to_string(style) + "/" + std::to_string(i) + ".png", 60, 90,
+                        Color4B(20, 20, 20, 255));
+                picture("content/makeup/lash_colour/" + std::to_string(style) + "/" + std::to_string(i) + ".png", 200,
+                        80, Color4B(20, 20, 120, 255));
+            }
+        }
+        for (const char* tp : {"hair_1", "hair_2", "hair_3", "lip_1", "white"})
+            picture(std::string("content/makeup/tp/") + tp + ".png", 120, 60, Color4B(120, 60, 30, 255));
+        for (int girl = 1; girl <= 4; ++girl) {
+            for (const char* tp : {"h_head_", "h_model_", "h_eye_", "h_close_eye_", "h_brow_", "eyelid_"})
+                picture(std::string("content/makeup/tp/") + tp + std::to_string(girl) + ".png", 120, 60,
+                        Color4B(100, 70, 50, 255));
+        }
+        for (const char* other :
+             {"content/makeup/nail_remover.png", "content/makeup/cotton_d.png", "content/makeup/cotton_s.png",
+              "content/brush/solid_brush_48.png", "content/public/table_sub.png", "content/public/table.png",
+              "content/public/point_1.png", "content/public/point_2.png", "assets_ld/cupakce/cupcake_popup_bg.png",
+              "content/makeup/eyebrow_indicate.png", "content/makeup/eyeliner_indicate.png",
+              "content/makeup/eyeshadow_indicate.png"})
+            picture(other, 100, 100, Color4B(240, 240, 240, 255));
+        for (int i = 1; i <= 3; ++i)
+            picture("content/makeup/hair/" + std::to_string(i) + "_1.png", 120, 60, Color4B(60, 30, 10, 255));
+    }
+
+    MakeUpScene* open()
+    {
+        _studio = MakeUpScene::create();
+        EXPECT_NE(_studio, nullptr);
+        if (!_studio) return nullptr;
+        scene()->addChild(_studio);
+        _clock.run(stage(), 2);
+        return _studio;
+    }
+
+    ToolPageControl* pages() { return _studio->getToolPages(); }
+
+    void turnTo(int page)
+    {
+        pages()->scrollToPage(page, true);
+        _clock.run(stage(), 30);
+    }
+
+    // World place of a bone of the head.
+    Vec2 boneAt(const std::string& name)
+    {
+        engine::armature::Armature* model = _studio->getModel();
+        return model->convertToWorldSpace(model->getBone(name)->getPositionInArmature());
+    }
+
+    // Lifts the tool off the shelf, carries it so that its response point follows the points, and lets go.
+    void stroke(Tool* tool, const std::vector<Vec2>& points)
+    {
+        ASSERT_NE(tool, nullptr);
+        const Vec2 start = tool->getNormalSprite()->convertToWorldSpace(Vec2(
+            tool->getNormalSprite()->getContentSize().width / 2, tool->getNormalSprite()->getContentSize().height / 2));
+        auto screen = [this](const Vec2& p) { return stage().designToScreen(p); };
+        stage().touchDown(1, screen(start));
+        _clock.run(stage(), 1);
+        // Straight up first: the shelf lets a tool out only on a steep move.
+        for (int i = 1; i <= 6; ++i) {
+            stage().touchMove(1, screen(start + Vec2(0, 10.0f * i)));
+            _clock.run(stage(), 1);
+        }
+        const Vec2 offset = tool->getUseOffset(tool->getResponsePoint()) - tool->getUseOffset(tool->getDragPoint());
+        for (const Vec2& p : points) {
+            stage().touchMove(1, screen(p - offset));
+            _clock.run(stage(), 1);
+        }
+        stage().touchUp(1, screen(points.back() - offset));
+        _clock.run(stage(), 40);
+    }
+
+    // A zig-zag over a rectangle, rows rows high.
+    static std::vector<Vec2> zigzag(const engine::Rect& rect, int rows)
+    {
+        std::vector<Vec2> points;
+        for (int r = 0; r <= rows; ++r) {
+            const float y = rect.getMinY() + rect.size.height * r / rows;
+            for (int c = 0; c <= 20; ++c) {
+                const float t = static_cast<float>(r % 2 ? 20 - c : c) / 20;
+                points.push_back(Vec2(rect.getMinX() + rect.size.width * t, y));
+            }
+        }
+        return points;
+    }
+
+    int score() { return _studio->getGiftProgress() ? _studio->getGiftProgress()->getScore() : -1; }
+
+    // Opaque pixels of the bone's canvas.
+    int painted(const std::string& bone)
+    {
+        auto* canvas = dynamic_cast<SmearBone*>(_studio->getModel()->getBone(bone)->getDisplayRenderNode());
+        if (!canvas) return -1;
+        engine::Director::getInstance()->getRenderer()->executeQueuedCommands();
+        engine::Image* image = canvas->newImage(false);
+        if (!image) return -1;
+        int count = 0;
+        for (size_t i = 3; i < image->getDataLen(); i += 4) count += image->getData()[i] > 0;
+        image->release();
+        return count;
+    }
+
+    bool shows(const std::string& bone)
+    {
+        engine::armature::Bone* b = _studio->getModel()->getBone(bone);
+        return b && b->getDisplayRenderNode() && b->getDisplayRenderNode()->getOpacity() > 0;
+    }
+
+    // The praise lines played so far.
+    std::vector<std::string> voices()
+    {
+        std::vector<std::string> played;
+        for (const std::string& p : playedEffects())
+            if (p.find("sounds/voice/") != std::string::npos && p.find("leadinline") == std::string::npos)
+                played.push_back(p.substr(p.find("sounds/voice/") + 13));
+        return played;
+    }
+
+    MakeUpScene* _studio = nullptr;
+    screens_test::TestClock _clock{rewards_test::kNoonMillis};
+};
+
+TEST_F(MakeUpSceneTest, EveryPageOfTheTableHoldsItsTools)
+{
+    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(pages(), nullptr);
+    CSVParse* table = CSVParse::create(MakeUpScene::kToolTable, false);
+    std::vector<int> perPage(MakeUpScene::kLastPage, 0);
+    for (unsigned row = 1; row < table->getRows(); ++row) ++perPage.at(std::stoi(table->getDatas(row, "page")) - 1);
+    ASSERT_EQ(pages()->getPageCount(), MakeUpScene::kLastPage);
+    for (int page = 1; page <= MakeUpScene::kLastPage; ++page) {
+        EXPECT_GT(perPage[page - 1], 0) << "page " << page;
+        EXPECT_NE(pages()->getTool(page, perPage[page - 1]), nullptr) << "page " << page;
+        EXPECT_EQ(pages()->getTool(page, perPage[page - 1] + 1), nullptr) << "page " << page;
+    }
+    EXPECT_EQ(pages()->getCurPageIndex(), 1);
+    ASSERT_NE(_studio->getRemover(), nullptr);
+    EXPECT_EQ(_studio->getRemover()->getParent(), _studio->getLeftTable());
+    EXPECT_FALSE(_studio->getLeftTable()->isVisible()) << "page 1 has no remover";
+    EXPECT_EQ(ToolManager::getInstance()->getParent(), _studio->getContentLayer());
+    EXPECT_EQ(ToolManager::getInstance()->getLocalZOrder(), 49);
+    // The girl's own brow shows from the start.
+    EXPECT_GT(painted("brow_1"), 0);
+}
+
+TEST_F(MakeUpSceneTest, ARougeStrokePaintsTheLipsAndEarnsOneCandyAtATenth)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(9);
+    Tool* rouge = pages()->getTool(9, 1);
+    ASSERT_NE(rouge, nullptr);
+    ASSERT_EQ(rouge->getToolTag(), "rouge");
+    const engine::Rect lips = rouge->getPrecentRect();
+    EXPECT_EQ(lips.size, engine::Size(136, 48));
+    EXPECT_EQ(lips.origin, boneAt("lip_1")) << "the coverage rectangle starts at the lip bone";
+    const int before = score();
+    stroke(rouge, zigzag(lips, 2));
+    EXPECT_GT(painted("lip_1"), 0) << "the stroke reveals the rouge picture on the lips";
+    EXPECT_EQ(score(), before + 1);
+    stroke(rouge, zigzag(lips, 2));
+    EXPECT_EQ(score(), before + 1) << "tracking stays off until a grid pick";
+    const std::set<std::string> coverageVoices(MakeUpScene::kCoverageVoices.begin(),
+                                               MakeUpScene::kCoverageVoices.end());
+    for (const std::string& voice : voices()) EXPECT_TRUE(voice.empty() || coverageVoices.count(voice)) << voice;
+}
+
+TEST_F(MakeUpSceneTest, FoamLatheredOnTheFaceIsWipedByTheSponge)
+{
+    ASSERT_NE(open(), nullptr);
+    Tool* foam = pages()->getTool(1, 1);
+    Tool* sponge = pages()->getTool(1, 2);
+    ASSERT_EQ(foam->getToolTag(), "foam");
+    ASSERT_EQ(sponge->getToolTag(), "sponge");
+    const Vec2 face = boneAt("face_zone");
+    const engine::Rect area(face.x - 50, face.y - 30, 100, 60);
+    stroke(foam, zigzag(area, 3));
+    const engine::Vector<engine::Node*> bubbles = foam->getLogic()->getResults();
+    ASSERT_GT(bubbles.size(), 0u) << "bubbles on the face";
+    auto onFace = [&bubbles] {
+        int count = 0;
+        for (engine::Node* bubble : bubbles) count += bubble->getParent() != nullptr;
+        return count;
+    };
+    const int lathered = onFace();
+    std::vector<Vec2> slow;
+    for (const Vec2& p : zigzag(area, 2)) slow.insert(slow.end(), 4, p);
+    stroke(sponge, slow);
+    EXPECT_LT(onFace(), lathered) << "the sponge wipes bubbles it passes over";
+}
+
+TEST_F(MakeUpSceneTest, TheEyeMaskIsLaidOnAnEyeAndTappedOff)
+{
+    ASSERT_NE(open(), nullptr);
+    Tool* mask = pages()->getTool(1, 3);
+    ASSERT_EQ(mask->getToolTag(), "eye_mask");
+    engine::Node* eye = _studio->getModel()->getBone("eye_mask_left")->getDisplayRenderNode();
+    ASSERT_NE(eye, nullptr);
+    const int before = eye->getOpacity();
+    const Vec2 at = boneAt("eye_mask_left");
+    stroke(mask, {at + Vec2(-20, 0), at, at + Vec2(5, 0), at + Vec2(10, 0)});
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(eye->getOpacity(), 255) << "the mask lies on the eye";
+    tap(at);
+    _clock.run(stage(), 60);
+    EXPECT_EQ(eye->getOpacity(), 0) << "a tap takes it off";
+}
+
+TEST_F(MakeUpSceneTest, AGridPaintingToolEarnsOncePerItemAtThreeTenths)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(3);
+    Tool* liner = pages()->getTool(3, 1);
+    ASSERT_NE(liner, nullptr);
+    const engine::Rect face(93.9f, 393.5f, 450, 500);
+    EXPECT_EQ(liner->getPrecentRect().origin, face.origin);
+    const int before = score();
+    stroke(liner, zigzag(face, 4));
+    EXPECT_GT(painted("eyeliner_1"), 0);
+    EXPECT_EQ(score(), before + 1);
+
+    // The same item again: tracking back on, but the pair has had its candy.
+    ASSERT_EQ(_studio->getCurTool(), liner) << "the use opened the liner's grid";
+    _studio->itemClick(_studio->getGridView(), 1);
+    EXPECT_TRUE(liner->getPrecentEnable());
+    stroke(liner, zigzag(face, 4));
+    EXPECT_EQ(score(), before + 1);
+
+    if (_studio->getCurTool() != liner) _studio->toolClick(liner);
+    _studio->itemClick(_studio->getGridView(), 2);
+    stroke(liner, zigzag(face, 4));
+    EXPECT_EQ(score(), before + 2) << "another item earns again";
+}
+
+TEST_F(MakeUpSceneTest, DressPicksEarnOnceAndNecklaceOneEarnsNothing)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(10);
+    Tool* hair = pages()->getTool(10, 1);
+    ASSERT_EQ(hair->getToolTag(), "hair");
+    const int before = score();
+    _studio->toolClick(hair);
+    ASSERT_EQ(_studio->getAdapter()->getType(), "hair");
+    _studio->itemClick(_studio->getGridView(), 3);
+    _studio->itemClick(_studio->getGridView(), 3);
+    EXPECT_EQ(score(), before + 1);
+    EXPECT_EQ(RoleManager::getInstance()->getDressData()["hair"], 3);
+    EXPECT_EQ(GameData::getInstance()->getIndexByType("hair"), 3);
+
+    turnTo(11);
+    Tool* necklace = pages()->getTool(11, 2);
+    ASSERT_EQ(necklace->getToolTag(), "necklace");
+    _studio->toolClick(necklace);
+    _studio->itemClick(_studio->getGridView(), 1);
+    EXPECT_EQ(score(), before + 1);
+    EXPECT_EQ(RoleManager::getInstance()->getDressData()["necklace"], 1) << "the pick still applies";
+}
+
+TEST_F(MakeUpSceneTest, PickPraiseComesFromItsListAtMostOnceIn4Seconds)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->createDirectory(_files.file("sounds/voice"));
+    for (const char* voice : MakeUpScene::kPickVoices)
+        files->writeStringToFile("voice", _files.file(std::string("sounds/voice/") + voice));
+    // A seed whose first draw falls on a line (the second ten places are silent).
+    long seed = 1;
+    for (;; ++seed) {
+        srand48(seed);
+        if (lrand48() % 20 < MakeUpScene::kVoiceCount) break;
+    }
+    srand48(seed);
+    const long line = lrand48() % 20;
+    ASSERT_NE(open(), nullptr);
+    // Necklace item 1 earns no candy, so nothing else draws a random number before the line.
+    turnTo(11);
+    _studio->toolClick(pages()->getTool(11, 2));
+    _audio->clearCalls();
+    srand48(seed);
+    _studio->itemClick(_studio->getGridView(), 1);
+    EXPECT_EQ(voices(), std::vector<std::string>{MakeUpScene::kPickVoices[static_cast<size_t>(line)]});
+    _studio->itemClick(_studio->getGridView(), 1);
+    EXPECT_EQ(voices().size(), 1u) << "a second line within 4 s is dropped";
+
+    _clock.run(stage(), 250);
+    turnTo(3);
+    _studio->toolClick(pages()->getTool(3, 1));
+    _audio->clearCalls();
+    srand48(seed);
+    _studio->itemClick(_studio->getGridView(), 2);
+    EXPECT_TRUE(voices().empty()) << "a painting pick says nothing";
+}
+
+TEST_F(MakeUpSceneTest, TheEyesFollowTheToolWithinTheClampAndComeBack)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(3);
+    Tool* liner = pages()->getTool(3, 1);
+    engine::Node* eye = _studio->getModel()->getBone("h_eye_1")->getDisplayRenderNode();
+    ASSERT_NE(eye, nullptr);
+    const Vec2 rest = eye->getPosition();
+    // Far to the top right: both offsets at the clamp.
+    engine::Touch touch;
+    touch.setTouchInfo(1, Vec2(1000, 1000));
+    liner->setCurrentTouch(&touch);
+    _studio->toolMove(liner);
+    EXPECT_EQ(_studio->getEyeOffset(), Vec2(15, 15));
+    EXPECT_EQ(eye->getPosition(), rest + Vec2(15, 15));
+    touch.setTouchInfo(1, Vec2(320 - 60, 480 + 90));
+    _studio->toolMove(liner);
+    EXPECT_EQ(_studio->getEyeOffset(), Vec2(-2, 3));
+    _studio->toolEnd(liner);
+    EXPECT_EQ(eye->getPosition(), rest);
+    liner->setCurrentTouch(nullptr);
+
+    // The remover never moves them.
+    touch.setTouchInfo(1, Vec2(0, 0));
+    _studio->getRemover()->setCurrentTouch(&touch);
+    _studio->toolMove(_studio->getRemover());
+    EXPECT_EQ(eye->getPosition(), rest);
+    _studio->getRemover()->setCurrentTouch(nullptr);
+}
+
+TEST_F(MakeUpSceneTest, PageFourClosesTheEyesWhileAToolIsUsed)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(4);
+    EXPECT_EQ(_studio->getCurPage(), 4);
+    EXPECT_FALSE(shows("h_close_eye_1"));
+    Tool* shadow = pages()->getTool(4, 1);
+    EXPECT_TRUE(_studio->touchTool(shadow));
+    EXPECT_TRUE(shows("h_close_eye_1"));
+    EXPECT_TRUE(shows("close_eye_shadow_1"));
+    EXPECT_FALSE(shows("eyelid_1"));
+    _studio->toolEnd(shadow);
+    EXPECT_FALSE(shows("h_close_eye_1"));
+    EXPECT_TRUE(shows("eyelid_1"));
+}
+
+TEST_F(MakeUpSceneTest, TheLastPagesZoomOutAndTheLastTurnsNextIntoDone)
+{
+    ASSERT_NE(open(), nullptr);
+    engine::armature::Armature* model = _studio->getModel();
+    ASSERT_NE(_studio->getButtonLayer(), nullptr);
+    engine::Node* bar = _studio->getButtonLayer()->getRootNode();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(model->getScale(), 1.1f);
+    turnTo(10);
+    EXPECT_FLOAT_EQ(model->getScale(), 0.72f);
+    EXPECT_EQ(model->getPosition(), Vec2(320, 480 - 320));
+    EXPECT_NE(engine::editor::findNodeByName(bar, "btn_next"), nullptr);
+    turnTo(11);
+    EXPECT_FLOAT_EQ(model->getScale(), 0.72f) << "zoomed once";
+    EXPECT_EQ(engine::editor::findNodeByName(bar, "btn_next"), nullptr);
+    EXPECT_NE(engine::editor::findNodeByName(bar, "btn_done"), nullptr);
+    EXPECT_FALSE(_studio->getLeftTable()->isVisible());
+    turnTo(9);
+    EXPECT_FLOAT_EQ(model->getScale(), 1.1f);
+    EXPECT_NE(engine::editor::findNodeByName(bar, "btn_next"), nullptr);
+    EXPECT_TRUE(_studio->getLeftTable()->isVisible()) << "page 9 has the remover";
+}
+
+TEST_F(MakeUpSceneTest, NextTurnsThePagesAndFinishesOnTheLast)
+{
+    ASSERT_NE(open(), nullptr);
+    engine::ui::Button* next = engine::ui::Button::create();
+    next->setName("btn_next");
+    next->retain();
+    turnTo(10);
+    _audio->clearCalls();
+    engine::FileUtils::getInstance()->writeStringToFile("sound", _files.file("sounds/ui/done.mp3"));
+    _studio->uiClick(next, engine::ui::Widget::TouchEventType::BEGAN);
+    EXPECT_EQ(pages()->getCurPageIndex(), 10) << "only the ended phase counts";
+    _studio->uiClick(next, engine::ui::Widget::TouchEventType::ENDED);
+    _clock.run(stage(), 30);
+    EXPECT_EQ(pages()->getCurPageIndex(), 11);
+    EXPECT_EQ(playCount("sounds/ui/bt_common.mp3"), 1);
+
+    _studio->uiClick(next, engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_EQ(pages()->getCurPageIndex(), 11) << "the last page finishes instead of turning";
+    EXPECT_EQ(playCount("sounds/ui/done.mp3"), 1);
+    _clock.run(stage(), 400);
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), scene()) << "on to the dress-up studio";
+    EXPECT_FALSE(RoleManager::getInstance()->getMakeFileName().empty()) << "finishing saves too";
+    _studio = nullptr;
+    next->release();
+}
+
+TEST_F(MakeUpSceneTest, ThePreviewSlidesTheShelfDownAndBack)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(11);
+    engine::Node* shelf = pages()->getParent();
+    const float y = shelf->getPositionY();
+    _studio->getButtonLayer()->showPreview();
+    _clock.run(stage(), 30);
+    EXPECT_FLOAT_EQ(shelf->getPositionY(), y - 350);
+    _studio->getButtonLayer()->hidePreview();
+    _clock.run(stage(), 30);
+    EXPECT_FLOAT_EQ(shelf->getPositionY(), y);
+    EXPECT_FALSE(_studio->getLeftTable()->isVisible()) << "page 11 has no remover";
+}
+
+TEST_F(MakeUpSceneTest, ALashStyleDressesTheLidAndRetypesTheColours)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(5);
+    Tool* style = pages()->getTool(5, 3);
+    ASSERT_NE(style, nullptr);
+    const int before = score();
+    LogicData data(style);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kLogicDoneEvent, &data);
+    EXPECT_EQ(score(), before + 1) << "a lash style earns once";
+    EXPECT_GT(painted(style->getToolBean()->boneName), 0) << "the lashes drawn whole";
+    Tool* colour = pages()->getTool(6, 7);
+    auto* logic = dynamic_cast<Logic_10_Type*>(colour->getLogic());
+    ASSERT_NE(logic, nullptr);
+    EXPECT_EQ(logic->getType(), 3);
+    EXPECT_EQ(colour->getToolIconFile(), "content/makeup/eyelash/3/6.png");
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kLogicDoneEvent, &data);
+    EXPECT_EQ(score(), before + 1) << "once per visit";
+}
+
+TEST_F(MakeUpSceneTest, LeavingSavesTheMakeupAndTheNextVisitDressesTheHeadAgain)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(10);
+    Tool* hair = pages()->getTool(10, 1);
+    _studio->toolClick(hair);
+    _studio->itemClick(_studio->getGridView(), 2);
+    GameData::getInstance()->insertIndexData("earrings", 2);
+    picture("content/makeup/earrings/2.png", 30, 30, Color4B(250, 220, 0, 255));
+
+    backKey();
+    _clock.run(stage(), 400, [] { return false; });
+    const std::string saved = RoleManager::getInstance()->getMakeFileName();
+    ASSERT_FALSE(saved.empty()) << "the back key left the studio and saved the picture";
+    EXPECT_TRUE(
+        engine::FileUtils::getInstance()->isFileExist(engine::FileUtils::getInstance()->getWritablePath() + saved));
+    _studio = nullptr;
+    ToolManager::releaseManager();
+
+    // Back in: the recorded hair is on, then the ten bones are cleared.
+    engine::Director::getInstance()->replaceScene(scene());
+    _clock.run(stage(), 2);
+    ASSERT_NE(open(), nullptr);
+    engine::armature::Bone* hair1 = _studio->getModel()->getBone("hair_1");
+    auto* shown = dynamic_cast<engine::Sprite*>(hair1->getDisplayRenderNode());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getTexture(), engine::Sprite::create("content/makeup/hair/2_1.png")->getTexture());
+    for (const char* cleared : {"h_close_eye_1", "hair_2", "necklace_1", "earrings_1", "contact lenses_1"}) {
+        engine::armature::Bone* bone = _studio->getModel()->getBone(cleared);
+        ASSERT_NE(bone, nullptr) << cleared;
+        EXPECT_EQ(bone->getDisplayRenderNode(), nullptr) << cleared;
+    }
+    // The painted layers start again as the empty canvases of their tools.
+    for (const char* cleared : {"eyeliner_1", "bling_eyelash_1", "lip_1", "eye_shadow_1", "close_eye_shadow_1"})
+        EXPECT_TRUE(painted(cleared) <= 0) << cleared;
+}
+
+// Liner, blusher and lipstick strokes on the head, the remover tray and the lipstick shelf.
+TEST_F(MakeUpSceneTest, AScriptedVisitLooksAsItsReference)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(3);
+    const Vec2 eyes = boneAt("eyeliner_1");
+    stroke(pages()->getTool(3, 1), zigzag(engine::Rect(eyes.x - 90, eyes.y - 20, 180, 40), 2));
+    turnTo(7);
+    const Vec2 cheeks = boneAt("blusher_1");
+    stroke(pages()->getTool(7, 1), zigzag(engine::Rect(cheeks.x - 120, cheeks.y - 30, 240, 60), 2));
+    turnTo(9);
+    stroke(pages()->getTool(9, 1), zigzag(pages()->getTool(9, 1)->getPrecentRect(), 2));
+    _clock.run(stage(), 120);
+    // The studio's own layers only: the bar and the candy bar are the pack's pictures.
+    _studio->getUILayer()->setVisible(false);
+    _clock.run(stage(), 1);
+    engine::Image* frame = stage().readImage();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(testing_support::matchesReference(frame,
+                                                  std::string(SALON_TEST_DATA_DIR) + "/references/makeup_visit.png",
+                                                  "makeup_visit", stage().getRendererString(), {3, 0.01}));
+}
+
+TEST_F(MakeUpSceneTest, BadTablesAreLoggedAndTheStudioStillOpensAndLeaves)
+{
+    const std::string header = readFile(kSource + "configs/MakeUpConfig.csv")
+                                   .substr(0, readFile(kSource + "configs/MakeUpConfig.csv").find('\n') + 1);
+    engine::FileUtils::getInstance()->writeStringToFile(
+        header
+            // An unknown effect and logic, a bone the head lacks, a missing picture folder, and page 2 with no
+            // tool (page 3 follows page 1).
+            +
+            "odd,,content/makeup/tools/foam.png,,content/makeup/tools/foam.png,1,NoSuchEffect,none,NoSuchUsing,none,"
+            "none,NoSuchLogic,,no_bone,,,\"{0.5,0.5}\",\"{0.5,0.5}\",,nowhere,1,\r\n" +
+            "liner,,content/makeup/tools/eyeliner.png,,content/makeup/tools/eyeliner.png,3,none,none,none,none,"
+            "none,Logic_10,,missing_bone,,,\"{0.5,0.5}\",\"{0.5,0.5}\",,no_pictures,1,content/brush/solid_brush_24.png\r\n",
+        _files.file(MakeUpScene::kToolTable));
+    testing_support::LogCapture log;
+    ASSERT_NE(open(), nullptr);
+    ASSERT_EQ(pages()->getPageCount(), 2);
+    Tool* odd = pages()->getTool(1, 1);
+    stroke(odd, {Vec2(320, 600), Vec2(360, 620)});
+    EXPECT_TRUE(logged(log, "NoSuchUsing")) << "the unknown effect is named when its phase runs";
+    _studio->toolClick(odd);
+    EXPECT_TRUE(logged(log, "icon count = 0"));
+    backKey();
+    _clock.run(stage(), 400);
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), scene()) << "the studio could be left";
+    EXPECT_FALSE(RoleManager::getInstance()->getMakeFileName().empty());
+    _studio = nullptr;
+}
+
+} // namespace
