@@ -38,6 +38,12 @@ std::string IAPAdapter::getType()
     return m_sDataType;
 }
 
+long IAPAdapter::getChooseIndex() const
+{
+    auto found = m_mChooseIndex.find(m_sDataType);
+    return found == m_mChooseIndex.end() ? 0 : found->second;
+}
+
 void IAPAdapter::showChooseMark(long n)
 {
     for (size_t i = 0; i < m_vItems.size(); ++i) {

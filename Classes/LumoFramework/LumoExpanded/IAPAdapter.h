@@ -22,6 +22,8 @@ public:
     // Shows the mark remembered for the current category, if any (the argument is not used).
     void defaultChoose(long unused);
     std::string getType();
+    // The item (1-based) chosen in the current category; 0 when none was.
+    long getChooseIndex() const;
 
     void itemDown(engine::Node* node) override;
     void itemUp(engine::Node* node) override;
