@@ -298,13 +298,23 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     engine::Image* settingsClosed = engine::Image::createWithImageFile(_out.file(tourShot("the popup has gone")));
     for (engine::Image* shot : {homeEnglish, settings, homeChinese, settingsChinese, settingsClosed})
         ASSERT_NE(shot, nullptr);
-    int ribbonDifferences = 0;
-    for (int y = homeEnglish->getHeight() * 38 / 100; y < homeEnglish->getHeight() * 46 / 100; ++y) {
-        for (int x = 0; x < homeEnglish->getWidth(); ++x) {
-            ribbonDifferences += homeEnglish->getPixel(x, y) != homeChinese->getPixel(x, y);
+    // Pixels that differ between two shots in a band (percent of the width and height, top down).
+    auto differences = [](engine::Image* a, engine::Image* b, int left, int right, int top, int bottom) {
+        int count = 0;
+        for (int y = a->getHeight() * top / 100; y < a->getHeight() * bottom / 100; ++y) {
+            for (int x = a->getWidth() * left / 100; x < a->getWidth() * right / 100; ++x) {
+                count += a->getPixel(x, y) != b->getPixel(x, y);
+            }
         }
-    }
-    EXPECT_GT(ribbonDifferences, 500) << "the title is in the other language";
+        return count;
+    };
+    EXPECT_GT(differences(homeEnglish, homeChinese, 0, 100, 38, 46), 500) << "the title is in the other language";
+    // The hub rebuilt by the Chinese box: the candy game's label under its button is in Chinese.
+    engine::Image* hubEnglish = engine::Image::createWithImageFile(_out.file(tourShot("the hub, without guides")));
+    engine::Image* hubChinese = engine::Image::createWithImageFile(_out.file(tourShot("the hub in Chinese")));
+    ASSERT_NE(hubEnglish, nullptr);
+    ASSERT_NE(hubChinese, nullptr);
+    EXPECT_GT(differences(hubEnglish, hubChinese, 0, 28, 47, 52), 300) << "the hub's labels in the other language";
     // Left in the header, over the still wall of the home screen.
     auto header = [](engine::Image* shot) { return shot->getPixel(shot->getWidth() * 3 / 20, shot->getHeight() / 5); };
     for (engine::Image* shot : {settings, settingsChinese}) {

@@ -649,9 +649,10 @@ TEST_F(Hub, IsEnteredFromEveryStudioAndTheHomeScreen)
         for (const engine::AudioCall& call : _audio->getCalls(engine::AudioCall::Kind::PlayMusic)) {
             music += call.path.find("Vuraza Zerud.mp3") != std::string::npos;
         }
-        // The makeup studio plays music of its own, so the hub starts its tune again after it; the home
-        // screen plays the same tune, and the other studios here play none, so the hub's goes on.
-        EXPECT_EQ(music, from == SceneEnter::MakeUpScene ? 1 : 0) << "the hub's music once it is on stage";
+        // The makeup and dress-up studios play music of their own, so the hub starts its tune again after
+        // them; the home screen plays the same tune, and the other studios here play none.
+        const bool ownMusic = from == SceneEnter::MakeUpScene || from == SceneEnter::DressUpScene;
+        EXPECT_EQ(music, ownMusic ? 1 : 0) << "the hub's music once it is on stage";
         EXPECT_EQ(hub->getActionTimeLine()->getCurrentFrame(), 30) << "the layout's in has played";
         EXPECT_TRUE(engine::NotificationCenter::getInstance()->hasObserver(hub, "miniGameBackToMap"));
     }

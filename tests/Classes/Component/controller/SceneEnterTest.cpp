@@ -324,6 +324,9 @@ TEST_F(SceneEnterTest, EachTypeFadesToItsOwnSceneForOneSecond)
     for (const char* folder : {"/res-normal/csbFile", "/res-normal"})
         paths.push_back(SALON_ASSET_DIR + std::string(folder));
     engine::FileUtils::getInstance()->setSearchPaths(paths);
+    // The dress-up studio needs its layout and skeleton, read from inside the pack's root.
+    const std::string savedRoot = engine::FileUtils::getInstance()->getAssetRoot();
+    engine::FileUtils::getInstance()->setAssetRoot(SALON_ASSET_DIR);
     struct Expected {
         SceneEnter::SceneType type;
         std::function<bool(engine::Node*)> isOfClass;
@@ -338,6 +341,8 @@ TEST_F(SceneEnterTest, EachTypeFadesToItsOwnSceneForOneSecond)
     };
     for (const Expected& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
+        // A screen before may have rebuilt the search paths for its language.
+        engine::FileUtils::getInstance()->setSearchPaths(paths);
         SceneEnter::SceneCreator creator = SceneEnter::getInstance()->getSceneByType(c.type);
         ASSERT_TRUE(creator);
         auto* fade = dynamic_cast<engine::TransitionFade*>(creator());
@@ -348,6 +353,7 @@ TEST_F(SceneEnterTest, EachTypeFadesToItsOwnSceneForOneSecond)
         for (engine::Node* child : fade->getInScene()->getChildren()) found |= c.isOfClass(child);
         EXPECT_TRUE(found);
     }
+    engine::FileUtils::getInstance()->setAssetRoot(savedRoot);
 }
 
 } // namespace
