@@ -1,7 +1,8 @@
 // The makeup studio at 640 x 960 with the real tool table and head armature, over plain pictures made
 // for the test (the pack's layouts, sounds and gift tables behind them): the eleven pages, strokes
 // dragged by touches, the candies and praise lines, the eyes, the page rules, the saved picture on
-// leaving and the head dressed again on the next visit, and bad tables.
+// leaving and the head dressed again on the next visit, and bad tables. The reference picture is drawn
+// from the generated pack alone.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -78,7 +79,7 @@ protected:
         if (IsSkipped()) return;
         GameData::getInstance()->clearIndexData();
         GameData::getInstance()->setModeId(1);
-        writeStudioPictures();
+        if (_standIns) writeStudioPictures();
         srand48(1);
     }
 
@@ -266,6 +267,39 @@ protected:
 
     MakeUpScene* _studio = nullptr;
     screens_test::TestClock _clock{rewards_test::kNoonMillis};
+    // Whether the plain pictures stand in front of the pack's.
+    bool _standIns = true;
+};
+
+// The studio over the generated pack alone: the current girl's own head and the real tool pictures.
+class MakeUpScenePackTest : public MakeUpSceneTest {
+protected:
+    MakeUpScenePackTest() { _standIns = false; }
+
+    void SetUp() override
+    {
+        // The pack is the asset folder, as in the game: the Java side counts the item grids' icons there.
+        _savedRoot = engine::FileUtils::getInstance()->getAssetRoot();
+        engine::FileUtils::getInstance()->setAssetRoot(SALON_ASSET_DIR);
+        MakeUpSceneTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        MakeUpSceneTest::TearDown();
+        engine::FileUtils::getInstance()->setAssetRoot(_savedRoot);
+    }
+
+    // The game's content folders too, where the painting tools find their pictures ("makeup/...").
+    std::vector<std::string> searchPaths() override
+    {
+        std::vector<std::string> paths = MakeUpSceneTest::searchPaths();
+        for (const char* folder : {"res-normal-en/content", "res-normal/content"})
+            paths.push_back(std::string(SALON_ASSET_DIR) + "/" + folder);
+        return paths;
+    }
+
+    std::string _savedRoot;
 };
 
 TEST_F(MakeUpSceneTest, EveryPageOfTheTableHoldsItsTools)
@@ -604,29 +638,6 @@ TEST_F(MakeUpSceneTest, LeavingSavesTheMakeupAndTheNextVisitDressesTheHeadAgain)
         EXPECT_TRUE(painted(cleared) <= 0) << cleared;
 }
 
-// Liner, blusher and lipstick strokes on the head, the remover tray and the lipstick shelf.
-TEST_F(MakeUpSceneTest, AScriptedVisitLooksAsItsReference)
-{
-    ASSERT_NE(open(), nullptr);
-    turnTo(3);
-    const Vec2 eyes = boneAt("eyeliner_1");
-    stroke(pages()->getTool(3, 1), zigzag(engine::Rect(eyes.x - 90, eyes.y - 20, 180, 40), 2));
-    turnTo(7);
-    const Vec2 cheeks = boneAt("blusher_1");
-    stroke(pages()->getTool(7, 1), zigzag(engine::Rect(cheeks.x - 120, cheeks.y - 30, 240, 60), 2));
-    turnTo(9);
-    stroke(pages()->getTool(9, 1), zigzag(pages()->getTool(9, 1)->getPrecentRect(), 2));
-    _clock.run(stage(), 120);
-    // The studio's own layers only: the bar and the candy bar are the pack's pictures.
-    _studio->getUILayer()->setVisible(false);
-    _clock.run(stage(), 1);
-    engine::Image* frame = stage().readImage();
-    ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(testing_support::matchesReference(frame,
-                                                  std::string(SALON_TEST_DATA_DIR) + "/references/makeup_visit.png",
-                                                  "makeup_visit", stage().getRendererString(), {3, 0.01}));
-}
-
 TEST_F(MakeUpSceneTest, BadTablesAreLoggedAndTheStudioStillOpensAndLeaves)
 {
     const std::string header = readFile(kSource + "configs/MakeUpConfig.csv")
@@ -654,6 +665,32 @@ TEST_F(MakeUpSceneTest, BadTablesAreLoggedAndTheStudioStillOpensAndLeaves)
     EXPECT_NE(engine::Director::getInstance()->getRunningScene(), scene()) << "the studio could be left";
     EXPECT_FALSE(RoleManager::getInstance()->getMakeFileName().empty());
     _studio = nullptr;
+}
+
+// Liner, blusher and lipstick strokes on the first girl's head, the remover tray and the lipstick shelf.
+TEST_F(MakeUpScenePackTest, AScriptedVisitLooksAsItsReference)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(3);
+    const Vec2 eyes = boneAt("eyeliner_1");
+    stroke(pages()->getTool(3, 1), zigzag(engine::Rect(eyes.x - 140, eyes.y - 10, 280, 50), 5));
+    EXPECT_GT(painted("eyeliner_1"), 0);
+    turnTo(7);
+    const Vec2 cheeks = boneAt("blusher_1");
+    stroke(pages()->getTool(7, 1), zigzag(engine::Rect(cheeks.x - 160, cheeks.y - 30, 320, 60), 3));
+    EXPECT_GT(painted("blusher_1"), 0);
+    turnTo(9);
+    stroke(pages()->getTool(9, 1), zigzag(pages()->getTool(9, 1)->getPrecentRect(), 4));
+    EXPECT_GT(painted("lip_1"), 0);
+    _clock.run(stage(), 120);
+    // The studio's own layers only: the bar and the candy bar are other screens' pictures.
+    _studio->getUILayer()->setVisible(false);
+    _clock.run(stage(), 1);
+    engine::Image* frame = stage().readImage();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(testing_support::matchesReference(frame,
+                                                  std::string(SALON_TEST_DATA_DIR) + "/references/makeup_visit.png",
+                                                  "makeup_visit", stage().getRendererString(), {3, 0.01}));
 }
 
 } // namespace

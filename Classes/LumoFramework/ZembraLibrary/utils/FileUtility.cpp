@@ -131,7 +131,17 @@ bool FileUtility::removeDir(const std::string& path)
 
 int FileUtility::getImgFileCount(const std::string& assetDirectory)
 {
-    return RVSystemFunction().listAssetFiles(assetDirectory);
+    // The Java side counts from the pack root; the game names folders as its other files, found
+    // through the search paths (the language folder first), so hand Java the folder they find.
+    std::string folder = assetDirectory;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (files->isDirectoryExist(assetDirectory)) {
+        const std::string found = files->fullPathForFilename(assetDirectory);
+        const std::string root = files->getAssetRoot();
+        // A folder outside the pack (an absolute search path) is no asset: Java gets the name as given.
+        if (found.size() > root.size() && found.compare(0, root.size(), root) == 0) folder = found.substr(root.size());
+    }
+    return RVSystemFunction().listAssetFiles(folder);
 }
 
 std::vector<std::string> FileUtility::getSoundFileName(const std::string& directory)

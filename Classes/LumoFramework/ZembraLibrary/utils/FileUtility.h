@@ -31,7 +31,8 @@ public:
     // Deletes a regular file; empties a directory (which itself stays); leaves anything else alone.
     // False only when a directory cannot be opened.
     static bool removeDir(const std::string& path);
-    // The number of files in that directory of the application's assets.
+    // The number of files in that directory of the application's assets, which is found through the
+    // search paths (else named from the asset root).
     static int getImgFileCount(const std::string& assetDirectory);
     // directory + "/" + name of every ".mp3" regular file directly inside the directory, which is
     // found through the search paths; sorted by name.

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "LumoFramework/ZembraLibrary/utils/FileUtility.h"
 #include "engine/files/FileUtils.h"
@@ -48,6 +49,46 @@ TEST(FileUtilityJava, ImageFilesAreCountedInTheAssetFolderAsJavaListsThem)
     EXPECT_EQ(FileUtility::getImgFileCount("content/cake/icon"), 0) << "a missing folder";
     EXPECT_EQ(FileUtility::getImgFileCount("../"), 0) << "nothing outside the assets";
 
+    files->setAssetRoot(previous);
+}
+
+TEST(FileUtilityJava, TheCountedFolderIsTheOneTheSearchPathsFind)
+{
+    TempDir assets;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    auto addImages = [&](const std::string& folder, int count) {
+        files->createDirectory(assets.file(folder));
+        for (int i = 1; i <= count; ++i) {
+            std::ofstream(assets.file(folder + "/" + std::to_string(i) + ".png")) << "x";
+        }
+    };
+    addImages("res-normal/content/makeup/eye_shadow/icon", 4);
+    addImages("res-normal/content/makeup/lip/icon", 3);
+    addImages("res-normal-en/content/makeup/lip/icon", 2);
+    const std::string previous = files->getAssetRoot();
+    const std::vector<std::string> previousPaths = files->getSearchPaths();
+    files->setAssetRoot(assets.path());
+    files->setSearchPaths({"res-normal-en", "res-normal"});
+
+    struct Case {
+        const char* folder;
+        int count;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {"content/makeup/eye_shadow/icon", 4, "listAssetFiles(res-normal/content/makeup/eye_shadow/icon)"},
+        {"content/makeup/lip/icon", 2, "listAssetFiles(res-normal-en/content/makeup/lip/icon)"},
+        {"res-normal/content/makeup/lip/icon", 3, "listAssetFiles(res-normal/content/makeup/lip/icon)"},
+        {"content/makeup/blush/icon", 0, "listAssetFiles(content/makeup/blush/icon)"},
+        {"../content/makeup/lip/icon", 0, "listAssetFiles(../content/makeup/lip/icon)"},
+    };
+    for (const Case& item : cases) {
+        drainJavaCalls();
+        EXPECT_EQ(FileUtility::getImgFileCount(item.folder), item.count) << item.folder;
+        EXPECT_EQ(drainJavaCalls(), std::vector<std::string>{item.asked}) << item.folder;
+    }
+
+    files->setSearchPaths(previousPaths);
     files->setAssetRoot(previous);
 }
 
