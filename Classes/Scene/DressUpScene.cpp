@@ -29,7 +29,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
-#include "rewards/GiftCenterDataManager.h"
 #include "rewards/GiftCenterProgressView.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/Slot.h"
@@ -41,8 +40,6 @@ using lumoFramework::SCREEN_SIZE;
 namespace {
 
 const char* const kBackground = "bg/dress.jpg";
-const char* const kBarLayout = "btn_ui.csb";
-const char* const kLogo = "assets_ld/public/photos/logo.png";
 const char* const kDonePicture = "assets_ld/public/button/btn_done.png";
 const char* const kChooseMark = "res-normal/assets_ld/public/icon_select.png";
 const char* const kLeadIn = "sounds/voice/dress_leadinline.mp3";
@@ -147,13 +144,9 @@ bool DressUpScene::init()
 
 void DressUpScene::initUi()
 {
-    m_pUIButtonLayer = UIButtonLayer::create(kBarLayout, true);
+    m_pUIButtonLayer = UIButtonLayer::createForStudio(
+        this, true, [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { uiClick(sender, type); });
     if (m_pUIButtonLayer) {
-        m_pUIButtonLayer->setCaptureLayers({getBgLayer(), getContentLayer()});
-        m_pUIButtonLayer->setLogo(engine::Sprite::create(kLogo));
-        m_pUIButtonLayer->setDelegate(
-            [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { uiClick(sender, type); });
-        m_pUIButtonLayer->playUIAction("default", false);
         addToUILayer(m_pUIButtonLayer, 0, 0);
         engine::Node* root = m_pUIButtonLayer->getRootNode();
         if (engine::Node* save = findViewByName<engine::Node>(root, "save")) save->setVisible(false);
@@ -164,8 +157,7 @@ void DressUpScene::initUi()
         }
     }
     playTimeline("default");
-    m_pGiftProgress = GiftCenterProgressView::createWithTargetScore(
-        GiftCenterDataManager::getInstance()->getCurrentGiftTargetScore(), true);
+    m_pGiftProgress = GiftCenterProgressView::createForStudio();
     if (m_pGiftProgress) addToUILayer(m_pGiftProgress, 0, 0);
 }
 
@@ -181,11 +173,7 @@ engine::ui::CheckBox* DressUpScene::tab(const std::string& name) const
 
 void DressUpScene::leaveWith(const std::function<void()>& leave)
 {
-    if (m_pGiftProgress) {
-        m_pGiftProgress->dealWithGetableGift(leave);
-    } else {
-        leave();
-    }
+    GiftCenterProgressView::handOutGiftThen(m_pGiftProgress, leave);
 }
 
 void DressUpScene::uiClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type)

@@ -50,7 +50,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "rewards/GiftCenterDataManager.h"
 #include "rewards/GiftCenterProgressView.h"
 
 using engine::Vec2;
@@ -60,8 +59,6 @@ using lumoFramework::SCREEN_SIZE;
 namespace {
 
 const char* const kBackground = "bg/makeup_bg.jpg";
-const char* const kBarLayout = "btn_ui.csb";
-const char* const kLogo = "assets_ld/public/photos/logo.png";
 const char* const kRightTable = "assets_ld/cupakce/cupcake_popup_bg.png";
 const char* const kLeftTable = "content/public/table_sub.png";
 const char* const kShelf = "content/public/table.png";
@@ -182,20 +179,15 @@ bool MakeUpScene::init()
 
 void MakeUpScene::initUi()
 {
-    m_pUIButtonLayer = UIButtonLayer::create(kBarLayout, true);
+    m_pUIButtonLayer = UIButtonLayer::createForStudio(
+        this, true, [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { uiClick(sender, type); });
     if (m_pUIButtonLayer) {
-        m_pUIButtonLayer->setCaptureLayers({getBgLayer(), getContentLayer()});
-        m_pUIButtonLayer->setLogo(engine::Sprite::create(kLogo));
-        m_pUIButtonLayer->setDelegate(
-            [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { uiClick(sender, type); });
-        m_pUIButtonLayer->playUIAction("default", false);
         addToUILayer(m_pUIButtonLayer, 100, 100);
         if (engine::Node* save = findViewByName<engine::Node>(m_pUIButtonLayer->getRootNode(), "save"))
             save->setVisible(false);
         m_pUIButtonLayer->setPreviewActionCallBack([this](bool open) { previewChanged(open); });
     }
-    m_pGiftProgress = GiftCenterProgressView::createWithTargetScore(
-        GiftCenterDataManager::getInstance()->getCurrentGiftTargetScore(), true);
+    m_pGiftProgress = GiftCenterProgressView::createForStudio();
     if (m_pGiftProgress) addToUILayer(m_pGiftProgress, 0, 0);
 }
 
@@ -238,11 +230,7 @@ void MakeUpScene::previewChanged(bool open)
 
 void MakeUpScene::leaveWith(const std::function<void()>& leave)
 {
-    if (m_pGiftProgress) {
-        m_pGiftProgress->dealWithGetableGift(leave);
-    } else {
-        leave();
-    }
+    GiftCenterProgressView::handOutGiftThen(m_pGiftProgress, leave);
 }
 
 void MakeUpScene::uiClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type)

@@ -552,11 +552,7 @@ void MapScene::leaveFor(int sceneType, const char* sound)
         if (sound) playEffect(sound);
         SceneEnter::getInstance()->enterScene(static_cast<SceneEnter::SceneType>(sceneType), SceneEnter::ADS_NONE);
     };
-    if (m_pProgressView) {
-        m_pProgressView->dealWithGetableGift(step);
-    } else {
-        step();
-    }
+    GiftCenterProgressView::handOutGiftThen(m_pProgressView, step);
 }
 
 bool MapScene::onBackKeyDown()

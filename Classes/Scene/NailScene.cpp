@@ -56,7 +56,6 @@
 #include "nail/NailItem.h"
 #include "nail/NailPhotoLayer.h"
 #include "nail/StorageLayer.h"
-#include "rewards/GiftCenterDataManager.h"
 #include "rewards/GiftCenterProgressView.h"
 
 using engine::Vec2;
@@ -169,12 +168,9 @@ bool NailScene::init()
 
 void NailScene::initUi()
 {
-    m_pButtonLayer = UIButtonLayer::create("btn_ui.csb", false);
+    m_pButtonLayer = UIButtonLayer::createForStudio(
+        this, false, [this](engine::Ref* sender, TouchType type) { uiClick(sender, type); });
     if (m_pButtonLayer) {
-        m_pButtonLayer->setCaptureLayers({getBgLayer(), getContentLayer()});
-        m_pButtonLayer->setLogo(engine::Sprite::create("assets_ld/public/photos/logo.png"));
-        m_pButtonLayer->setDelegate([this](engine::Ref* sender, TouchType type) { uiClick(sender, type); });
-        m_pButtonLayer->playUIAction("default", false);
         getUILayer()->addChild(m_pButtonLayer, 101);
         m_pButtonLayer->setPreviewActionCallBack([this](bool inPreview) {
             if (inPreview) {
@@ -194,8 +190,7 @@ void NailScene::initUi()
     } else {
         engine::log("NailScene: no button bar");
     }
-    m_pGiftProgress = GiftCenterProgressView::createWithTargetScore(
-        GiftCenterDataManager::getInstance()->getCurrentGiftTargetScore(), true);
+    m_pGiftProgress = GiftCenterProgressView::createForStudio();
     if (m_pGiftProgress) getUILayer()->addChild(m_pGiftProgress, 100);
     initPhotoBtn();
 }

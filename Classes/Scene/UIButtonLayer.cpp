@@ -62,6 +62,17 @@ UIButtonLayer* UIButtonLayer::create(const std::string& layoutFile, bool preview
     return engine::create(new UIButtonLayer(), layoutFile, previewFlag);
 }
 
+UIButtonLayer* UIButtonLayer::createForStudio(StudioLayer* studio, bool previewFlag, const ClickDelegate& delegate)
+{
+    UIButtonLayer* bar = create(kStudioLayout, previewFlag);
+    if (!bar) return nullptr;
+    bar->setCaptureLayers({studio->getBgLayer(), studio->getContentLayer()});
+    bar->setLogo(engine::Sprite::create(kLogoPicture));
+    bar->setDelegate(delegate);
+    bar->playUIAction("default", false);
+    return bar;
+}
+
 bool UIButtonLayer::init(const std::string& layoutFile, bool previewFlag)
 {
     const bool loaded = layoutFile.empty() ? LFLayer::init() : initWithCSBFile(layoutFile);

@@ -34,11 +34,17 @@ public:
     static constexpr const char* kMapPicture = "assets_ld/public/button/btn_map.png";
     static constexpr const char* kDonePicture = "assets_ld/public/button/btn_done.png";
     static constexpr const char* kFinishParticle = "particle/finish_2.plist";
+    static constexpr const char* kStudioLayout = "btn_ui.csb";
+    static constexpr const char* kLogoPicture = "assets_ld/public/photos/logo.png";
     // Seconds the screen stays locked after a click.
     static constexpr float kLockSeconds = 0.5f;
 
     // The bar of the layout file (empty: a bar without layout), or null when the layout cannot be loaded.
     static UIButtonLayer* create(const std::string& layoutFile, bool previewFlag);
+    // The bar as every studio sets it up: "btn_ui.csb", the studio's background and content layers as
+    // the photo's layers, the photo logo, the studio's click handler, the layout's "default" played once.
+    // Null when the bar cannot be made.
+    static UIButtonLayer* createForStudio(StudioLayer* studio, bool previewFlag, const ClickDelegate& delegate);
 
     // Loads the layout, sets the preview flag and makes the camera button when it is on; hides the
     // check box "btn_music" and the button "btn_forparrents".

@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "rewards/GiftCenterDataManager.h"
 #include "rewards/GiftCenterLayer.h"
 #include "rewards/LoadingBarProgressTo.h"
 
@@ -56,6 +57,20 @@ GiftCenterProgressView* GiftCenterProgressView::createWithTargetScore(int target
 {
     return engine::createWith(new GiftCenterProgressView(), &GiftCenterProgressView::initWithTargetScore, targetScore,
                               currentGirlGift);
+}
+
+GiftCenterProgressView* GiftCenterProgressView::createForStudio()
+{
+    return createWithTargetScore(GiftCenterDataManager::getInstance()->getCurrentGiftTargetScore(), true);
+}
+
+void GiftCenterProgressView::handOutGiftThen(GiftCenterProgressView* bar, const std::function<void()>& leave)
+{
+    if (bar) {
+        bar->dealWithGetableGift(leave);
+    } else {
+        leave();
+    }
 }
 
 bool GiftCenterProgressView::init()

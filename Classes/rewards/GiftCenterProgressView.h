@@ -13,6 +13,10 @@ public:
 
     // A bar toward targetScore (currentGirlGift: the gift is the current girl's), or null.
     static GiftCenterProgressView* createWithTargetScore(int targetScore, bool currentGirlGift);
+    // The studios' bar: the gift room's current target, the current girl's gift.
+    static GiftCenterProgressView* createForStudio();
+    // Every way out of a studio first hands out a ready gift: through the bar when there is one.
+    static void handOutGiftThen(GiftCenterProgressView* bar, const std::function<void()>& leave);
 
     ~GiftCenterProgressView() override;
     void onEnter() override;
