@@ -212,13 +212,7 @@ bool DressUpScene::onBackKeyDown()
 void DressUpScene::onEnter()
 {
     DressLayer::onEnter();
-    if (m_pGiftProgress) {
-        if (m_pGiftProgress->m_bGiftStandby) {
-            m_pGiftProgress->giftIsReady();
-        } else if (m_pGiftProgress->m_bGiftTaken) {
-            m_pGiftProgress->giftHasGet();
-        }
-    }
+    if (m_pGiftProgress) m_pGiftProgress->showGiftStateAgain();
     RVAnalysis::getInstance()->beginEvent(kAnalyticsEvent);
 }
 

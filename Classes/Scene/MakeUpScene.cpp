@@ -281,13 +281,7 @@ void MakeUpScene::removePrompt()
 void MakeUpScene::onEnter()
 {
     MakeUpLayer::onEnter();
-    if (m_pGiftProgress) {
-        if (m_pGiftProgress->m_bGiftStandby) {
-            m_pGiftProgress->giftIsReady();
-        } else if (m_pGiftProgress->m_bGiftTaken) {
-            m_pGiftProgress->giftHasGet();
-        }
-    }
+    if (m_pGiftProgress) m_pGiftProgress->showGiftStateAgain();
     RVAnalysis::getInstance()->beginEvent(kAnalyticsEvent);
 }
 

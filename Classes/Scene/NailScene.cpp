@@ -262,12 +262,7 @@ void NailScene::onEnter()
     manager->setTouchToolCallback([this](Tool* tool) { return touchTool(tool); });
     RVAudioUtil::getInstance()->resumeBackgroundMusic();
     if (engine::ui::Button* next = barButton("btn_next")) next->setVisible(false);
-    if (m_pGiftProgress) {
-        if (m_pGiftProgress->m_bGiftStandby)
-            m_pGiftProgress->giftIsReady();
-        else if (m_pGiftProgress->m_bGiftTaken)
-            m_pGiftProgress->giftHasGet();
-    }
+    if (m_pGiftProgress) m_pGiftProgress->showGiftStateAgain();
     addChild(NoBannerNode::create());
     RVAnalysis::getInstance()->beginEvent(kAnalyticsEvent);
 }

@@ -64,6 +64,15 @@ GiftCenterProgressView* GiftCenterProgressView::createForStudio()
     return createWithTargetScore(GiftCenterDataManager::getInstance()->getCurrentGiftTargetScore(), true);
 }
 
+void GiftCenterProgressView::showGiftStateAgain()
+{
+    if (m_bGiftStandby) {
+        giftIsReady();
+    } else if (m_bGiftTaken) {
+        giftHasGet();
+    }
+}
+
 void GiftCenterProgressView::handOutGiftThen(GiftCenterProgressView* bar, const std::function<void()>& leave)
 {
     if (bar) {

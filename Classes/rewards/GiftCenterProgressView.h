@@ -36,6 +36,8 @@ public:
     // Shows the ready state again / the taken state again, for a screen entering the stage again.
     void giftIsReady();
     void giftHasGet();
+    // Whichever of the two the bar is in, for a studio entering the stage.
+    void showGiftStateAgain();
     // The bar's percent now (it trails the score while it moves).
     float getProgressPercent();
     // The touch handler of the star and, once a gift is ready, of the gift icon.
