@@ -2,8 +2,8 @@
 
 #include "LumoFramework/LumoExpanded/GridView.h"
 #include "LumoFramework/LumoExpanded/IAPAdapter.h"
-#include "LumoFramework/ZembraLibrary/utils/FileUtility.h"
 #include "depends/component/data/GameData.h"
+#include "depends/module/makeup/NumberedIcons.h"
 #include "editor/armature/Armature.h"
 #include "editor/armature/Bone.h"
 #include "editor/armature/Skin.h"
@@ -95,16 +95,7 @@ bool DressLayer::isIconLoaded(const std::string& type)
 
 engine::Vector<engine::Node*> DressLayer::loadIconData(const std::string& type)
 {
-    const std::string folder = getIconPath(type);
-    const int count = FileUtility::getImgFileCount(folder);
-    engine::log("icon count = %d", count);
-    engine::Vector<engine::Node*> icons;
-    for (int i = 1; i <= count; ++i) {
-        engine::Sprite* icon = engine::Sprite::create(folder + "/" + std::to_string(i) + ".png");
-        if (!icon) continue;
-        icon->setScale(0.7f);
-        icons.pushBack(icon);
-    }
+    engine::Vector<engine::Node*> icons = loadNumberedIcons(getIconPath(type), 0.7f);
     m_mIconData.emplace(type, icons);
     return icons;
 }

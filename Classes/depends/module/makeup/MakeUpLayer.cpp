@@ -12,6 +12,7 @@
 #include "LumoFramework/LumoExpanded/GridView.h"
 #include "LumoFramework/LumoExpanded/IAPAdapter.h"
 #include "LumoFramework/ZembraLibrary/utils/FileUtility.h"
+#include "depends/module/makeup/NumberedIcons.h"
 #include "editor/armature/Armature.h"
 #include "editor/armature/Bone.h"
 #include "editor/armature/DisplayManager.h"
@@ -267,15 +268,7 @@ engine::Vector<engine::Node*> MakeUpLayer::loadIconData(const std::string& type)
 
 engine::Vector<engine::Node*> MakeUpLayer::loadIcons(const std::string& type, const std::string& folder, float scale)
 {
-    const int count = FileUtility::getImgFileCount(folder);
-    engine::log("icon count = %d", count);
-    engine::Vector<engine::Node*> icons;
-    for (int i = 1; i <= count; ++i) {
-        engine::Sprite* icon = engine::Sprite::create(folder + "/" + std::to_string(i) + ".png");
-        if (!icon) continue;
-        icon->setScale(scale);
-        icons.pushBack(icon);
-    }
+    engine::Vector<engine::Node*> icons = loadNumberedIcons(folder, scale);
     m_mIconData.emplace(type, icons);
     return icons;
 }

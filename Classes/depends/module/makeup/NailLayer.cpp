@@ -2,7 +2,7 @@
 
 #include "Component/runtimeLibs/tool_core/ToolTable.h"
 #include "LumoFramework/LumoExpanded/IAPAdapter.h"
-#include "LumoFramework/ZembraLibrary/utils/FileUtility.h"
+#include "depends/module/makeup/NumberedIcons.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 
@@ -77,14 +77,7 @@ bool NailLayer::isIconLoaded(const std::string& type)
 
 engine::Vector<engine::Node*> NailLayer::loadIconData(const std::string& type)
 {
-    const std::string folder = getIconPath(type);
-    const int count = FileUtility::getImgFileCount(folder);
-    engine::log("icon count = %d", count);
-    engine::Vector<engine::Node*> icons;
-    for (int i = 1; i <= count; ++i) {
-        if (engine::Sprite* icon = engine::Sprite::create(folder + "/" + std::to_string(i) + ".png"))
-            icons.pushBack(icon);
-    }
+    engine::Vector<engine::Node*> icons = loadNumberedIcons(getIconPath(type), 1.0f);
     m_mIconData.emplace(type, icons);
     return icons;
 }
