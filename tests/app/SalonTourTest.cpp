@@ -280,13 +280,6 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_GT(hair(firstGirl).g, 160) << "blond";
     EXPECT_LT(hair(secondGirl).r, 180) << "brown";
 
-    // The candy board of the seeded first drop: its bottom-left cell holds a pink triangle.
-    engine::Image* board = engine::Image::createWithImageFile(_out.file(tourShot("the board has settled")));
-    ASSERT_NE(board, nullptr);
-    engine::Color4B corner = board->getPixel(board->getWidth() * 107 / 640, board->getHeight() * (960 - 64) / 960);
-    EXPECT_GT(corner.r, 200);
-    EXPECT_GT(corner.b, 130);
-    EXPECT_LT(corner.g, 140) << "pink";
     // The home screen again, then in Chinese after the settings' Chinese box: the title's ribbon carries
     // the game's name in each language. The settings popup comes in with its purple header and goes.
     engine::Image* homeEnglish =
@@ -346,6 +339,60 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
         EXPECT_GT(gold.g, 180);
         EXPECT_LT(gold.b, 120) << "gold";
     }
+
+    // The candy game from the hub: the mini-game popup with its green header, then the board of the
+    // seeded first drop, whose bottom-left cell holds a pink triangle.
+    engine::Image* gamePopup =
+        engine::Image::createWithImageFile(_out.file(tourShot("the mini-game popup has come in")));
+    engine::Image* board = engine::Image::createWithImageFile(_out.file(tourShot("the board has settled")));
+    ASSERT_NE(gamePopup, nullptr);
+    ASSERT_NE(board, nullptr);
+    engine::Color4B popupHeader =
+        gamePopup->getPixel(gamePopup->getWidth() * 200 / 640, gamePopup->getHeight() * 235 / 960);
+    EXPECT_GT(popupHeader.g, 160);
+    EXPECT_GT(popupHeader.g, popupHeader.r + 60) << "green";
+    engine::Color4B corner = board->getPixel(board->getWidth() * 107 / 640, board->getHeight() * (960 - 64) / 960);
+    EXPECT_GT(corner.r, 200);
+    EXPECT_GT(corner.b, 130);
+    EXPECT_LT(corner.g, 140) << "pink";
+    // The scripted swaps are the ones this board allows: the colour bomb the third move left beside a
+    // blue takes every blue candy away at once...
+    engine::Image* beforeBomb = engine::Image::createWithImageFile(_out.file(tourShot("the striped heart waits")));
+    engine::Image* bomb = engine::Image::createWithImageFile(_out.file(tourShot("every blue candy on the board goes")));
+    ASSERT_NE(beforeBomb, nullptr);
+    ASSERT_NE(bomb, nullptr);
+    auto bluePixels = [](engine::Image* shot) {
+        int count = 0;
+        // The board, below the mission panel.
+        for (int y = shot->getHeight() * 38 / 100; y < shot->getHeight() * 98 / 100; ++y) {
+            for (int x = shot->getWidth() * 11 / 100; x < shot->getWidth() * 89 / 100; ++x) {
+                engine::Color4B c = shot->getPixel(x, y);
+                count += c.b > 200 && c.r < 120 && c.g > 150;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(bluePixels(beforeBomb), 3 * bluePixels(bomb)) << "the blue candies shrink away";
+    // ...and the seventh move ends the level: the success banner with its smiling candy, then the gold
+    // score card with its third star lit, whose home button leaves for the hub.
+    engine::Image* levelWon =
+        engine::Image::createWithImageFile(_out.file(tourShot("the level's success banner drops in")));
+    engine::Image* playedCard =
+        engine::Image::createWithImageFile(_out.file(tourShot("the played level's score card, three stars")));
+    engine::Image* hubAgain =
+        engine::Image::createWithImageFile(_out.file(tourShot("back on the hub after the candy game")));
+    ASSERT_NE(levelWon, nullptr);
+    ASSERT_NE(playedCard, nullptr);
+    ASSERT_NE(hubAgain, nullptr);
+    for (engine::Color4B gold :
+         {levelWon->getPixel(levelWon->getWidth() / 2, levelWon->getHeight() / 2),
+          playedCard->getPixel(playedCard->getWidth() / 6, playedCard->getHeight() * 22 / 100),
+          playedCard->getPixel(playedCard->getWidth() * 440 / 640, playedCard->getHeight() * 340 / 960)}) {
+        EXPECT_GT(gold.r, 200);
+        EXPECT_GT(gold.g, 170);
+        EXPECT_LT(gold.b, 120) << "gold";
+    }
+    EXPECT_GT(wall(hubAgain).r, wall(hubAgain).b) << "the hub's pink room";
 
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));
