@@ -431,10 +431,20 @@ void MakeUpScene::changeGridDataSuitble(const std::string& type)
     changeGridData(type);
 }
 
+bool MakeUpScene::namesItems(Tool* tool)
+{
+    if (!tool) return false;
+    const std::string& target = tool->getToolBean()->targetPath;
+    const std::string picture = ".png";
+    return target.size() < picture.size() || target.compare(target.size() - picture.size(), picture.size(), picture);
+}
+
 void MakeUpScene::showGrid()
 {
     if (!m_pGridView || !m_pRightTable) return;
     if (m_pToolPages && onPage(m_pToolPages->getCurPageIndex(), {5, 6, 8, 9})) return;
+    // A target that is a picture (the foam's bubbles) names no items: no empty table comes in for it.
+    if (m_pCurTool && !namesItems(m_pCurTool)) return;
     if (m_pGridView->isVisible()) {
         m_pGridView->stopAllActions();
         m_pGridView->runAction(engine::Sequence::create(
@@ -811,7 +821,7 @@ void MakeUpScene::toolEnd(Tool* tool)
     if (m_nCurPage == 4) openEyes();
     const int current = m_pToolPages ? m_pToolPages->getCurPageIndex() : m_nCurPage;
     if (onPage(current, {1, 5, 6, 8, 9}) || !tool || tool->getToolTag() == kRemoverTag) return;
-    if (m_pGridView && m_pRightTable && !m_pGridView->isVisible()) {
+    if (m_pGridView && m_pRightTable && !m_pGridView->isVisible() && (!m_pCurTool || namesItems(m_pCurTool))) {
         if (m_pCurTool) changeGridDataSuitble(displayCategory(m_pCurTool->getToolBean()->targetPath));
         m_pRightTable->runAction(
             engine::Sequence::create(engine::Show::create(), engine::MoveTo::create(0.15f, m_rightTableShowPos)));

@@ -5,6 +5,7 @@
 // from the generated pack alone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -668,6 +669,35 @@ TEST_F(MakeUpSceneTest, BadTablesAreLoggedAndTheStudioStillOpensAndLeaves)
 }
 
 // Liner, blusher and lipstick strokes on the first girl's head, the remover tray and the lipstick shelf.
+// The pack's foam driven by touches over the girl's face: its bubbles are drawn over the face (not under
+// the head), and a bubble picture names no items, so no empty item table comes in.
+TEST_F(MakeUpScenePackTest, TheFoamLathersOverTheGirlsFace)
+{
+    ASSERT_NE(open(), nullptr);
+    Tool* foam = pages()->getTool(1, 1);
+    ASSERT_EQ(foam->getToolTag(), "foam");
+    const Vec2 face = boneAt("face_zone");
+    const engine::Rect area(face.x - 100, face.y - 60, 200, 120);
+    const engine::FramePixels before = stage().readFrame();
+    stroke(foam, zigzag(area, 3));
+    EXPECT_GT(foam->getLogic()->getResults().size(), 10u);
+    const engine::FramePixels after = stage().readFrame();
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    int changed = 0;
+    int total = 0;
+    for (int y = static_cast<int>(area.getMinY()); y < static_cast<int>(area.getMaxY()); ++y) {
+        for (int x = static_cast<int>(area.getMinX()); x < static_cast<int>(area.getMaxX()); ++x) {
+            const Color4B a = before.at(x, before.height - 1 - y);
+            const Color4B b = after.at(x, after.height - 1 - y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40;
+            ++total;
+        }
+    }
+    EXPECT_GT(changed, total / 5) << "the lather shows over the face";
+    EXPECT_FALSE(_studio->getGridView()->isVisible()) << "no item table for the foam";
+}
+
 TEST_F(MakeUpScenePackTest, AScriptedVisitLooksAsItsReference)
 {
     ASSERT_NE(open(), nullptr);
