@@ -1237,6 +1237,11 @@ void NailScene::itemClick(GridView* /*grid*/, long n)
     const std::string category = m_pAdapter->getType();
     const std::string path = "content/Nail/" + category + "/" + std::to_string(n) + ".png";
     const std::string entry = category + std::to_string(n);
+    // An item whose picture does not load is left alone: a pattern would paint what the canvas showed before.
+    if (category != "nail" && !engine::TextureCache::getInstance()->addImage(path)) {
+        engine::log("NailScene: the %s picture %s does not load; the pick is skipped", category.c_str(), path.c_str());
+        return;
+    }
     if (!m_mUsedItems.count(entry)) {
         m_mUsedItems[entry] = true;
         giveCandy();

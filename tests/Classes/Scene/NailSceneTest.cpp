@@ -22,6 +22,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -31,6 +32,8 @@
 #include "nail/NailItem.h"
 #include "nail/NailPhotoLayer.h"
 #include "rewards/GiftCenterProgressView.h"
+#include "support/ImageCompare.h"
+#include "support/PictureFixtures.h"
 
 namespace {
 
@@ -74,6 +77,13 @@ protected:
     {
         LogicData data(nullptr, identity);
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kLogicDoneEvent, &data);
+    }
+
+    static bool logged(const testing_support::LogCapture& log, const std::string& text)
+    {
+        const std::vector<std::string> lines = log.lines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&text](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
     static int candies(NailScene* salon) { return salon->getGiftProgress()->getScore(); }
@@ -415,6 +425,48 @@ TEST_F(NailSceneTest, TheSmearPromptIsOneHandThatPausesWhileAToolIsUsed)
     salon->removeSmearPrompt();
     EXPECT_FALSE(hasPrompt(salon));
     salon->setSmearPromptVisiable(true);
+}
+
+TEST_F(NailSceneTest, PureColoursAreReadOnceWithTheLowByteOfEachChannel)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->createDirectory(_files.file("content/Nail/pure"));
+    files->writeStringToFile("h,a,i\r\n10,20,30\r\n-5,x,7\r\n0,0,0\r\n", _files.file(NailScene::kPureHsbTable));
+    files->writeStringToFile("r,g,b\r\n300,-4,255\r\n12,,256\r\n1,2,3\r\n", _files.file(NailScene::kPureRgbTable));
+    NailScene* salon = openSalon();
+    ASSERT_NE(salon, nullptr);
+    salon->parsePureColor();
+    ASSERT_EQ(salon->getHSBs().size(), 3u);
+    EXPECT_EQ(salon->getHSBs()[0].h, 10);
+    EXPECT_EQ(salon->getHSBs()[0].s, 20);
+    EXPECT_EQ(salon->getHSBs()[0].b, 30);
+    EXPECT_EQ(salon->getHSBs()[1].h, -5);
+    EXPECT_EQ(salon->getHSBs()[1].s, 0) << "text that is no number reads 0";
+    const std::vector<engine::Color3B>& colours = salon->getPureColors();
+    ASSERT_EQ(colours.size(), 3u);
+    EXPECT_EQ(colours[0], engine::Color3B(44, 0, 255)) << "300 keeps its low byte, a negative value is 0";
+    EXPECT_EQ(colours[1], engine::Color3B(12, 0, 0));
+    EXPECT_EQ(colours[2], engine::Color3B(1, 2, 3));
+
+    // Read once a visit: a changed table is not read again.
+    files->writeStringToFile("r,g,b\r\n9,9,9\r\n", _files.file(NailScene::kPureRgbTable));
+    salon->parsePureColor();
+    EXPECT_EQ(salon->getPureColors().size(), 3u);
+}
+
+TEST_F(NailSceneTest, ATintedTextureChangesThePictureAndAMissingOneGivesNone)
+{
+    ASSERT_TRUE(testing_support::writePicture(_files.file("tint.png"), 8, 8,
+                                              [](int, int) { return engine::Color4B(200, 60, 60, 255); }));
+    NailScene::HSB none;
+    NailScene::HSB turned;
+    turned.h = 120;
+    engine::Texture2D* same = NailScene::getTextureWithHSB("tint.png", none);
+    engine::Texture2D* green = NailScene::getTextureWithHSB("tint.png", turned);
+    ASSERT_NE(same, nullptr);
+    ASSERT_NE(green, nullptr);
+    EXPECT_EQ(green->getContentSize(), engine::Size(8, 8));
+    EXPECT_EQ(NailScene::getTextureWithHSB("content/Nail/none.png", turned), nullptr);
 }
 
 // The salon at its design size, played with touches as a child plays it: every tool lifted off its
@@ -849,6 +901,67 @@ TEST_F(NailSceneTouchTest, APatternIsPaintedAndAStickerAndADecorationArePlacedAn
     tapAt(adapter->getItemWorldPos(2));
     step(10);
     EXPECT_TRUE(salon->getUsedItems().count("ring2"));
+
+    // The designed hand, the bar, the candy bar and the grid hidden, once the sparkles have gone.
+    step(3 * kSecond);
+    salon->getUILayer()->setVisible(false);
+    step();
+    engine::Image* image = stage().readImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(testing_support::matchesReference(
+        image, std::string(SALON_TEST_DATA_DIR) + "/references/nail_designed_hand.png", "nail_designed_hand",
+        stage().getRendererString()));
+}
+
+TEST_F(NailSceneTouchTest, APatternOrStickerPictureThatDoesNotLoadIsSkippedAndLogged)
+{
+    // Broken files in the test's own folder, found before the pack's: the second sticker's picture and the
+    // third pattern's.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (const char* broken :
+         {"content/Nail/sticker/icon/2.png", "content/Nail/sticker/2.png", "content/Nail/pattern/3.png"}) {
+        const std::string path = _files.file(broken);
+        files->createDirectory(path.substr(0, path.rfind('/')));
+        files->writeStringToFile("not a picture", path);
+    }
+    testing_support::LogCapture log;
+    NailScene* salon = designFinger(4);
+    ASSERT_NE(salon, nullptr);
+    NailItem* nail = salon->getCurrentNail();
+    tapBar(salon, "btn_next");
+    UQCAdapter* adapter = adapterOf(salon);
+
+    tapTool(salon->getToolPages()->getTool(2, 2));
+    step(kSecond);
+    ASSERT_EQ(adapter->getType(), "sticker");
+    tapAt(adapter->getItemWorldPos(2));
+    step(2 * kSecond);
+    EXPECT_TRUE(nail->getStickers().empty());
+    EXPECT_TRUE(logged(log, "content/Nail/sticker/2.png")) << "the picture that did not load is named";
+    EXPECT_FALSE(salon->getUsedItems().count("sticker2")) << "a skipped pick earns nothing";
+
+    Tool* patternTool = salon->getToolPages()->getTool(2, 1);
+    tapTool(patternTool);
+    step(kSecond);
+    ASSERT_EQ(adapter->getType(), "pattern");
+    SmearNode* canvas = nail->getSmearNode();
+    canvas->clearSelf();
+    tapAt(adapter->getItemWorldPos(3));
+    step(10);
+    stroke(patternTool, zigzag(nailBox(nail), 6));
+    step(20);
+    EXPECT_EQ(opaquePixels(canvas), 0) << "a pattern that does not load paints nothing";
+    EXPECT_TRUE(logged(log, "content/Nail/pattern/3.png"));
+
+    // The salon goes on: another sticker is placed and the design can be left.
+    tapTool(salon->getToolPages()->getTool(2, 2));
+    step(kSecond);
+    tapAt(adapter->getItemWorldPos(1));
+    step(2 * kSecond);
+    EXPECT_EQ(nail->getStickers().size(), 1u);
+    salon->exitSingleFingerDesign();
+    step(kSecond);
+    EXPECT_FALSE(salon->isInSingleFingerDesign());
 }
 
 TEST_F(NailSceneTouchTest, TheColourStripWrapsAroundWhenDragged)
