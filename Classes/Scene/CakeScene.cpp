@@ -371,11 +371,7 @@ void CakeScene::toolClick(Tool* tool)
     if (isSkeletonTool(tool)) {
         initToolSpine();
     } else {
-        if (m_pToolSpine) {
-            m_pToolSpine->removeFromParent();
-            m_pToolSpine = nullptr;
-            m_pToolSpineOwner = nullptr;
-        }
+        removeToolSpine(true);
         removePrompt();
     }
     showSmearPrompt();
@@ -396,12 +392,11 @@ void CakeScene::toolBegin(Tool* tool)
 void CakeScene::toolMove(Tool* tool)
 {
     hideGrid();
+    // A sparkle lives on the skeleton: none is made while there is no skeleton to hold it.
     auto follow = [this](engine::ParticleSystem*& sparkle, const Vec2& offset) {
-        if (!sparkle) {
-            sparkle = engine::ParticleSystem::create(kSparkle);
-            if (!sparkle) return;
-        }
         if (!m_pToolSpine) return;
+        if (!sparkle) sparkle = engine::ParticleSystem::create(kSparkle);
+        if (!sparkle) return;
         if (!sparkle->getParent()) m_pToolSpine->addChild(sparkle);
         sparkle->setPosition(m_pToolSpine->getPosition() + offset);
     };
@@ -428,12 +423,19 @@ void CakeScene::toolEnd(Tool* tool)
     MakeUpLayer::toolEnd(tool);
 }
 
+void CakeScene::removeToolSpine(bool forgetOwner)
+{
+    if (m_pToolSpine) m_pToolSpine->removeFromParent();
+    m_pToolSpine = nullptr;
+    // The sparkles were the skeleton's children and went with it.
+    m_pJamParticle = nullptr;
+    m_pCreamParticle = nullptr;
+    if (forgetOwner) m_pToolSpineOwner = nullptr;
+}
+
 void CakeScene::initToolSpine()
 {
-    if (m_pToolSpine && m_pToolSpineOwner != m_pLastClickedTool) {
-        m_pToolSpine->removeFromParent();
-        m_pToolSpine = nullptr;
-    }
+    if (m_pToolSpine && m_pToolSpineOwner != m_pLastClickedTool) removeToolSpine(false);
     // The same tool tapped again keeps its skeleton as it is.
     if (m_pToolSpine || m_pToolSpineOwner == m_pLastClickedTool || !isSkeletonTool(m_pCurTool)) return;
     m_pToolSpineOwner = m_pLastClickedTool;
@@ -562,9 +564,7 @@ void CakeScene::pageChange(long page)
     ToolManager* manager = ToolManager::getInstance();
     manager->clearSavedTool();
     manager->setShouldSavedTool(page != 1 && page != 3);
-    if (m_pToolSpine) m_pToolSpine->removeFromParent();
-    m_pToolSpine = nullptr;
-    m_pToolSpineOwner = nullptr;
+    removeToolSpine(true);
     if (page == 1 || page == 3) manager->exitActive();
 
     engine::Node* bar = m_pUIButtonLayer ? m_pUIButtonLayer->getRootNode() : nullptr;

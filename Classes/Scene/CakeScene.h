@@ -148,6 +148,8 @@ protected:
     ~CakeScene() override;
 
     bool isSkeletonTool(Tool* tool) const;
+    // The tool skeleton off the screen, with its sparkles; its owner too when asked.
+    void removeToolSpine(bool forgetOwner);
     bool isPaintingTool(Tool* tool) const;
     // The preview of the bar opens (true) or closes.
     void previewChanged(bool open);

@@ -575,6 +575,46 @@ TEST_F(CakeSceneTest, ATapOnTheCakeSprinklesCrumbsInsideItsOutlineAndTheFirstOfA
     EXPECT_EQ(crumbs->getChildrenCount(), before);
 }
 
+TEST_F(CakeSceneTest, CrumbsShowOnlyWhereTheCakeIs)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(3);
+    tapTool(_studio->getCrumbTool());
+    ASSERT_NE(_studio->getCandyClipper(), nullptr);
+    // The studio's own layers only: the bottles, the prompt and the bars are in the UI layer.
+    _studio->getUILayer()->setVisible(false);
+    engine::armature::Armature* model = _studio->getModel();
+    // On the cream, and in a corner of the cake's box (inside the crumb layer) where the cake has no pixels.
+    const Vec2 onCream = model->convertToWorldSpace(Vec2(0, 200));
+    const Vec2 offCake = model->convertToWorldSpace(Vec2(-190, 330));
+    auto region = [this](const Vec2& centre) {
+        _clock.run(stage(), 1);
+        engine::Image* frame = stage().readImage();
+        std::vector<unsigned char> pixels;
+        const int width = frame->getWidth();
+        for (int y = static_cast<int>(centre.y) - 30; y < static_cast<int>(centre.y) + 30; ++y) {
+            for (int x = static_cast<int>(centre.x) - 30; x < static_cast<int>(centre.x) + 30; ++x) {
+                const size_t at = (static_cast<size_t>(frame->getHeight() - 1 - y) * width + x) * 4;
+                pixels.insert(pixels.end(), frame->getData() + at, frame->getData() + at + 4);
+            }
+        }
+        return pixels;
+    };
+    auto changed = [](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+        int count = 0;
+        for (size_t i = 0; i < a.size(); i += 4) count += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+        return count;
+    };
+    const std::vector<unsigned char> creamBefore = region(onCream);
+    const std::vector<unsigned char> cornerBefore = region(offCake);
+    for (int i = 0; i < 6; ++i) {
+        _studio->dropCrumbs(onCream);
+        _studio->dropCrumbs(offCake);
+    }
+    EXPECT_GT(changed(creamBefore, region(onCream)), 100) << "crumbs on the cream";
+    EXPECT_EQ(changed(cornerBefore, region(offCake)), 0) << "crumbs off the cake are cut away";
+}
+
 TEST_F(CakeSceneTest, TwoToFourCrumbsFallATapWithTheirOwnOdds)
 {
     ASSERT_NE(open(), nullptr);
