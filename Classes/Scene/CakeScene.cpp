@@ -19,6 +19,7 @@
 #include "Scene/UIButtonLayer.h"
 #include "depends/component/data/GameData.h"
 #include "depends/component/data/RoleManager.h"
+#include "depends/module/makeup/ItemGrid.h"
 #include "depends/module/makeup/NumberedIcons.h"
 #include "editor/armature/Armature.h"
 #include "editor/armature/ArmatureDataManager.h"
@@ -62,7 +63,6 @@ const char* const kClickSound = "sounds/ui/bt_common.mp3";
 const char* const kLeadInFirst = "sounds/voice/cupcake_leadinline1.mp3";
 const char* const kLeadInSecond = "sounds/voice/cupcake_leadinline2.mp3";
 const char* const kAnalyticsEvent = "CupcakeID";
-const char* const kChooseMark = "res-normal/assets_ld/public/icon_select.png";
 const char* const kSparkle = "particle/bling_lip.plist";
 const char* const kPromptLayout = "hand_1.csb";
 const char* const kDropSound = "sounds/tool/drop.mp3";
@@ -612,25 +612,11 @@ void CakeScene::removePrompt()
 
 void CakeScene::initGridAndAdapter()
 {
-    engine::Node* table = findViewByName<engine::Node>(getRootNode(), "dress_table_bg");
-    if (!m_pGridView && table) {
+    if (engine::Node* table = findViewByName<engine::Node>(getRootNode(), "dress_table_bg")) {
         const engine::Size size = table->getContentSize();
-        m_pGridView = GridView::create(engine::Size(size.width + 40, size.height - 10));
-        if (m_pGridView) {
-            m_pGridView->setIgnoreAnchorPointForPosition(false);
-            m_pGridView->setAnchorPoint(Vec2(0.5f, 0.5f));
-            m_pGridView->setPosition(Vec2(size.width * 0.5f, size.height / 2) + Vec2(-16, 5));
-            table->addChild(m_pGridView);
-            m_pGridView->setDirection(GridView::VERTICAL, 1);
-            m_pGridView->setVSpace(10);
-            m_pGridView->setOnItemClick([this](GridView* grid, long index) { itemClick(grid, index); });
-        }
-    }
-    if (!m_pAdapter && m_pGridView) {
-        UQCAdapter* adapter = UQCAdapter::createWithFiles(m_pGridView, kChooseMark);
-        adapter->setSelectedZorder(-1);
-        adapter->retain();
-        m_pAdapter = adapter;
+        buildItemGrid(m_pGridView, m_pAdapter, table, engine::Size(size.width + 40, size.height - 10), Vec2(0.5f, 0.5f),
+                      Vec2(size.width * 0.5f, size.height / 2) + Vec2(-16, 5), 0,
+                      [this](GridView* grid, long index) { itemClick(grid, index); });
     }
     if (m_pGridView) m_pGridView->setVisible(false);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Scene/StudioStrokes.h"
 #include "Classes/rewards/RewardsTestStage.h"
 #include "Component/effect/StudioPaintingLogics.h"
 #include "Component/runtimeLibs/tool_core/Tool.h"
@@ -166,27 +167,10 @@ protected:
         _clock.run(stage(), 40);
     }
 
-    // Lifts the tool off the shelf, carries it so that its response point follows the points, and lets go.
     void stroke(Tool* tool, const std::vector<Vec2>& points)
     {
         ASSERT_NE(tool, nullptr);
-        engine::Sprite* normal = tool->getNormalSprite();
-        const Vec2 start =
-            normal->convertToWorldSpace(Vec2(normal->getContentSize().width / 2, normal->getContentSize().height / 2));
-        auto screen = [this](const Vec2& p) { return stage().designToScreen(p); };
-        stage().touchDown(1, screen(start));
-        _clock.run(stage(), 1);
-        for (int i = 1; i <= 6; ++i) {
-            stage().touchMove(1, screen(start + Vec2(0, 10.0f * i)));
-            _clock.run(stage(), 1);
-        }
-        const Vec2 offset = tool->getUseOffset(tool->getResponsePoint()) - tool->getUseOffset(tool->getDragPoint());
-        for (const Vec2& p : points) {
-            stage().touchMove(1, screen(p - offset));
-            _clock.run(stage(), 1);
-        }
-        stage().touchUp(1, screen(points.back() - offset));
-        _clock.run(stage(), 40);
+        studio_test::stroke(stage(), _clock, tool, points);
     }
 
     // The centres of the first count coverage cells of the rectangle (10 x 10), row by row, there and back.
@@ -208,18 +192,7 @@ protected:
         return logic ? logic->m_pSmearBone : nullptr;
     }
 
-    // Opaque pixels of the canvas.
-    int painted(SmearBone* canvas)
-    {
-        if (!canvas) return -1;
-        engine::Director::getInstance()->getRenderer()->executeQueuedCommands();
-        engine::Image* image = canvas->newImage(false);
-        if (!image) return -1;
-        int count = 0;
-        for (size_t i = 3; i < image->getDataLen(); i += 4) count += image->getData()[i] > 0;
-        image->release();
-        return count;
-    }
+    int painted(SmearBone* canvas) { return studio_test::paintedPixels(canvas); }
 
     bool targets(SmearBone* canvas, const std::string& picture)
     {
@@ -436,6 +409,7 @@ TEST_F(CakeSceneTest, TheToolSkeletonFollowsTheTappedToolAndPlaysItsAnimations)
     EXPECT_EQ(spine->getPosition(), Vec2(320, 480 + 300));
     EXPECT_EQ(slotAlpha("LD/candy ping/1_1"), 1.0f);
     EXPECT_EQ(slotAlpha("LD/candy ping/1_2"), 1.0f);
+    EXPECT_EQ(trackAnimation(4), "3") << "the bottles come in";
     EXPECT_TRUE(slotShows("LD/candy ping/1_2", "content/cake/candy_ping_tool/1_2.png"));
     EXPECT_NE(_studio->getClickPrompt(), nullptr);
     ASSERT_NE(_studio->getCandyLayer(), nullptr);
@@ -820,6 +794,7 @@ TEST_F(CakeSceneTest, ATableWithoutAPageAndMissingPicturesAreLoggedAndTheStudioS
     EXPECT_EQ(pages()->getCurPageIndex(), 2);
     Tool* odd = pages()->getTool(2, 1);
     ASSERT_NE(odd, nullptr);
+    EXPECT_TRUE(logged(log, "nowhere.png")) << "the missing tool picture is named";
     tapTool(odd);
     EXPECT_TRUE(logged(log, "icon count = 0"));
     EXPECT_TRUE(_studio->getGridView()->getItems().empty());
@@ -828,6 +803,26 @@ TEST_F(CakeSceneTest, ATableWithoutAPageAndMissingPicturesAreLoggedAndTheStudioS
     EXPECT_TRUE(left()) << "the studio could be left";
     _studio = nullptr;
     EXPECT_TRUE(savedANewCake(before));
+}
+
+TEST_F(CakeSceneTest, WithoutItsTableTheStudioShowsTheBareCakeAndStillLeaves)
+{
+    engine::FileUtils::getInstance()->createDirectory(_files.file("configs"));
+    engine::FileUtils::getInstance()->writeStringToFile("", _files.file(CakeScene::kToolTable));
+    const std::vector<std::string> before = RoleManager::getInstance()->getCakesFileName();
+    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(_studio->getModel(), nullptr);
+    EXPECT_EQ(pages() ? pages()->getPageCount() : 0, 0);
+    EXPECT_EQ(_studio->getJamTool(), nullptr);
+    engine::ui::Button* next = engine::ui::Button::create();
+    next->setName("btn_next");
+    _studio->uiClick(next, engine::ui::Widget::TouchEventType::ENDED);
+    _clock.run(stage(), 30);
+    backKey();
+    _clock.run(stage(), 400);
+    EXPECT_TRUE(left()) << "the studio could be left";
+    _studio = nullptr;
+    EXPECT_TRUE(savedANewCake(before)) << "the bare cake is saved";
 }
 
 } // namespace
