@@ -558,9 +558,10 @@ TEST_F(CakeSceneTest, CrumbsShowOnlyWhereTheCakeIs)
     // The studio's own layers only: the bottles, the prompt and the bars are in the UI layer.
     _studio->getUILayer()->setVisible(false);
     engine::armature::Armature* model = _studio->getModel();
-    // On the cream, and in a corner of the cake's box (inside the crumb layer) where the cake has no pixels.
+    // On the cream, and beside the top of the swirl (inside the crumb layer) where the cake has no pixels;
+    // turned upside down, the outline would let that one through over the cup.
     const Vec2 onCream = model->convertToWorldSpace(Vec2(0, 200));
-    const Vec2 offCake = model->convertToWorldSpace(Vec2(-190, 330));
+    const Vec2 offCake = model->convertToWorldSpace(Vec2(-120, 330));
     auto region = [this](const Vec2& centre) {
         _clock.run(stage(), 1);
         engine::Image* frame = stage().readImage();
