@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Scene/StudioStrokes.h"
 #include "Classes/rewards/RewardsTestStage.h"
 #include "Component/effect/StudioPaintingLogics.h"
 #include "Component/runtimeLibs/tool_core/LogicData.h"
@@ -197,27 +198,10 @@ protected:
         return model->convertToWorldSpace(model->getBone(name)->getPositionInArmature());
     }
 
-    // Lifts the tool off the shelf, carries it so that its response point follows the points, and lets go.
     void stroke(Tool* tool, const std::vector<Vec2>& points)
     {
         ASSERT_NE(tool, nullptr);
-        const Vec2 start = tool->getNormalSprite()->convertToWorldSpace(Vec2(
-            tool->getNormalSprite()->getContentSize().width / 2, tool->getNormalSprite()->getContentSize().height / 2));
-        auto screen = [this](const Vec2& p) { return stage().designToScreen(p); };
-        stage().touchDown(1, screen(start));
-        _clock.run(stage(), 1);
-        // Straight up first: the shelf lets a tool out only on a steep move.
-        for (int i = 1; i <= 6; ++i) {
-            stage().touchMove(1, screen(start + Vec2(0, 10.0f * i)));
-            _clock.run(stage(), 1);
-        }
-        const Vec2 offset = tool->getUseOffset(tool->getResponsePoint()) - tool->getUseOffset(tool->getDragPoint());
-        for (const Vec2& p : points) {
-            stage().touchMove(1, screen(p - offset));
-            _clock.run(stage(), 1);
-        }
-        stage().touchUp(1, screen(points.back() - offset));
-        _clock.run(stage(), 40);
+        studio_test::stroke(stage(), _clock, tool, points);
     }
 
     // A zig-zag over a rectangle, rows rows high.
@@ -239,15 +223,8 @@ protected:
     // Opaque pixels of the bone's canvas.
     int painted(const std::string& bone)
     {
-        auto* canvas = dynamic_cast<SmearBone*>(_studio->getModel()->getBone(bone)->getDisplayRenderNode());
-        if (!canvas) return -1;
-        engine::Director::getInstance()->getRenderer()->executeQueuedCommands();
-        engine::Image* image = canvas->newImage(false);
-        if (!image) return -1;
-        int count = 0;
-        for (size_t i = 3; i < image->getDataLen(); i += 4) count += image->getData()[i] > 0;
-        image->release();
-        return count;
+        return studio_test::paintedPixels(
+            dynamic_cast<SmearBone*>(_studio->getModel()->getBone(bone)->getDisplayRenderNode()));
     }
 
     bool shows(const std::string& bone)
