@@ -50,7 +50,11 @@ const bool g_registered = PopupRegistry::add("NailPhotoLayer", [](engine::Node* 
 
 NailPhotoLayer::NailPhotoLayer() = default;
 
-NailPhotoLayer::~NailPhotoLayer() = default;
+NailPhotoLayer::~NailPhotoLayer()
+{
+    // An album that never came on stage still owns its files.
+    removeRenderedNails();
+}
 
 NailPhotoLayer* NailPhotoLayer::show(std::vector<NailItem*> nails, engine::Node* parent)
 {
@@ -153,11 +157,16 @@ void NailPhotoLayer::onExit()
     RVAdsManager* ads = RVAdsManager::getInstance();
     ads->clearDelegates();
     ads->addDelegates(m_vSavedAdsDelegates);
+    removeRenderedNails();
+    StudioLayer::onExit();
+}
+
+void NailPhotoLayer::removeRenderedNails()
+{
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string folder = files->getWritablePath();
     for (const std::string& name : m_vRenderedFiles) files->removeFile(folder + name);
     m_vRenderedFiles.clear();
-    StudioLayer::onExit();
 }
 
 void NailPhotoLayer::onButtonClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type)

@@ -66,6 +66,7 @@ protected:
 
 private:
     void renderNails();
+    void removeRenderedNails();
 
     CircleScrollView* m_pStrip = nullptr;
     // Not retained: the salon's hand holds them while the album is up.

@@ -168,6 +168,20 @@ TEST_F(Album, TheNailsAreRenderedIntoFilesThatGoWhenTheAlbumCloses)
     album->release();
 }
 
+TEST_F(Album, AnAlbumThatNeverCameOnStageRemovesItsFilesAsItGoes)
+{
+    NailPhotoLayer* album = NailPhotoLayer::createWithType(nails);
+    ASSERT_NE(album, nullptr);
+    album->retain();
+    engine::AutoreleasePool::getInstance().drain();
+    const std::vector<std::string> files = album->getRenderedNailFiles();
+    ASSERT_EQ(files.size(), 5u);
+    const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+    EXPECT_TRUE(fileExists(folder + files[0]));
+    album->release();
+    for (const std::string& file : files) EXPECT_FALSE(fileExists(folder + file)) << file;
+}
+
 TEST_F(Album, RowsWithABadNumberOrNoPlacementTableAreLeftOutAndLogged)
 {
     testing_support::LogCapture log;
