@@ -3,11 +3,11 @@
 // folder of photo and placement tables made for these tests (the photo table singleton reads them once
 // per test program) and the pack's photos, layouts, strings and fonts.
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Classes/nail/NailTestStage.h"
+#include "Classes/rewards/RewardsTestStage.h"
 #include "LumoFramework/Localization.h"
 #include "LumoFramework/ScreenGlobals.h"
 #include "LumoFramework/ZembraLibrary/ads/RVAdsManager.h"
@@ -16,11 +16,7 @@
 
 namespace album_test {
 
-inline void writeTable(const std::string& path, const std::vector<std::string>& lines)
-{
-    std::ofstream out(path, std::ios::binary);
-    for (const std::string& line : lines) out << line << "\r\n";
-}
+using rewards_test::writeTable;
 
 // The photo table of these tests. Photos 1 to 4 are the pack's (one hand, two hands; two free, then one
 // and three videos); 5 has no placement table, 6 a nail count that is no number and 7 a placement table
