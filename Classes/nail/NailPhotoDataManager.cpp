@@ -120,7 +120,10 @@ NailPhotoDataManager::NailPhotoDataManager()
     }
 }
 
-NailPhotoDataManager::~NailPhotoDataManager() = default;
+NailPhotoDataManager::~NailPhotoDataManager()
+{
+    for (NailPhotoDataItem* item : m_vItems) item->release();
+}
 
 std::vector<NailPhotoDataItem*> NailPhotoDataManager::getAllData()
 {

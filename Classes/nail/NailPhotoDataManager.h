@@ -54,7 +54,7 @@ public:
     // Followed by a photo id: the rewarded videos watched for that photo.
     static constexpr const char* kWatchedKeyPrefix = "ItemWatchedPrifix_";
 
-    // The items live as long as the process: only the list goes.
+    // The items live as long as the process and go with it.
     ~NailPhotoDataManager() override;
 
     // Every photo, in table order.
