@@ -86,8 +86,10 @@ bool NailPhotoLayer::init(const std::vector<NailItem*>& nails)
     renderNails();
     createPhotoItems();
     if (auto* caption = findViewByName<engine::ui::Text>(m_pRootNode, "introduce_0_0")) {
+        // The text first: looking it up hands the language's font to the game data.
+        const std::string text = lumoFramework::Localization::getInstance()->getString(kCaptionId);
         caption->setFontName(GameData::getInstance()->getLanguageFont());
-        caption->setString(lumoFramework::Localization::getInstance()->getString(kCaptionId));
+        caption->setString(text);
         if (engine::SettingsStore::getInstance()->getStringForKey("languageCode") == "zh") caption->setFontSize(30);
     }
     return true;

@@ -366,6 +366,22 @@ TEST_F(Album, AChosenCardIsSavedToTheAlbumSharedAndGoesBackToItsPlace)
     EXPECT_TRUE(album->getStrip()->isTouchEnabled());
 }
 
+TEST_F(Album, TheCaptionTakesTheLanguagesFontAndIsSmallerInChinese)
+{
+    for (const char* language : {"en", "zh"}) {
+        engine::SettingsStore::getInstance()->setStringForKey("languageCode", language);
+        NailPhotoLayer* album = open();
+        ASSERT_NE(album, nullptr);
+        auto* caption = StudioLayer::findViewByName<engine::ui::Text>(album->getRootNode(), "introduce_0_0");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->getFontName(), GameData::getInstance()->getLanguageFont());
+        EXPECT_EQ(caption->getString(), lumoFramework::Localization::getInstance()->getString(12027));
+        EXPECT_FALSE(caption->getString().empty());
+        EXPECT_FLOAT_EQ(caption->getFontSize(), std::string(language) == "zh" ? 30.0f : 26.0f) << language;
+        album->removeFromParent();
+    }
+}
+
 TEST_F(Album, TheRegistryOpensTheAlbumWithTheHandOnStage)
 {
     ASSERT_TRUE(PopupRegistry::has("NailPhotoLayer"));
