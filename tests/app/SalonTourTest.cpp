@@ -42,11 +42,20 @@ std::string readText(const std::string& path)
     return text.str();
 }
 
+// The album folder of every run: the tour saves a photo card, which must not land in the user's pictures.
+const TempDir& albumFolder()
+{
+    static TempDir folder;
+    return folder;
+}
+
 // Runs the program with the arguments, its standard output and error caught in files beside
-// outputFile; the variables named in unset are taken out of its environment.
+// outputFile; the variables named in unset are taken out of its environment. Its Java side keeps the
+// device's album in albumFolder().
 SalonRun runSalon(const std::vector<std::string>& args, const std::string& outputFile,
                   const std::vector<std::string>& unset = {})
 {
+    std::string album = "JAVA_TOOL_OPTIONS=-Dsalon.pictures=" + albumFolder().path();
     std::vector<std::string> all{SALON_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -57,8 +66,9 @@ SalonRun runSalon(const std::vector<std::string>& args, const std::string& outpu
         std::string entry(*e);
         bool dropped = std::any_of(unset.begin(), unset.end(),
                                    [&](const std::string& name) { return entry.rfind(name + "=", 0) == 0; });
-        if (!dropped) envp.push_back(*e);
+        if (!dropped && entry.rfind("JAVA_TOOL_OPTIONS=", 0) != 0) envp.push_back(*e);
     }
+    envp.push_back(album.data());
     envp.push_back(nullptr);
 
     const std::string outFile = outputFile + ".stdout";
@@ -393,6 +403,32 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
         EXPECT_LT(gold.b, 120) << "gold";
     }
     EXPECT_GT(wall(hubAgain).r, wall(hubAgain).b) << "the hub's pink room";
+    // The nail album over the salon: its pink ribbon; the chosen card large in the middle (its photo's
+    // pink wall where the album shows its dark shade, its white frame between save and share); then the
+    // salon again as it was before the album.
+    engine::Image* salonBefore =
+        engine::Image::createWithImageFile(_out.file(tourShot("the album's salon: the remover has come in")));
+    engine::Image* album = engine::Image::createWithImageFile(_out.file(tourShot("the caption's ribbon")));
+    engine::Image* chosen = engine::Image::createWithImageFile(_out.file(tourShot("the chosen card large")));
+    engine::Image* salonAfter = engine::Image::createWithImageFile(_out.file(tourShot("the album has gone")));
+    for (engine::Image* shot : {salonBefore, album, chosen, salonAfter}) ASSERT_NE(shot, nullptr);
+    auto at = [](engine::Image* shot, int xPercent, double yPercent) {
+        return shot->getPixel(shot->getWidth() * xPercent / 100, static_cast<int>(shot->getHeight() * yPercent / 100));
+    };
+    EXPECT_GT(at(album, 17, 10).r, 200);
+    EXPECT_LT(at(album, 17, 10).g, 150) << "the ribbon is pink";
+    EXPECT_GT(at(chosen, 50, 17.5).b, 200) << "the chosen card's photo";
+    EXPECT_LT(at(album, 50, 17.5).r, 150) << "the album's shade";
+    const engine::Color4B frame = at(chosen, 50, 83.6);
+    EXPECT_GT(std::min({frame.r, frame.g, frame.b}), 235) << "the chosen card's frame";
+    EXPECT_EQ(at(salonAfter, 50, 10), at(salonBefore, 50, 10)) << "the album has gone";
+    // The saved card: a picture of the photo's size in the device's album.
+    size_t savedCards = 0;
+    for (const auto& entry : fs::directory_iterator(albumFolder().path())) {
+        engine::Image* saved = entry.is_regular_file() ? engine::Image::createWithImageFile(entry.path()) : nullptr;
+        if (saved && saved->getWidth() == 340 && saved->getHeight() == 440) ++savedCards;
+    }
+    EXPECT_GE(savedCards, 1u);
 
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));
