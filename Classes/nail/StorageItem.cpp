@@ -22,6 +22,30 @@ const char* const kSaveSound = "sounds/ui/save.mp3";
 const char* const kCommonSound = "sounds/ui/bt_common.mp3";
 const char* const kDoneSound = "sounds/ui/done.mp3";
 
+// What a touch on each button does: the event the next report carries, the choice reported, the
+// animation and the sound; the delete button waits for its confirmation before reporting.
+constexpr int kUnchanged = -1;
+struct Touch {
+    const char* button;
+    int event;
+    StorageItem::NailEventChooseType choice;
+    const char* animation;
+    const char* sound;
+    bool report;
+};
+const Touch kTouches[] = {
+    {"btn_lock", StorageItem::VIDEO, StorageItem::CHOOSE_NONE, "lock", kUnlockSound, true},
+    {"btn_affirm_lock", StorageItem::VIDEO, StorageItem::AFFIRM, "", kUnlockSound, true},
+    {"btn_cancle_lock", StorageItem::VIDEO, StorageItem::CANCEL, "lock_out", kCloseSound, true},
+    {"btn_plus", StorageItem::STORE, StorageItem::CHOOSE_NONE, "", kSaveSound, true},
+    {"btn_nail", kUnchanged, StorageItem::CHOOSE_NONE, "click", kCommonSound, true},
+    {"btn_use", StorageItem::USE, StorageItem::CHOOSE_NONE, "", kDoneSound, true},
+    {"btn_delete", StorageItem::DELETE, StorageItem::CHOOSE_NONE, "delete", kCommonSound, false},
+    {"btn_affirm", kUnchanged, StorageItem::AFFIRM, "", kDoneSound, true},
+    {"btn_cancle", kUnchanged, StorageItem::CANCEL, "cancle", kCloseSound, true},
+};
+const Touch kOtherTouch = {"", kUnchanged, StorageItem::CHOOSE_NONE, "", nullptr, true};
+
 template <class T>
 T* find(engine::Node* root, const std::string& name)
 {
@@ -138,53 +162,23 @@ void StorageItem::onButtonClick(engine::Ref* sender, engine::ui::Widget::TouchEv
     const std::string name = button->getName();
     if (auto* select = find<engine::Node>(m_pRoot, "icon_select")) select->setVisible(true);
 
-    std::string animation;
-    NailEventChooseType choice = CHOOSE_NONE;
-    bool report = true;
-    const char* sound = nullptr;
+    const Touch* touch = &kOtherTouch;
+    for (const Touch& known : kTouches) {
+        if (name == known.button) touch = &known;
+    }
+    if (touch->event != kUnchanged) m_ePendingEvent = static_cast<NailEventType>(touch->event);
     if (name == "btn_lock") {
-        m_ePendingEvent = VIDEO;
-        animation = "lock";
-        sound = kUnlockSound;
         button->setTouchEnabled(false);
         showConfirmation(kUnlockTextId);
-    } else if (name == "btn_affirm_lock") {
-        m_ePendingEvent = VIDEO;
-        choice = AFFIRM;
-        sound = kUnlockSound;
     } else if (name == "btn_cancle_lock") {
-        m_ePendingEvent = VIDEO;
-        choice = CANCEL;
-        animation = "lock_out";
-        sound = kCloseSound;
         if (auto* lock = find<engine::ui::Widget>(m_pRoot, "btn_lock")) lock->setTouchEnabled(true);
-    } else if (name == "btn_plus") {
-        m_ePendingEvent = STORE;
-        sound = kSaveSound;
-    } else if (name == "btn_nail") {
-        animation = "click";
-        sound = kCommonSound;
-    } else if (name == "btn_use") {
-        m_ePendingEvent = USE;
-        sound = kDoneSound;
     } else if (name == "btn_delete") {
-        m_ePendingEvent = DELETE;
-        animation = "delete";
-        sound = kCommonSound;
-        report = false;
         showConfirmation(kDeleteTextId);
-    } else if (name == "btn_affirm") {
-        choice = AFFIRM;
-        sound = kDoneSound;
-    } else if (name == "btn_cancle") {
-        choice = CANCEL;
-        animation = "cancle";
-        sound = kCloseSound;
     }
-    if (sound) RVAudioUtil::getInstance()->playEffect(sound, false);
-    playOnce(animation);
+    if (touch->sound) RVAudioUtil::getInstance()->playEffect(touch->sound, false);
+    playOnce(touch->animation);
     // The owner may destroy this card in the report: nothing of it is touched afterwards.
-    if (report) doCallbackAction(choice);
+    if (touch->report) doCallbackAction(touch->choice);
 }
 
 void StorageItem::doCallbackAction(NailEventChooseType choice)

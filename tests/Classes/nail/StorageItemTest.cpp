@@ -7,9 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "Classes/nail/NailTestStage.h"
+#include "Classes/nail/StorageTestStage.h"
 #include "Component/ui/StudioLayer.h"
-#include "LumoFramework/Localization.h"
 #include "editor/layout/Timeline.h"
 #include "engine/renderer/Image.h"
 #include "engine/ui/Button.h"
@@ -26,34 +25,16 @@ using TouchType = engine::ui::Widget::TouchEventType;
 
 const char* const kThumbnail = "1700000000000_thumbnail.png";
 
-class StorageItemTest : public nail_test::NailTest {
+class StorageItemTest : public nail_test::StorageTest {
 protected:
     void SetUp() override
     {
-        NailTest::SetUp();
+        StorageTest::SetUp();
         if (IsSkipped()) return;
-        engine::SettingsStore::getInstance()->setStringForKey("languageCode", "en");
-        // Built first, as at start: it sets search paths of its own, then reads the strings here.
-        lumoFramework::Localization::getInstance();
-        engine::FileUtils::getInstance()->setSearchPaths(searchPaths());
-        lumoFramework::Localization::getInstance()->loadResouce();
         std::vector<unsigned char> pixels(180 * 180 * 4, 180);
         engine::Image image;
         ASSERT_TRUE(image.initWithRawData(pixels.data(), pixels.size(), 180, 180, 8));
         ASSERT_TRUE(image.saveToFile(_files.file(kThumbnail), false));
-        for (const char* sound :
-             {"sounds/ui/pay_to_unlock.mp3", "sounds/ui/close.mp3", "sounds/ui/save.mp3", "sounds/ui/done.mp3"}) {
-            engine::FileUtils::getInstance()->writeStringToFile("sound", _files.file(sound));
-        }
-    }
-
-    std::vector<std::string> searchPaths() override
-    {
-        std::vector<std::string> paths = NailTest::searchPaths();
-        const std::string pack = std::string(SALON_ASSET_DIR) + "/";
-        paths.insert(paths.begin() + 1, pack + "res-normal-en");
-        paths.push_back(pack + "fonts");
-        return paths;
     }
 
     // A card on stage whose reports are collected.

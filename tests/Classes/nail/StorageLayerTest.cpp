@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "Classes/nail/NailTestStage.h"
+#include "Classes/nail/StorageTestStage.h"
+#include "Component/ui/PopupRegistry.h"
 #include "Component/ui/StudioLayer.h"
-#include "LumoFramework/Localization.h"
 #include "LumoFramework/ZembraLibrary/ads/RVAdsManager.h"
 #include "depends/component/data/StorageManager.h"
 #include "editor/layout/Timeline.h"
@@ -18,6 +18,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "nail/NailDecoSprite.h"
+#include "nail/NailHand.h"
 #include "nail/NailItem.h"
 
 namespace {
@@ -29,18 +30,12 @@ const char* const kSticker = "content/Nail/hint/bling.png";
 
 class Listener : public ZBAdsDelegate {};
 
-class StorageLayerTest : public nail_test::NailTest {
+class StorageLayerTest : public nail_test::StorageTest {
 protected:
     void SetUp() override
     {
-        NailTest::SetUp();
+        StorageTest::SetUp();
         if (IsSkipped()) return;
-        engine::SettingsStore::getInstance()->setStringForKey("languageCode", "en");
-        lumoFramework::Localization::getInstance();
-        engine::FileUtils::getInstance()->setSearchPaths(searchPaths());
-        lumoFramework::Localization::getInstance()->loadResouce();
-        for (const char* sound : {"sounds/ui/close.mp3", "sounds/ui/got.mp3", "sounds/ui/save.mp3"})
-            engine::FileUtils::getInstance()->writeStringToFile("sound", _files.file(sound));
         StorageManager::getInstance()->reload();
         hand = engine::Layer::create();
         scene()->addChild(hand);
@@ -58,15 +53,7 @@ protected:
     void TearDown() override
     {
         RVAdsManager::getInstance()->clearDelegates();
-        NailTest::TearDown();
-    }
-
-    std::vector<std::string> searchPaths() override
-    {
-        std::vector<std::string> paths = NailTest::searchPaths();
-        paths.insert(paths.begin() + 1, std::string(SALON_ASSET_DIR) + "/res-normal-en");
-        paths.push_back(std::string(SALON_ASSET_DIR) + "/fonts");
-        return paths;
+        StorageTest::TearDown();
     }
 
     StorageLayer* open(StorageLayer::ItemType type, std::vector<NailItem*> given)
@@ -243,6 +230,38 @@ TEST_F(StorageLayerTest, ClosingWhileTheThumbnailFliesKeepsTheDesign)
     EXPECT_EQ(StorageManager::getInstance()->getSingleFingerDatas().size(), 1u);
     StorageLayer* again = open(StorageLayer::kSingleNail, {nails[2]});
     EXPECT_EQ(layouts(again).front(), StorageItem::kStoredLayout);
+}
+
+// Without a video to show (no advertising side here) the locked card's video sign is grey and dead; a
+// banner's notice changes nothing.
+TEST_F(StorageLayerTest, TheVideoSignIsGreyWhileNoVideoCanBeShown)
+{
+    StorageLayer* popup = open(StorageLayer::kWholeHand, nails);
+    engine::Node* currency =
+        StudioLayer::findViewByName<engine::Node>(popup->getLockedCard()->getRootNode(), "currency");
+    auto* sign = StudioLayer::findViewByName<engine::ui::Widget>(currency, "Button");
+    ASSERT_NE(sign, nullptr);
+    popup->onAdsLoaded(StorageLayer::kBannerAds);
+    EXPECT_EQ(currency->getColor(), engine::Color3B::WHITE);
+    EXPECT_TRUE(sign->isTouchEnabled());
+    popup->onAdsLoaded(3571);
+    EXPECT_EQ(currency->getColor(), engine::Color3B::GRAY);
+    EXPECT_FALSE(sign->isTouchEnabled());
+}
+
+TEST_F(StorageLayerTest, OpenedByNameItShowsTheWholeHandOfTheSalonsHand)
+{
+    NailHand* salonHand = NailHand::create();
+    ASSERT_NE(salonHand, nullptr);
+    scene()->addChild(salonHand);
+    ASSERT_TRUE(PopupRegistry::open("StorageLayer"));
+    StorageLayer* popup = nullptr;
+    for (engine::Node* child : scene()->getChildren()) {
+        if (auto* found = dynamic_cast<StorageLayer*>(child)) popup = found;
+    }
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getItemType(), StorageLayer::kWholeHand);
+    EXPECT_EQ(popup->getNails(), salonHand->allFingers());
 }
 
 } // namespace
