@@ -20,6 +20,7 @@
 #include "engine/files/SettingsStore.h"
 #include "engine/renderer/Image.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "nail/NailDecoSprite.h"
 #include "nail/NailItem.h"
@@ -264,6 +265,32 @@ TEST_F(NailStore, ADesignStoredBeforeARestartIsUsedAgainAsItWas)
             }
         },
         true);
+}
+
+// Placements are keyed by picture: of two sprites of one picture the first in the nail's map is kept.
+TEST_F(NailStore, APicturePlacedTwiceIsStoredOnceAsTheFirstPlacement)
+{
+    freshStart([] {
+        engine::Node* first = engine::Node::create();
+        engine::Node* second = engine::Node::create();
+        engine::Node* other = engine::Node::create();
+        if (second < first) std::swap(first, second);
+        first->setPosition(Vec2(12.5f, 30));
+        first->setScale(1.5f);
+        first->setRotation(-20);
+        first->setLocalZOrder(3);
+        second->setPosition(Vec2(99, 99));
+        engine::ValueMap group = store()->parseInfo({{first, kSticker}, {second, kSticker}, {other, kDecoration}});
+        ASSERT_EQ(group.size(), 2u);
+        std::vector<TransformInfo> infos = store()->parseTransformInfos(group);
+        ASSERT_EQ(infos.size(), 2u);
+        const TransformInfo& kept = infos[0].name == kSticker ? infos[0] : infos[1];
+        EXPECT_EQ(kept.position, Vec2(12.5f, 30));
+        EXPECT_FLOAT_EQ(kept.scale, 1.5f);
+        EXPECT_FLOAT_EQ(kept.rotation, -20);
+        EXPECT_EQ(kept.zorder, 3);
+        EXPECT_TRUE(store()->parseTransformInfos({}).empty());
+    });
 }
 
 // The centre of the nail box (240 x 360 at (300, 300), anchored at its bottom centre) of a nail laid on
