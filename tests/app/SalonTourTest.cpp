@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -429,6 +430,24 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
         if (saved && saved->getWidth() == 340 && saved->getHeight() == 440) ++savedCards;
     }
     EXPECT_GE(savedCards, 1u);
+    // The nail salon's saved designs: the hand stored into the first slot shows there; two nails changed
+    // after the save are put back exactly as they were stored by using the design.
+    engine::Image* slots = engine::Image::createWithImageFile(_out.file(tourShot("two free slots and the locked one")));
+    engine::Image* slotted =
+        engine::Image::createWithImageFile(_out.file(tourShot("the stored hand in the first slot")));
+    engine::Image* storedHand =
+        engine::Image::createWithImageFile(_out.file(tourShot("the hand as it will be stored")));
+    engine::Image* changedHand =
+        engine::Image::createWithImageFile(_out.file(tourShot("the nails changed after the save")));
+    engine::Image* restoredHand =
+        engine::Image::createWithImageFile(_out.file(tourShot("the restored hand in the salon")));
+    for (engine::Image* shot : {slots, slotted, storedHand, changedHand, restoredHand}) ASSERT_NE(shot, nullptr);
+    EXPECT_GT(differences(slots, slotted, 6, 34, 44, 68), 2000) << "the thumbnail in the first slot";
+    // The thumb and the little finger.
+    for (auto [left, right, top, bottom] : {std::tuple{3, 16, 37, 46}, std::tuple{84, 97, 52, 61}}) {
+        EXPECT_GT(differences(storedHand, changedHand, left, right, top, bottom), 5) << left;
+        EXPECT_EQ(differences(storedHand, restoredHand, left, right, top, bottom), 0) << left;
+    }
 
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));
