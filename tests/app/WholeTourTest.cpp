@@ -43,7 +43,7 @@ const MissingMark kMissingMarks[] = {
     {"a layout node", R"(^\w+: \S+\.(csb|json) has no )"},
     {"a layout node", R"(^\w+: no \S+ in \S+\.(csb|json))"},
     {"a layout node", R"(^not found (skin|slot|attachment))"},
-    {"an effect or logic name", R"(^没有找到名为.+的(效果|逻辑)$)"},
+    {"an effect or logic name", R"(^没有找到名为.*的(效果|逻辑)$)"},
 };
 
 // What the game asks for and must not find, each with its reason: the one list of them. A marked line
