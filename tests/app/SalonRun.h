@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 extern char** environ;
 
 namespace salon_run {
@@ -34,11 +36,20 @@ inline std::string readText(const std::string& path)
     return text.str();
 }
 
+// The album folder of every run: the tour saves a photo card, which must not land in the user's pictures.
+inline const testing_support::TempDir& albumFolder()
+{
+    static testing_support::TempDir folder;
+    return folder;
+}
+
 // Runs the program with the arguments, its standard output and error caught in files beside
-// outputFile; the variables named in unset are taken out of its environment.
+// outputFile; the variables named in unset are taken out of its environment. Its Java side keeps the
+// device's album in albumFolder().
 inline SalonRun runSalon(const std::vector<std::string>& args, const std::string& outputFile,
                          const std::vector<std::string>& unset = {})
 {
+    std::string album = "JAVA_TOOL_OPTIONS=-Dsalon.pictures=" + albumFolder().path();
     std::vector<std::string> all{SALON_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -49,8 +60,9 @@ inline SalonRun runSalon(const std::vector<std::string>& args, const std::string
         std::string entry(*e);
         bool dropped = std::any_of(unset.begin(), unset.end(),
                                    [&](const std::string& name) { return entry.rfind(name + "=", 0) == 0; });
-        if (!dropped) envp.push_back(*e);
+        if (!dropped && entry.rfind("JAVA_TOOL_OPTIONS=", 0) != 0) envp.push_back(*e);
     }
+    envp.push_back(album.data());
     envp.push_back(nullptr);
 
     const std::string outFile = outputFile + ".stdout";

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ContactSheet.h"
@@ -182,13 +183,6 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_GT(hair(firstGirl).g, 160) << "blond";
     EXPECT_LT(hair(secondGirl).r, 180) << "brown";
 
-    // The candy board of the seeded first drop: its bottom-left cell holds a pink triangle.
-    engine::Image* board = engine::Image::createWithImageFile(_out.file(tourShot("the board has settled")));
-    ASSERT_NE(board, nullptr);
-    engine::Color4B corner = board->getPixel(board->getWidth() * 107 / 640, board->getHeight() * (960 - 64) / 960);
-    EXPECT_GT(corner.r, 200);
-    EXPECT_GT(corner.b, 130);
-    EXPECT_LT(corner.g, 140) << "pink";
     // The home screen again, then in Chinese after the settings' Chinese box: the title's ribbon carries
     // the game's name in each language. The settings popup comes in with its purple header and goes.
     engine::Image* homeEnglish =
@@ -249,6 +243,103 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
         EXPECT_LT(gold.b, 120) << "gold";
     }
 
+    // The candy game from the hub: the mini-game popup with its green header, then the board of the
+    // seeded first drop, whose bottom-left cell holds a pink triangle.
+    engine::Image* gamePopup =
+        engine::Image::createWithImageFile(_out.file(tourShot("the mini-game popup has come in")));
+    engine::Image* board = engine::Image::createWithImageFile(_out.file(tourShot("the board has settled")));
+    ASSERT_NE(gamePopup, nullptr);
+    ASSERT_NE(board, nullptr);
+    engine::Color4B popupHeader =
+        gamePopup->getPixel(gamePopup->getWidth() * 200 / 640, gamePopup->getHeight() * 235 / 960);
+    EXPECT_GT(popupHeader.g, 160);
+    EXPECT_GT(popupHeader.g, popupHeader.r + 60) << "green";
+    engine::Color4B corner = board->getPixel(board->getWidth() * 107 / 640, board->getHeight() * (960 - 64) / 960);
+    EXPECT_GT(corner.r, 200);
+    EXPECT_GT(corner.b, 130);
+    EXPECT_LT(corner.g, 140) << "pink";
+    // The scripted swaps are the ones this board allows: the colour bomb the third move left beside a
+    // blue takes every blue candy away at once...
+    engine::Image* beforeBomb = engine::Image::createWithImageFile(_out.file(tourShot("the striped heart waits")));
+    engine::Image* bomb = engine::Image::createWithImageFile(_out.file(tourShot("every blue candy on the board goes")));
+    ASSERT_NE(beforeBomb, nullptr);
+    ASSERT_NE(bomb, nullptr);
+    auto bluePixels = [](engine::Image* shot) {
+        int count = 0;
+        // The board, below the mission panel.
+        for (int y = shot->getHeight() * 38 / 100; y < shot->getHeight() * 98 / 100; ++y) {
+            for (int x = shot->getWidth() * 11 / 100; x < shot->getWidth() * 89 / 100; ++x) {
+                engine::Color4B c = shot->getPixel(x, y);
+                count += c.b > 200 && c.r < 120 && c.g > 150;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(bluePixels(beforeBomb), 3 * bluePixels(bomb)) << "the blue candies shrink away";
+    // ...and the seventh move ends the level: the success banner with its smiling candy, then the gold
+    // score card with its third star lit, whose home button leaves for the hub.
+    engine::Image* levelWon =
+        engine::Image::createWithImageFile(_out.file(tourShot("the level's success banner drops in")));
+    engine::Image* playedCard =
+        engine::Image::createWithImageFile(_out.file(tourShot("the played level's score card, three stars")));
+    engine::Image* hubAgain =
+        engine::Image::createWithImageFile(_out.file(tourShot("back on the hub after the candy game")));
+    ASSERT_NE(levelWon, nullptr);
+    ASSERT_NE(playedCard, nullptr);
+    ASSERT_NE(hubAgain, nullptr);
+    for (engine::Color4B gold :
+         {levelWon->getPixel(levelWon->getWidth() / 2, levelWon->getHeight() / 2),
+          playedCard->getPixel(playedCard->getWidth() / 6, playedCard->getHeight() * 22 / 100),
+          playedCard->getPixel(playedCard->getWidth() * 440 / 640, playedCard->getHeight() * 340 / 960)}) {
+        EXPECT_GT(gold.r, 200);
+        EXPECT_GT(gold.g, 170);
+        EXPECT_LT(gold.b, 120) << "gold";
+    }
+    EXPECT_GT(wall(hubAgain).r, wall(hubAgain).b) << "the hub's pink room";
+    // The nail album over the salon: its pink ribbon; the chosen card large in the middle (its photo's
+    // pink wall where the album shows its dark shade, its white frame between save and share); then the
+    // salon again as it was before the album.
+    engine::Image* salonBefore =
+        engine::Image::createWithImageFile(_out.file(tourShot("the album's salon: the remover has come in")));
+    engine::Image* album = engine::Image::createWithImageFile(_out.file(tourShot("the caption's ribbon")));
+    engine::Image* chosen = engine::Image::createWithImageFile(_out.file(tourShot("the chosen card large")));
+    engine::Image* salonAfter = engine::Image::createWithImageFile(_out.file(tourShot("the album has gone")));
+    for (engine::Image* shot : {salonBefore, album, chosen, salonAfter}) ASSERT_NE(shot, nullptr);
+    auto at = [](engine::Image* shot, int xPercent, double yPercent) {
+        return shot->getPixel(shot->getWidth() * xPercent / 100, static_cast<int>(shot->getHeight() * yPercent / 100));
+    };
+    EXPECT_GT(at(album, 17, 10).r, 200);
+    EXPECT_LT(at(album, 17, 10).g, 150) << "the ribbon is pink";
+    EXPECT_GT(at(chosen, 50, 17.5).b, 200) << "the chosen card's photo";
+    EXPECT_LT(at(album, 50, 17.5).r, 150) << "the album's shade";
+    const engine::Color4B frame = at(chosen, 50, 83.6);
+    EXPECT_GT(std::min({frame.r, frame.g, frame.b}), 235) << "the chosen card's frame";
+    EXPECT_EQ(at(salonAfter, 50, 10), at(salonBefore, 50, 10)) << "the album has gone";
+    // The saved card: a picture of the photo's size in the device's album.
+    size_t savedCards = 0;
+    for (const auto& entry : fs::directory_iterator(albumFolder().path())) {
+        engine::Image* saved = entry.is_regular_file() ? engine::Image::createWithImageFile(entry.path()) : nullptr;
+        if (saved && saved->getWidth() == 340 && saved->getHeight() == 440) ++savedCards;
+    }
+    EXPECT_GE(savedCards, 1u);
+    // The nail salon's saved designs: the hand stored into the first slot shows there; two nails changed
+    // after the save are put back exactly as they were stored by using the design.
+    engine::Image* slots = engine::Image::createWithImageFile(_out.file(tourShot("two free slots and the locked one")));
+    engine::Image* slotted =
+        engine::Image::createWithImageFile(_out.file(tourShot("the stored hand in the first slot")));
+    engine::Image* storedHand =
+        engine::Image::createWithImageFile(_out.file(tourShot("the hand as it will be stored")));
+    engine::Image* changedHand =
+        engine::Image::createWithImageFile(_out.file(tourShot("the nails changed after the save")));
+    engine::Image* restoredHand =
+        engine::Image::createWithImageFile(_out.file(tourShot("the restored hand in the salon")));
+    for (engine::Image* shot : {slots, slotted, storedHand, changedHand, restoredHand}) ASSERT_NE(shot, nullptr);
+    EXPECT_GT(differences(slots, slotted, 6, 34, 44, 68), 2000) << "the thumbnail in the first slot";
+    // The thumb and the little finger.
+    for (auto [left, right, top, bottom] : {std::tuple{3, 16, 37, 46}, std::tuple{84, 97, 52, 61}}) {
+        EXPECT_GT(differences(storedHand, changedHand, left, right, top, bottom), 5) << left;
+        EXPECT_EQ(differences(storedHand, restoredHand, left, right, top, bottom), 0) << left;
+    }
     // The contact sheet: a tile per shot, the splash's first, the last shot's last.
     engine::Image* sheet = engine::Image::createWithImageFile(_out.file("shots/contact-sheet.png"));
     ASSERT_NE(sheet, nullptr);
