@@ -300,7 +300,7 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     // pink wall where the album shows its dark shade, its white frame between save and share); then the
     // salon again as it was before the album.
     engine::Image* salonBefore =
-        engine::Image::createWithImageFile(_out.file(tourShot("the album's salon: the remover has come in")));
+        engine::Image::createWithImageFile(_out.file(tourShot("the camera button at the bottom")));
     engine::Image* album = engine::Image::createWithImageFile(_out.file(tourShot("the caption's ribbon")));
     engine::Image* chosen = engine::Image::createWithImageFile(_out.file(tourShot("the chosen card large")));
     engine::Image* salonAfter = engine::Image::createWithImageFile(_out.file(tourShot("the album has gone")));
