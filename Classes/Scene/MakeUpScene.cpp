@@ -23,6 +23,7 @@
 #include "Scene/UIButtonLayer.h"
 #include "depends/component/data/GameData.h"
 #include "depends/component/data/RoleManager.h"
+#include "depends/module/makeup/ItemGrid.h"
 #include "editor/armature/Armature.h"
 #include "editor/armature/ArmatureDataManager.h"
 #include "editor/armature/Bone.h"
@@ -66,7 +67,6 @@ const char* const kLeadIn = "sounds/voice/make_leadinline.mp3";
 const char* const kMusic = "sounds/bg/Kids Birthday.mp3";
 const char* const kClickSound = "sounds/ui/bt_common.mp3";
 const char* const kDoneSound = "sounds/ui/done.mp3";
-const char* const kChooseMark = "res-normal/assets_ld/public/icon_select.png";
 const char* const kAnalyticsEvent = "MakeUpID";
 const char* const kBtnNext = "btn_next";
 const char* const kBtnDone = "btn_done";
@@ -404,24 +404,11 @@ bool MakeUpScene::isDressCategory(const std::string& category)
 void MakeUpScene::initGridAndAdapter()
 {
     initRightTable();
-    if (!m_pGridView && m_pRightTable) {
+    if (m_pRightTable) {
         const engine::Size size = m_pRightTable->getContentSize();
-        m_pGridView = GridView::create(engine::Size(size.width + 56, size.height - 20));
-        if (m_pGridView) {
-            m_pGridView->setIgnoreAnchorPointForPosition(false);
-            m_pGridView->setAnchorPoint(Vec2(1.0f, 0.5f));
-            m_pGridView->setPosition(Vec2(size.width, size.height * 0.5f));
-            m_pRightTable->addChild(m_pGridView, 50);
-            m_pGridView->setDirection(GridView::VERTICAL, 1);
-            m_pGridView->setVSpace(10);
-            m_pGridView->setOnItemClick([this](GridView* grid, long index) { itemClick(grid, index); });
-        }
-    }
-    if (!m_pAdapter && m_pGridView) {
-        UQCAdapter* adapter = UQCAdapter::createWithFiles(m_pGridView, kChooseMark);
-        adapter->setSelectedZorder(-1);
-        adapter->retain();
-        m_pAdapter = adapter;
+        buildItemGrid(m_pGridView, m_pAdapter, m_pRightTable, engine::Size(size.width + 56, size.height - 20),
+                      Vec2(1.0f, 0.5f), Vec2(size.width, size.height * 0.5f), 50,
+                      [this](GridView* grid, long index) { itemClick(grid, index); });
     }
     if (m_pGridView) m_pGridView->setVisible(false);
 }
@@ -431,10 +418,20 @@ void MakeUpScene::changeGridDataSuitble(const std::string& type)
     changeGridData(type);
 }
 
+bool MakeUpScene::namesItems(Tool* tool)
+{
+    if (!tool) return false;
+    const std::string& target = tool->getToolBean()->targetPath;
+    const std::string picture = ".png";
+    return target.size() < picture.size() || target.compare(target.size() - picture.size(), picture.size(), picture);
+}
+
 void MakeUpScene::showGrid()
 {
     if (!m_pGridView || !m_pRightTable) return;
     if (m_pToolPages && onPage(m_pToolPages->getCurPageIndex(), {5, 6, 8, 9})) return;
+    // A target that is a picture (the foam's bubbles) names no items: no empty table comes in for it.
+    if (m_pCurTool && !namesItems(m_pCurTool)) return;
     if (m_pGridView->isVisible()) {
         m_pGridView->stopAllActions();
         m_pGridView->runAction(engine::Sequence::create(
@@ -811,7 +808,7 @@ void MakeUpScene::toolEnd(Tool* tool)
     if (m_nCurPage == 4) openEyes();
     const int current = m_pToolPages ? m_pToolPages->getCurPageIndex() : m_nCurPage;
     if (onPage(current, {1, 5, 6, 8, 9}) || !tool || tool->getToolTag() == kRemoverTag) return;
-    if (m_pGridView && m_pRightTable && !m_pGridView->isVisible()) {
+    if (m_pGridView && m_pRightTable && !m_pGridView->isVisible() && (!m_pCurTool || namesItems(m_pCurTool))) {
         if (m_pCurTool) changeGridDataSuitble(displayCategory(m_pCurTool->getToolBean()->targetPath));
         m_pRightTable->runAction(
             engine::Sequence::create(engine::Show::create(), engine::MoveTo::create(0.15f, m_rightTableShowPos)));

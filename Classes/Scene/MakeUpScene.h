@@ -143,6 +143,8 @@ protected:
     // The tool's 1-based (page, slot); (0, 0) off the shelf.
     engine::Vec2 placeOf(Tool* tool) const;
     bool isGridPaintingTool(Tool* tool) const;
+    // The tool's target is a category of items, not a picture its logic uses.
+    static bool namesItems(Tool* tool);
     // The tool among slots 1 to 7 of the page takes its slot as its picture index.
     bool retargetBySlot(Tool* tool, int page);
     // The pupil (and the lens over it) at rest plus the offset.

@@ -5,6 +5,7 @@
 // from the generated pack alone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Scene/StudioStrokes.h"
 #include "Classes/rewards/RewardsTestStage.h"
 #include "Component/effect/StudioPaintingLogics.h"
 #include "Component/runtimeLibs/tool_core/LogicData.h"
@@ -196,27 +198,10 @@ protected:
         return model->convertToWorldSpace(model->getBone(name)->getPositionInArmature());
     }
 
-    // Lifts the tool off the shelf, carries it so that its response point follows the points, and lets go.
     void stroke(Tool* tool, const std::vector<Vec2>& points)
     {
         ASSERT_NE(tool, nullptr);
-        const Vec2 start = tool->getNormalSprite()->convertToWorldSpace(Vec2(
-            tool->getNormalSprite()->getContentSize().width / 2, tool->getNormalSprite()->getContentSize().height / 2));
-        auto screen = [this](const Vec2& p) { return stage().designToScreen(p); };
-        stage().touchDown(1, screen(start));
-        _clock.run(stage(), 1);
-        // Straight up first: the shelf lets a tool out only on a steep move.
-        for (int i = 1; i <= 6; ++i) {
-            stage().touchMove(1, screen(start + Vec2(0, 10.0f * i)));
-            _clock.run(stage(), 1);
-        }
-        const Vec2 offset = tool->getUseOffset(tool->getResponsePoint()) - tool->getUseOffset(tool->getDragPoint());
-        for (const Vec2& p : points) {
-            stage().touchMove(1, screen(p - offset));
-            _clock.run(stage(), 1);
-        }
-        stage().touchUp(1, screen(points.back() - offset));
-        _clock.run(stage(), 40);
+        studio_test::stroke(stage(), _clock, tool, points);
     }
 
     // A zig-zag over a rectangle, rows rows high.
@@ -238,15 +223,8 @@ protected:
     // Opaque pixels of the bone's canvas.
     int painted(const std::string& bone)
     {
-        auto* canvas = dynamic_cast<SmearBone*>(_studio->getModel()->getBone(bone)->getDisplayRenderNode());
-        if (!canvas) return -1;
-        engine::Director::getInstance()->getRenderer()->executeQueuedCommands();
-        engine::Image* image = canvas->newImage(false);
-        if (!image) return -1;
-        int count = 0;
-        for (size_t i = 3; i < image->getDataLen(); i += 4) count += image->getData()[i] > 0;
-        image->release();
-        return count;
+        return studio_test::paintedPixels(
+            dynamic_cast<SmearBone*>(_studio->getModel()->getBone(bone)->getDisplayRenderNode()));
     }
 
     bool shows(const std::string& bone)
@@ -668,6 +646,35 @@ TEST_F(MakeUpSceneTest, BadTablesAreLoggedAndTheStudioStillOpensAndLeaves)
 }
 
 // Liner, blusher and lipstick strokes on the first girl's head, the remover tray and the lipstick shelf.
+// The pack's foam driven by touches over the girl's face: its bubbles are drawn over the face (not under
+// the head), and a bubble picture names no items, so no empty item table comes in.
+TEST_F(MakeUpScenePackTest, TheFoamLathersOverTheGirlsFace)
+{
+    ASSERT_NE(open(), nullptr);
+    Tool* foam = pages()->getTool(1, 1);
+    ASSERT_EQ(foam->getToolTag(), "foam");
+    const Vec2 face = boneAt("face_zone");
+    const engine::Rect area(face.x - 100, face.y - 60, 200, 120);
+    const engine::FramePixels before = stage().readFrame();
+    stroke(foam, zigzag(area, 3));
+    EXPECT_GT(foam->getLogic()->getResults().size(), 10u);
+    const engine::FramePixels after = stage().readFrame();
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    int changed = 0;
+    int total = 0;
+    for (int y = static_cast<int>(area.getMinY()); y < static_cast<int>(area.getMaxY()); ++y) {
+        for (int x = static_cast<int>(area.getMinX()); x < static_cast<int>(area.getMaxX()); ++x) {
+            const Color4B a = before.at(x, before.height - 1 - y);
+            const Color4B b = after.at(x, after.height - 1 - y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40;
+            ++total;
+        }
+    }
+    EXPECT_GT(changed, total / 5) << "the lather shows over the face";
+    EXPECT_FALSE(_studio->getGridView()->isVisible()) << "no item table for the foam";
+}
+
 TEST_F(MakeUpScenePackTest, AScriptedVisitLooksAsItsReference)
 {
     ASSERT_NE(open(), nullptr);
