@@ -198,27 +198,37 @@ protected:
         return model->convertToWorldSpace(model->getBone(name)->getPositionInArmature());
     }
 
+    // A finger down on the tool on its shelf, lifting it straight up: the shelf lets a tool out only on a
+    // steep move.
+    void lift(Tool* tool)
+    {
+        const Vec2 start = tool->getNormalSprite()->convertToWorldSpace(Vec2(
+            tool->getNormalSprite()->getContentSize().width / 2, tool->getNormalSprite()->getContentSize().height / 2));
+        stage().touchDown(1, stage().designToScreen(start));
+        _clock.run(stage(), 1);
+        for (int i = 1; i <= 6; ++i) {
+            stage().touchMove(1, stage().designToScreen(start + Vec2(0, 10.0f * i)));
+            _clock.run(stage(), 1);
+        }
+    }
+
+    // The finger over the points less the offset of the tool's tip, one frame each, then lifted.
+    void carry(const std::vector<Vec2>& points, const Vec2& offset)
+    {
+        for (const Vec2& p : points) {
+            stage().touchMove(1, stage().designToScreen(p - offset));
+            _clock.run(stage(), 1);
+        }
+        stage().touchUp(1, stage().designToScreen(points.back() - offset));
+        _clock.run(stage(), 40);
+    }
+
     // Lifts the tool off the shelf, carries it so that its response point follows the points, and lets go.
     void stroke(Tool* tool, const std::vector<Vec2>& points)
     {
         ASSERT_NE(tool, nullptr);
-        const Vec2 start = tool->getNormalSprite()->convertToWorldSpace(Vec2(
-            tool->getNormalSprite()->getContentSize().width / 2, tool->getNormalSprite()->getContentSize().height / 2));
-        auto screen = [this](const Vec2& p) { return stage().designToScreen(p); };
-        stage().touchDown(1, screen(start));
-        _clock.run(stage(), 1);
-        // Straight up first: the shelf lets a tool out only on a steep move.
-        for (int i = 1; i <= 6; ++i) {
-            stage().touchMove(1, screen(start + Vec2(0, 10.0f * i)));
-            _clock.run(stage(), 1);
-        }
-        const Vec2 offset = tool->getUseOffset(tool->getResponsePoint()) - tool->getUseOffset(tool->getDragPoint());
-        for (const Vec2& p : points) {
-            stage().touchMove(1, screen(p - offset));
-            _clock.run(stage(), 1);
-        }
-        stage().touchUp(1, screen(points.back() - offset));
-        _clock.run(stage(), 40);
+        lift(tool);
+        carry(points, tool->getUseOffset(tool->getResponsePoint()) - tool->getUseOffset(tool->getDragPoint()));
     }
 
     // As stroke, but the tip is carried over the points as the tool is held while used (turned or not):
@@ -227,28 +237,14 @@ protected:
     {
         ASSERT_NE(tool, nullptr);
         ASSERT_FALSE(points.empty());
-        const Vec2 start = tool->getNormalSprite()->convertToWorldSpace(Vec2(
-            tool->getNormalSprite()->getContentSize().width / 2, tool->getNormalSprite()->getContentSize().height / 2));
-        auto screen = [this](const Vec2& p) { return stage().designToScreen(p); };
-        stage().touchDown(1, screen(start));
-        _clock.run(stage(), 1);
-        for (int i = 1; i <= 6; ++i) {
-            stage().touchMove(1, screen(start + Vec2(0, 10.0f * i)));
-            _clock.run(stage(), 1);
-        }
+        lift(tool);
         Vec2 finger = points.front();
         for (int i = 0; i < 30; ++i) {
             finger = points.front() + Vec2(i % 2 ? 0.5f : 0.0f, 0);
-            stage().touchMove(1, screen(finger));
+            stage().touchMove(1, stage().designToScreen(finger));
             _clock.run(stage(), 1);
         }
-        const Vec2 offset = tool->getReponsePos() - finger;
-        for (const Vec2& p : points) {
-            stage().touchMove(1, screen(p - offset));
-            _clock.run(stage(), 1);
-        }
-        stage().touchUp(1, screen(points.back() - offset));
-        _clock.run(stage(), 40);
+        carry(points, tool->getReponsePos() - finger);
     }
 
     // A zig-zag over a rectangle, rows rows high.
