@@ -22,6 +22,14 @@ bool parseNumber(const std::string& word, float* value)
     return true;
 }
 
+std::string trimmed(const std::string& text)
+{
+    const char* spaces = " \t\r";
+    size_t first = text.find_first_not_of(spaces);
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(spaces) - first + 1);
+}
+
 } // namespace
 
 const char* TourStep::word() const
@@ -87,7 +95,11 @@ bool parseTour(const std::string& text, std::vector<TourStep>* steps, std::strin
     while (std::getline(lines, line)) {
         ++number;
         size_t comment = line.find('#');
-        if (comment != std::string::npos) line.erase(comment);
+        std::string remark;
+        if (comment != std::string::npos) {
+            remark = line.substr(comment + 1);
+            line.erase(comment);
+        }
         std::istringstream words(line);
         std::vector<std::string> parts;
         for (std::string word; words >> word;) parts.push_back(word);
@@ -95,6 +107,7 @@ bool parseTour(const std::string& text, std::vector<TourStep>* steps, std::strin
 
         TourStep step;
         step.line = number;
+        step.comment = trimmed(remark);
         const std::string& command = parts[0];
         if (command == "wait") {
             step.kind = TourStep::Kind::Wait;

@@ -34,6 +34,8 @@ struct TourStep {
     long seed = 0;
     // The line of the file, from 1.
     int line = 0;
+    // What the line's comment says about the screen after the step, spaces trimmed; may be empty.
+    std::string comment;
 
     // The step's word in the file ("wait", "tap"...), also the screenshot's name.
     const char* word() const;

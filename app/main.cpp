@@ -24,6 +24,7 @@
 
 #include "Component/controller/SceneEnter.h"
 #include "Component/ui/PopupRegistry.h"
+#include "ContactSheet.h"
 #include "TourScript.h"
 #include "WindowGLView.h"
 #include "android/JavaLauncher.h"
@@ -54,6 +55,8 @@ struct Options {
 };
 
 constexpr int kDefaultHeadlessFrames = 120;
+// Written beside a tour's screenshots.
+constexpr const char* kContactSheetName = "contact-sheet.png";
 constexpr int kMaxSide = 8192;
 // The phone the game is designed for, pixels.
 constexpr int kDefaultWidth = 640;
@@ -284,9 +287,12 @@ int frameCount(float seconds, float dt)
     return dt > 0.0f ? static_cast<int>(std::lround(seconds / dt)) : 0;
 }
 
-// Plays the steps; after each one, one more frame is drawn and written to the folder.
+// Plays the steps; after each one, one more frame is drawn and written to the folder. At the end the
+// contact sheet of every frame goes beside them.
 bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, const std::string& folder)
 {
+    ContactSheet sheet;
+    const bool sheeted = sheet.init(static_cast<int>(steps.size()), stage.getWidth(), stage.getHeight());
     engine::Director* director = engine::Director::getInstance();
     const float dt = director->getAnimationInterval();
     const intptr_t finger = 1;
@@ -340,9 +346,12 @@ bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, 
         }
         run(1);
         char name[64];
-        std::snprintf(name, sizeof name, "%02d-%s.png", ++number, step.word());
-        if (!stage.savePng(folder + name)) return false;
+        std::snprintf(name, sizeof name, "%02d-%s", ++number, step.word());
+        engine::Image* shot = stage.readImage();
+        if (!shot || !shot->saveToFile(folder + name + ".png", false)) return false;
+        if (sheeted) sheet.add(*shot, step.comment.empty() ? name : std::string(name) + "  " + step.comment);
     }
+    if (sheeted && !sheet.save(folder + kContactSheetName)) return false;
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "Scene/UIButtonLayer.h"
 #include "depends/component/data/GameData.h"
 #include "depends/component/data/RoleManager.h"
+#include "depends/module/makeup/ItemGrid.h"
 #include "editor/layout/Timeline.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveBy.h"
@@ -41,7 +42,6 @@ namespace {
 
 const char* const kBackground = "bg/dress.jpg";
 const char* const kDonePicture = "assets_ld/public/button/btn_done.png";
-const char* const kChooseMark = "res-normal/assets_ld/public/icon_select.png";
 const char* const kLeadIn = "sounds/voice/dress_leadinline.mp3";
 const char* const kMusic = "sounds/bg/Kids Birthday.mp3";
 const char* const kClickSound = "sounds/ui/bt_common.mp3";
@@ -372,26 +372,14 @@ void DressUpScene::enlargeModel(bool zoom)
 void DressUpScene::initGridAndAdapter()
 {
     engine::Node* panel = findViewByName<engine::Node>(getRootNode(), kItemPanel);
-    if (!m_pGridView && panel) {
+    const bool fresh = !m_pAdapter;
+    if (panel) {
         const engine::Size size = panel->getContentSize();
-        m_pGridView = GridView::create(engine::Size(size.width, size.height - 40));
-        if (m_pGridView) {
-            m_pGridView->setIgnoreAnchorPointForPosition(false);
-            m_pGridView->setAnchorPoint(Vec2(0.5f, 0.5f));
-            m_pGridView->setPosition(Vec2(size.width / 2 - 15, size.height / 2 + 1));
-            m_pGridView->setDirection(GridView::VERTICAL, 1);
-            m_pGridView->setVSpace(10);
-            panel->addChild(m_pGridView);
-            m_pGridView->setOnItemClick([this](GridView* grid, long index) { itemClick(grid, index); });
-        }
+        buildItemGrid(m_pGridView, m_pAdapter, panel, engine::Size(size.width, size.height - 40), Vec2(0.5f, 0.5f),
+                      Vec2(size.width / 2 - 15, size.height / 2 + 1), 0,
+                      [this](GridView* grid, long index) { itemClick(grid, index); });
     }
-    if (!m_pAdapter && m_pGridView) {
-        UQCAdapter* adapter = UQCAdapter::createWithFiles(m_pGridView, kChooseMark);
-        adapter->setSelectedZorder(-1);
-        adapter->retain();
-        m_pAdapter = adapter;
-        changeGridData("top");
-    }
+    if (fresh && m_pAdapter) changeGridData("top");
 }
 
 void DressUpScene::onCheckBoxClick(engine::Ref* sender, engine::ui::CheckBox::EventType)

@@ -23,6 +23,7 @@
 #include "Scene/UIButtonLayer.h"
 #include "depends/component/data/GameData.h"
 #include "depends/component/data/RoleManager.h"
+#include "depends/module/makeup/ItemGrid.h"
 #include "editor/armature/Armature.h"
 #include "editor/armature/ArmatureDataManager.h"
 #include "editor/armature/Bone.h"
@@ -66,7 +67,6 @@ const char* const kLeadIn = "sounds/voice/make_leadinline.mp3";
 const char* const kMusic = "sounds/bg/Kids Birthday.mp3";
 const char* const kClickSound = "sounds/ui/bt_common.mp3";
 const char* const kDoneSound = "sounds/ui/done.mp3";
-const char* const kChooseMark = "res-normal/assets_ld/public/icon_select.png";
 const char* const kAnalyticsEvent = "MakeUpID";
 const char* const kBtnNext = "btn_next";
 const char* const kBtnDone = "btn_done";
@@ -404,24 +404,11 @@ bool MakeUpScene::isDressCategory(const std::string& category)
 void MakeUpScene::initGridAndAdapter()
 {
     initRightTable();
-    if (!m_pGridView && m_pRightTable) {
+    if (m_pRightTable) {
         const engine::Size size = m_pRightTable->getContentSize();
-        m_pGridView = GridView::create(engine::Size(size.width + 56, size.height - 20));
-        if (m_pGridView) {
-            m_pGridView->setIgnoreAnchorPointForPosition(false);
-            m_pGridView->setAnchorPoint(Vec2(1.0f, 0.5f));
-            m_pGridView->setPosition(Vec2(size.width, size.height * 0.5f));
-            m_pRightTable->addChild(m_pGridView, 50);
-            m_pGridView->setDirection(GridView::VERTICAL, 1);
-            m_pGridView->setVSpace(10);
-            m_pGridView->setOnItemClick([this](GridView* grid, long index) { itemClick(grid, index); });
-        }
-    }
-    if (!m_pAdapter && m_pGridView) {
-        UQCAdapter* adapter = UQCAdapter::createWithFiles(m_pGridView, kChooseMark);
-        adapter->setSelectedZorder(-1);
-        adapter->retain();
-        m_pAdapter = adapter;
+        buildItemGrid(m_pGridView, m_pAdapter, m_pRightTable, engine::Size(size.width + 56, size.height - 20),
+                      Vec2(1.0f, 0.5f), Vec2(size.width, size.height * 0.5f), 50,
+                      [this](GridView* grid, long index) { itemClick(grid, index); });
     }
     if (m_pGridView) m_pGridView->setVisible(false);
 }

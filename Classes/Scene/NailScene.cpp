@@ -1,6 +1,7 @@
 #include "Scene/NailScene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "Component/controller/SceneEnter.h"
@@ -13,14 +14,20 @@
 #include "Component/runtimeLibs/tool_core/ToolScrollControl.h"
 #include "Component/runtimeLibs/tool_effect/NailCareLogics.h"
 #include "LumoFramework/Localization.h"
+#include "LumoFramework/LumoExpanded/GridView.h"
 #include "LumoFramework/LumoExpanded/IAPAdapter.h"
+#include "LumoFramework/LumoExpanded/UQCAdapter.h"
 #include "LumoFramework/ScreenGlobals.h"
 #include "LumoFramework/ZembraLibrary/ads/NoBannerNode.h"
 #include "LumoFramework/ZembraLibrary/ads/RVAdsManager.h"
 #include "LumoFramework/ZembraLibrary/analytics/RVAnalysis.h"
 #include "LumoFramework/ZembraLibrary/systemfunction/RVSystemFunction.h"
+#include "LumoFramework/ZembraLibrary/utils/CSVParse.h"
+#include "LumoFramework/ZembraLibrary/utils/FileUtility.h"
+#include "LumoFramework/ZembraLibrary/utils/ImageColorHelper.h"
 #include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
 #include "Scene/UIButtonLayer.h"
+#include "depends/module/makeup/NumberedIcons.h"
 #include "editor/layout/Timeline.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/BezierTo.h"
@@ -30,6 +37,7 @@
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Hide.h"
+#include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/RepeatForever.h"
@@ -44,8 +52,11 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/Touch.h"
+#include "engine/files/FileUtils.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -85,6 +96,12 @@ const Vec2 kCottonOnTray(65.02f, 140.91f);
 const float kTrayY = 450.0f;
 const float kStripGap = 20.0f;
 const float kGridCloseStep = 10.0f;
+const char* const kChooseMark = "res-normal/assets_ld/public/icon_select.png";
+const char* const kGridFoldedOutAnimation = "item_out2";
+const float kIconScale = 0.7f;
+const char* const kStripSound = "sounds/tool/eyeshadow_pick.mp3";
+const char* const kStripTablePicture = "content/public/table_2.png";
+const char* const kStripBrush = "content/Nail/solid_brush_120.png";
 
 void playSound(const char* path)
 {
@@ -140,6 +157,7 @@ NailScene::~NailScene()
     engine::TextureCache::getInstance()->removeUnusedTextures();
     for (Tool* tool : m_vFullHandTools) tool->release();
     m_vFullHandTools.clear();
+    if (m_pAdapter) m_pAdapter->release();
 }
 
 float NailScene::zoomAngle(int finger)
@@ -1115,20 +1133,92 @@ void NailScene::pageChange(long page)
         swapBarButton("btn_done", "btn_next", UIButtonLayer::kNextPicture);
 }
 
-// ---- item grid and colour strips: the least the frame needs ----
+// ---- item grid ----
 
-void NailScene::initGridAndAdapter() {}
+void NailScene::initGridAndAdapter()
+{
+    if (!m_pGridView) {
+        if (!m_pGridLayer) {
+            m_pGridLayer = StudioLayer::createWithCSB(kGridLayout);
+            if (m_pGridLayer) {
+                m_pGridLayer->setCheckBoxCallback([this](engine::Ref* sender, engine::ui::CheckBox::EventType type) {
+                    onCheckBoxClick(sender, type);
+                });
+                getUILayer()->addChild(m_pGridLayer, 100);
+            }
+        }
+        engine::Node* table =
+            m_pGridLayer ? StudioLayer::findViewByName<engine::Node>(m_pGridLayer->getRootNode(), kGridTable) : nullptr;
+        if (table) {
+            const engine::Size size = table->getContentSize();
+            m_pGridView = GridView::create(engine::Size(size.width + 10.0f, size.height - 20.0f));
+        } else {
+            engine::log("NailScene: no \"%s\" in %s: no item grid", kGridTable, kGridLayout);
+        }
+        if (m_pGridView) {
+            const engine::Size size = table->getContentSize();
+            m_pGridView->setIgnoreAnchorPointForPosition(false);
+            m_pGridView->setAnchorPoint(Vec2(0.5f, 0.5f));
+            m_pGridView->setPosition(Vec2(size.width * 0.5f - 15.0f, size.height * 0.5f));
+            table->addChild(m_pGridView);
+            m_pGridView->setDirection(GridView::VERTICAL, 1);
+            m_pGridView->setVSpace(10);
+            m_pGridView->setOnItemClick([this](GridView* grid, long n) { itemClick(grid, n); });
+        }
+        if (engine::ui::CheckBox* shrink = gridCheckBox()) shrink->setSelected(false);
+    }
+    if (!m_pAdapter && m_pGridView) {
+        UQCAdapter* adapter = UQCAdapter::createWithFiles(m_pGridView, kChooseMark);
+        adapter->setSelectedZorder(-1);
+        adapter->retain();
+        m_pAdapter = adapter;
+    }
+    if (m_pGridView) m_pGridView->setVisible(false);
+}
 
-void NailScene::showGrid() {}
+void NailScene::showGrid()
+{
+    if (!m_pGridView) return;
+    if (!m_pGridView->isVisible()) {
+        changeGridDataSuitble(m_sGridType);
+        if (engine::editor::Timeline* timeline = m_pGridLayer->getActionTimeLine())
+            timeline->play(kGridInAnimation, false);
+        m_pGridView->setVisible(true);
+        m_pGridView->scrollToRightAndBottom(0.0f, true);
+        m_pGridView->scrollToLeftAndTop(0.5f, true);
+        if (engine::ui::CheckBox* shrink = gridCheckBox()) shrink->setVisible(true);
+        return;
+    }
+    if (m_bGridSwapping) return;
+    m_bGridSwapping = true;
+    m_pGridView->runAction(
+        engine::Sequence::create(engine::MoveBy::create(0.15f, Vec2(150.0f, 0.0f)),
+                                 engine::CallFunc::create([this] { changeGridDataSuitble(m_sGridType); }),
+                                 engine::MoveBy::create(0.15f, Vec2(-150.0f, 0.0f)), engine::CallFunc::create([this] {
+                                     m_pGridView->scrollToLeftAndTop(0.1f, true);
+                                     m_bGridSwapping = false;
+                                 })));
+}
 
 void NailScene::hideGrid()
 {
+    if (!m_pGridView || !m_pGridView->isVisible()) return;
+    if (engine::ui::CheckBox* shrink = gridCheckBox()) {
+        const bool folded = shrink->isSelected() && shrink->isVisible();
+        if (engine::editor::Timeline* timeline = m_pGridLayer->getActionTimeLine())
+            timeline->play(folded ? kGridFoldedOutAnimation : kGridOutAnimation, false);
+        shrink->setVisible(false);
+    }
+    m_pGridView->setVisible(false);
     m_pCurTool = nullptr;
 }
 
 engine::Vector<engine::Node*> NailScene::loadIconData(const std::string& type)
 {
-    return NailLayer::loadIconData(type);
+    engine::Vector<engine::Node*> icons = loadNumberedIcons(getIconPath(type), kIconScale);
+    for (engine::Node* icon : icons) icon->setName("icon");
+    m_mIconData.emplace(type, icons);
+    return icons;
 }
 
 void NailScene::changeGridData(const std::string& type)
@@ -1141,6 +1231,71 @@ void NailScene::changeGridDataSuitble(const std::string& type)
     changeGridData(type);
 }
 
+void NailScene::itemClick(GridView* /*grid*/, long n)
+{
+    if (!m_pAdapter) return;
+    const std::string category = m_pAdapter->getType();
+    const std::string path = "content/Nail/" + category + "/" + std::to_string(n) + ".png";
+    const std::string entry = category + std::to_string(n);
+    // An item whose picture does not load is left alone: a pattern would paint what the canvas showed before.
+    if (category != "nail" && !engine::TextureCache::getInstance()->addImage(path)) {
+        engine::log("NailScene: the %s picture %s does not load; the pick is skipped", category.c_str(), path.c_str());
+        return;
+    }
+    if (!m_mUsedItems.count(entry)) {
+        m_mUsedItems[entry] = true;
+        giveCandy();
+    }
+    static const char* const kVoices[] = {"great_choice.mp3",    "stunning.mp3",        "classy.mp3", "charming.mp3",
+                                          "love_it_so_much.mp3", "you're_a_genius.mp3", "perfect.mp3"};
+    const int pick = std::abs(LmHelper::randomI(0, 6)) % 7;
+    RVAudioUtil::getInstance()->playModelEffect(std::string("sounds/voice/") + kVoices[pick], 4.0f);
+    engine::Node* particle = celebrationParticle();
+    if (category == "ring") {
+        if (m_pNailHand) {
+            if (particle) {
+                const engine::Size& size = m_pNailHand->getContentSize();
+                particle->setPosition(Vec2(size.width * 0.5f - 150.0f, size.height * 0.5f));
+                m_pNailHand->addChild(particle, 100);
+            }
+            m_pNailHand->setRing(path);
+        }
+    } else if (category == "nail") {
+        changeNailShap(static_cast<int>(n));
+        storeFalse(kFirstEnterKey);
+    } else if (category == "pattern") {
+        auto* painter = m_pCurTool ? dynamic_cast<NailLogic_1*>(m_pCurTool->getLogic()) : nullptr;
+        if (painter && m_pCurrentNail) {
+            painter->setPowderEnable(false);
+            painter->setSmearNode(m_pCurrentNail->getSmearNode());
+            painter->setPatternTarget(path);
+            m_pCurrentNail->showSmearPrompt();
+        } else {
+            engine::log("NailScene: no pattern tool or nail for %s", path.c_str());
+        }
+    } else if (category == "sticker" || category == "deco") {
+        ToolManager::getInstance()->clearSavedTool();
+        if (m_pCurrentNail) {
+            if (category == "sticker")
+                m_pCurrentNail->addSticker(path);
+            else
+                m_pCurrentNail->addDecorate(path);
+        } else {
+            engine::log("NailScene: no nail in design for %s", path.c_str());
+        }
+    }
+    m_pAdapter->setChoose(n);
+    playSound(kClickSound);
+}
+
+void NailScene::changeNailShap(int shape)
+{
+    if (engine::ui::Button* next = barButton("btn_next")) next->setVisible(true);
+    if (!m_pNailHand) return;
+    m_pNailHand->setEventEnable(true);
+    for (NailItem* nail : m_pNailHand->allFingers()) nail->updateNailShape(shape);
+}
+
 void NailScene::itemClickAddVoice()
 {
     static const char* const kLines[] = {"nice_choice.mp3", "it_fits_me_perfectly.mp3", "splendid.mp3",
@@ -1149,20 +1304,221 @@ void NailScene::itemClickAddVoice()
     RVAudioUtil::getInstance()->playModelEffect(std::string("sounds/voice/") + kLines[pick], 4.0f);
 }
 
+// ---- colour strips ----
+
 void NailScene::showSubToolPage(SubToolType type)
 {
-    m_nSubToolType = type;
+    playSound(kStripSound);
     showRemoverTable();
     showSlider();
+    if (m_pSubToolTable && m_pSubToolTable->isVisible() && m_nSubToolType == type) {
+        hideSubToolPage(false);
+        return;
+    }
+    const float half = lumoFramework::SCREEN_SIZE.width * 0.5f;
+    if (!m_pSubToolTable) {
+        m_pSubToolTable = engine::Sprite::create(kStripTablePicture);
+        if (!m_pSubToolTable) {
+            engine::log("NailScene: no strip table %s", kStripTablePicture);
+            m_pSubToolTable = engine::Sprite::create();
+        }
+        m_pSubToolTable->setPosition(lumoFramework::LFVec2(Vec2(half, -200.0f), false, false));
+        m_pSubToolTable->setVisible(false);
+        getContentLayer()->addChild(m_pSubToolTable, 50);
+    }
+    if (!m_pSubToolScroll) {
+        m_pSubToolScroll =
+            ToolScrollControl::create(engine::Size(engine::Director::getInstance()->getVisibleSize().width, 250.0f));
+        if (!m_pSubToolScroll) return;
+        m_pSubToolScroll->setAnchorPoint(Vec2(0.5f, 0.0f));
+        m_pSubToolTable->addChild(m_pSubToolScroll, 50);
+        m_pSubToolScroll->addEventListener([this](engine::Ref*, engine::ui::ScrollView::EventType) {
+            udpateItemPositionAndScale();
+            m_fLastInnerX = m_pSubToolScroll->getInnerContainer()->getPositionX();
+        });
+    }
+    const float tableWidth = m_pDesignTable ? m_pDesignTable->getContentSize().width : half * 2.0f;
+    m_pSubToolScroll->setPosition(Vec2(tableWidth * 0.5f, type == kSubToolPure ? 200.0f : 217.0f));
+    for (Tool* old : m_pSubToolScroll->getTools()) ToolManager::getInstance()->unregisterTool(old);
+    m_pSubToolScroll->clearTools();
+    const std::vector<Tool*> tools = createSubTools(type == kSubToolPure);
+    for (Tool* tool : tools) m_pSubToolScroll->addTool(tool);
+    engine::ui::Layout* inner = m_pSubToolScroll->getInnerContainer();
+    const engine::Size innerSize(kStripInnerWidth, m_pSubToolScroll->getInnerContainerSize().height);
+    m_pSubToolScroll->setInnerContainerSize(innerSize);
+    const int count = static_cast<int>(tools.size());
+    m_pFirstSubTool = count > 0 ? dynamic_cast<Tool*>(inner->getChildByTag(1)) : nullptr;
+    m_pLastSubTool = count > 0 ? dynamic_cast<Tool*>(inner->getChildByTag(count)) : nullptr;
+    for (engine::Node* child : inner->getChildren())
+        child->setPositionX(child->getPositionX() + innerSize.width * 0.5f);
+    m_pSubToolScroll->setInnerContainerPosition(Vec2(-innerSize.width * 0.5f, 0.0f));
+    m_fLastInnerX = inner->getPositionX();
+    m_nSubToolType = type;
+    m_pSubToolTable->setVisible(true);
+    m_pSubToolTable->stopAllActions();
+    m_pSubToolTable->runAction(engine::EaseBounceOut::create(engine::MoveTo::create(0.5f, Vec2(half, 150.0f))));
 }
 
 void NailScene::hideSubToolPage(bool withRemover)
 {
+    playSound(kStripSound);
+    if (!m_pSubToolTable) return;
+    if (withRemover) hideRemoverTable();
+    hideSlider();
     if (m_pToolPages) {
         doSmearToolExitUseAnimation(m_pToolPages->getTool(1, 1));
         doSmearToolExitUseAnimation(m_pToolPages->getTool(1, 2));
     }
-    if (m_nSubToolType != kSubToolNone) hideSlider();
-    m_nSubToolType = kSubToolNone;
-    if (withRemover && m_pRemoverTable) hideRemoverTable();
+    ToolManager::getInstance()->clearSavedTool();
+    engine::Sprite* table = m_pSubToolTable;
+    table->stopAllActions();
+    table->runAction(engine::Sequence::create(engine::EaseBounceOut::create(engine::MoveTo::create(
+                                                  0.5f, Vec2(lumoFramework::SCREEN_SIZE.width * 0.5f, -200.0f))),
+                                              engine::CallFunc::create([this, table] {
+                                                  table->setVisible(false);
+                                                  m_nSubToolType = kSubToolNone;
+                                              })));
+}
+
+std::vector<Tool*> NailScene::createSubTools(bool pure)
+{
+    std::vector<Tool*> tools;
+    int count = 0;
+    if (pure) {
+        parsePureColor();
+        count = static_cast<int>(m_vHSBs.size());
+    } else {
+        count = FileUtility::getImgFileCount(kGlitterFolder);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (Tool* tool = createTool(i, pure)) tools.push_back(tool);
+    }
+    return tools;
+}
+
+Tool* NailScene::createTool(int index, bool pure)
+{
+    const int n = index + 1;
+    const std::string root = pure ? "content/Nail/pure/pure_" : "content/Nail/bling/bling_";
+    Tool* tool = Tool::create(root + "p.png", "", root + (pure ? "4" : "5") + ".png");
+    if (!tool) {
+        engine::log("NailScene: no strip tool %d", n);
+        return nullptr;
+    }
+    ToolManager* manager = ToolManager::getInstance();
+    tool->setDefaultState(manager->addDefaultEffect("NailDefault_1"));
+    tool->setBeforeState(manager->addBeforeEffect("none"));
+    tool->setUsingState(manager->addUsingEffect("NailUse_1"));
+    tool->setAfterState(manager->addAfterEffect("NailAfter_1"));
+    tool->setClickState(manager->addClickEffect("NailClick_1"));
+    tool->setLogicCode(manager->addLogic("NailLogic_1"));
+    tool->setToolPageIndex(n);
+    tool->setResponsePoint(pure ? Vec2(0.5f, 0.3f) : Vec2(0.5f, 0.2f));
+    tool->setDragPoint(Vec2(0.5f, 1.0f));
+    tool->setToolTag(pure ? "color" : "bling_color");
+    ToolBean bean;
+    bean.model = m_pModel;
+    bean.brushPath = kStripBrush;
+    bean.particle = pure ? "particle/paint_1.plist" : "particle/paint_heart.plist";
+    bean.soundLoop = "sounds/tool/cotton_use.mp3";
+    bean.soundClick = "sounds/tool/tweezers_pick.mp3";
+    tool->setLogicData(bean);
+    manager->registerTool(tool);
+    if (auto* painter = dynamic_cast<NailLogic_1*>(tool->getLogic())) {
+        painter->setSmearNode(m_pCurrentNail ? m_pCurrentNail->getSmearNode() : nullptr);
+        if (pure) {
+            painter->setPowderEnable(false);
+            if (static_cast<size_t>(index) < m_vPureColors.size()) {
+                const engine::Color3B& colour = m_vPureColors[index];
+                painter->setPureColor(engine::Color4B(colour.r, colour.g, colour.b, 255));
+            } else {
+                engine::log("NailScene: no rgb row for pure colour %d", n);
+            }
+        } else {
+            const std::string glitter = "content/Nail/bling_color/" + std::to_string(n) + ".png";
+            painter->setPowderEnable(true);
+            painter->setPowder(engine::Sprite::create(glitter));
+            if (n > kStampedGlitters) {
+                painter->setPowderEnable(false);
+                painter->setPatternTarget(glitter);
+            }
+        }
+    }
+    if (pure)
+        updatePureTool(tool, n);
+    else
+        updateBlingTool(tool, n);
+    return tool;
+}
+
+void NailScene::decorateStripTool(Tool* tool, const std::vector<std::string>& pictures)
+{
+    engine::Sprite* targets[] = {tool->getNormalSprite(), tool->getNormalSprite(), tool->getUseSprite(),
+                                 tool->getUseSprite(),    tool->getSelectSprite(), tool->getSelectSprite()};
+    for (size_t i = 0; i < pictures.size() && i < 6; ++i) {
+        engine::Sprite* target = targets[i];
+        engine::Sprite* picture = engine::Sprite::create(pictures[i]);
+        if (!target || !picture) {
+            engine::log("NailScene: the strip picture %s does not load", pictures[i].c_str());
+            continue;
+        }
+        picture->setPosition(centreOf(target));
+        target->addChild(picture);
+    }
+}
+
+void NailScene::updatePureTool(Tool* tool, int n)
+{
+    if (!tool) return;
+    const std::string number = std::to_string(n);
+    decorateStripTool(tool, {"content/Nail/pure/pure_7.png", "content/Nail/pure/pure_6/" + number + ".png",
+                             "content/Nail/pure/pure_5/" + number + ".png", "content/Nail/pure/pure_1.png",
+                             "content/Nail/pure/pure_3/" + number + ".png", "content/Nail/pure/pure_2.png"});
+}
+
+void NailScene::updateBlingTool(Tool* tool, int n)
+{
+    if (!tool) return;
+    const std::string number = std::to_string(n);
+    decorateStripTool(tool, {"content/Nail/bling/bling_8.png", "content/Nail/bling/bling_7/" + number + "_2.png",
+                             "content/Nail/bling/bling_6/" + number + ".png", "content/Nail/bling/bling_1.png",
+                             "content/Nail/bling/bling_4/" + number + "_1.png", "content/Nail/bling/bling_3.png"});
+}
+
+void NailScene::parsePureColor()
+{
+    if (!m_vHSBs.empty()) return;
+    if (CSVParse* hsb = CSVParse::create(kPureHsbTable, false)) {
+        for (unsigned row = 1; row < hsb->getRows(); ++row) {
+            HSB tint;
+            tint.h = std::atoi(hsb->getDatas(row, "h"));
+            tint.s = std::atoi(hsb->getDatas(row, "a"));
+            tint.b = std::atoi(hsb->getDatas(row, "i"));
+            m_vHSBs.push_back(tint);
+        }
+    } else {
+        engine::log("NailScene: no pure colour table %s", kPureHsbTable);
+    }
+    if (m_vHSBs.empty()) return;
+    if (CSVParse* rgb = CSVParse::create(kPureRgbTable, false)) {
+        // A channel is the low byte of its value; a negative value is 0.
+        auto channel = [rgb](unsigned row, const char* column) {
+            const float value = static_cast<float>(std::atoi(rgb->getDatas(row, column)));
+            return static_cast<uint8_t>(value < 0.0f ? 0u : static_cast<unsigned>(value) & 0xffu);
+        };
+        for (unsigned row = 1; row < rgb->getRows(); ++row)
+            m_vPureColors.emplace_back(channel(row, "r"), channel(row, "g"), channel(row, "b"));
+    } else {
+        engine::log("NailScene: no pure colour table %s", kPureRgbTable);
+    }
+}
+
+engine::Texture2D* NailScene::getTextureWithHSB(const std::string& path, const HSB& hsb)
+{
+    // The decoded image is autoreleased: it goes once the texture holds the pixels.
+    engine::Image* image =
+        engine::Image::createWithImageFile(engine::FileUtils::getInstance()->fullPathForFilename(path));
+    if (!image) return nullptr;
+    engine::Image* tinted = ImageColorHelper::imageWithHSB(image, hsb.h, hsb.s, hsb.b);
+    return tinted ? engine::Texture2D::createWithImage(tinted) : nullptr;
 }

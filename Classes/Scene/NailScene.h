@@ -14,11 +14,13 @@
 #include "depends/module/makeup/NailLayer.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Vector.h"
 #include "engine/ui/Slider.h"
 #include "nail/NailHand.h"
 
 namespace engine {
 class EventCustom;
+class Texture2D;
 class EventListenerCustom;
 class Scene;
 class Sprite;
@@ -31,6 +33,7 @@ class Button;
 } // namespace engine
 
 class GiftCenterProgressView;
+class GridView;
 class NailItem;
 class Tool;
 class ToolScrollControl;
@@ -44,15 +47,24 @@ public:
         kSubToolPure = 1,
         kSubToolBling = 2,
     };
-    // A pure colour's tint.
+    // A pure colour's tint: hue, saturation and brightness as the tint helper takes them.
     struct HSB {
-        float hue = 0.0f;
-        float saturation = 0.0f;
-        float brightness = 0.0f;
+        int h = 0;
+        int s = 0;
+        int b = 0;
     };
 
     static constexpr const char* kCareToolTable = "content/Nail/NailScene.csv";
     static constexpr const char* kDesignToolTable = "content/Nail/NailConfig.csv";
+    static constexpr const char* kGridLayout = "nail.csb";
+    static constexpr const char* kGridTable = "dress_table_bg";
+    static constexpr const char* kPureHsbTable = "content/Nail/pure/hsb.csv";
+    static constexpr const char* kPureRgbTable = "content/Nail/pure/pure_rgb.csv";
+    static constexpr const char* kGlitterFolder = "res-normal/content/Nail/bling_color";
+    // Glitters up to this number stamp their picture along the stroke; later ones reveal it.
+    static constexpr int kStampedGlitters = 12;
+    // The strip's inner container is this wide, so it can be dragged far either way.
+    static constexpr float kStripInnerWidth = 100000000.0f;
     static constexpr const char* kShowHintKey = "KEY_SHOW_HINT";
     static constexpr const char* kShowCleanTipKey = "KEY_SHOW_CLEAN_TIP";
     static constexpr const char* kShowClipTipKey = "KEY_SHOW_CLIP_TIP";
@@ -151,11 +163,23 @@ public:
     void removeSmearPrompt();
     void setSmearPromptVisiable(bool visible);
 
-    // Item grid and colour strips.
+    // Item grid: built once when the care ends; a pick is applied at once (shape, ring, pattern, sticker,
+    // decoration) and earns a candy the first time in a visit.
     void initGridAndAdapter();
+    void itemClick(GridView* grid, long n);
+    void changeNailShap(int shape);
     void itemClickAddVoice();
+
+    // Colour strips: one looping row of pure colours or glitters over the design table.
     void showSubToolPage(SubToolType type);
     void hideSubToolPage(bool withRemover);
+    std::vector<Tool*> createSubTools(bool pure);
+    Tool* createTool(int index, bool pure);
+    void updatePureTool(Tool* tool, int n);
+    void updateBlingTool(Tool* tool, int n);
+    void parsePureColor();
+    // A new autoreleased texture of the picture tinted; null when the picture does not load.
+    static engine::Texture2D* getTextureWithHSB(const std::string& path, const HSB& hsb);
 
     // Read by tests and the tour.
     int getFullHandToolIndex() const { return m_nFullHandToolIndex; }
@@ -174,6 +198,16 @@ public:
     const std::string& getGridType() const { return m_sGridType; }
     SubToolType getSubToolType() const { return m_nSubToolType; }
     const std::map<std::string, bool>& getUsedItems() const { return m_mUsedItems; }
+    StudioLayer* getGridLayer() const { return m_pGridLayer; }
+    GridView* getGridView() const { return m_pGridView; }
+    IAPAdapter* getAdapter() const { return m_pAdapter; }
+    ToolPageControl* getToolPages() const { return m_pToolPages; }
+    engine::Sprite* getSubToolTable() const { return m_pSubToolTable; }
+    ToolScrollControl* getSubToolScroll() const { return m_pSubToolScroll; }
+    Tool* getFirstSubTool() const { return m_pFirstSubTool; }
+    Tool* getLastSubTool() const { return m_pLastSubTool; }
+    const std::vector<HSB>& getHSBs() const { return m_vHSBs; }
+    const std::vector<engine::Color3B>& getPureColors() const { return m_vPureColors; }
     // The zoom angle (degrees) of a finger, 1 to 5; 0 outside.
     static float zoomAngle(int finger);
 
@@ -196,6 +230,8 @@ protected:
     // The hand's zoom in or out with the bar off meanwhile.
     void runHandZoom(NailItem* nail, float particleScale, float scale, float angle, const engine::Vec2& position);
     engine::ui::CheckBox* gridCheckBox() const;
+    // The six colour pictures of a strip tool, each centred on its sprite.
+    static void decorateStripTool(Tool* tool, const std::vector<std::string>& pictures);
     void coverageReport(Tool* tool, float fraction);
 
     bool m_bPlayBarEnterAction = true;

@@ -930,6 +930,8 @@ void PlayLayer::update(float)
     if (m_bNeedFillVacancies) {
         fillVacancies();
         m_bNeedFillVacancies = false;
+        // The refill has just set candies falling: a finger must not pick or swap one in mid-air.
+        m_bTouchEnable = false;
         return;
     }
     checkAndRemoveChain();

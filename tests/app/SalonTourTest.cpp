@@ -2,125 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "ContactSheet.h"
+#include "SalonRun.h"
 #include "engine/base/Color.h"
 #include "engine/base/Value.h"
 #include "engine/files/FileUtils.h"
 #include "engine/renderer/Image.h"
 #include "support/TempDir.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
+using namespace salon_run;
 using testing_support::TempDir;
 
 namespace {
-
-struct SalonRun {
-    int status = -1;
-    // Standard error, then standard output.
-    std::string output;
-    std::string standardOutput;
-};
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the program with the arguments, its standard output and error caught in files beside
-// outputFile; the variables named in unset are taken out of its environment.
-SalonRun runSalon(const std::vector<std::string>& args, const std::string& outputFile,
-                  const std::vector<std::string>& unset = {})
-{
-    std::vector<std::string> all{SALON_PROGRAM};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (char** e = environ; *e; ++e) {
-        std::string entry(*e);
-        bool dropped = std::any_of(unset.begin(), unset.end(),
-                                   [&](const std::string& name) { return entry.rfind(name + "=", 0) == 0; });
-        if (!dropped) envp.push_back(*e);
-    }
-    envp.push_back(nullptr);
-
-    const std::string outFile = outputFile + ".stdout";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    SalonRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.standardOutput = readText(outFile);
-    run.output = readText(outputFile) + run.standardOutput;
-    return run;
-}
-
-// The default tour's steps, comments kept: one line each, as the program reads them.
-std::vector<std::string> tourSteps()
-{
-    std::vector<std::string> steps;
-    std::istringstream lines(readText(SALON_DEFAULT_TOUR));
-    for (std::string line; std::getline(lines, line);) {
-        size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line[start] == '#') continue;
-        steps.push_back(line.substr(start));
-    }
-    return steps;
-}
-
-std::string shotName(size_t index, const std::string& step)
-{
-    char number[16];
-    std::snprintf(number, sizeof number, "%02zu-", index + 1);
-    return number + step.substr(0, step.find_first_of(" \t#")) + ".png";
-}
-
-// Every shot the default tour writes, in order: one per step, named by its number and kind.
-std::vector<std::string> tourShotNames()
-{
-    std::vector<std::string> steps = tourSteps(), names;
-    for (size_t i = 0; i < steps.size(); ++i) names.push_back(shotName(i, steps[i]));
-    return names;
-}
-
-// The shot after the one step whose comment holds the words ("shots/NN-kind.png"), so that new steps
-// elsewhere in the tour do not move what a check looks at.
-std::string tourShot(const std::string& words)
-{
-    std::vector<std::string> steps = tourSteps();
-    std::string found;
-    for (size_t i = 0; i < steps.size(); ++i) {
-        size_t comment = steps[i].find('#');
-        if (comment == std::string::npos || steps[i].find(words, comment) == std::string::npos) continue;
-        EXPECT_TRUE(found.empty()) << "two tour steps say \"" << words << "\"";
-        found = "shots/" + shotName(i, steps[i]);
-    }
-    EXPECT_FALSE(found.empty()) << "no tour step says \"" << words << "\"";
-    return found;
-}
 
 std::string firstLine(const std::string& text)
 {
@@ -176,6 +78,7 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     std::sort(names.begin(), names.end());
     // Sorted as text, as the folder's names are: past 99 steps the numbers grow a digit.
     std::vector<std::string> expected = tourShotNames();
+    expected.push_back("contact-sheet.png");
     std::sort(expected.begin(), expected.end());
     ASSERT_EQ(names, expected);
 
@@ -280,13 +183,6 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_GT(hair(firstGirl).g, 160) << "blond";
     EXPECT_LT(hair(secondGirl).r, 180) << "brown";
 
-    // The candy board of the seeded first drop: its bottom-left cell holds a pink triangle.
-    engine::Image* board = engine::Image::createWithImageFile(_out.file(tourShot("the board has settled")));
-    ASSERT_NE(board, nullptr);
-    engine::Color4B corner = board->getPixel(board->getWidth() * 107 / 640, board->getHeight() * (960 - 64) / 960);
-    EXPECT_GT(corner.r, 200);
-    EXPECT_GT(corner.b, 130);
-    EXPECT_LT(corner.g, 140) << "pink";
     // The home screen again, then in Chinese after the settings' Chinese box: the title's ribbon carries
     // the game's name in each language. The settings popup comes in with its purple header and goes.
     engine::Image* homeEnglish =
@@ -347,6 +243,117 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
         EXPECT_LT(gold.b, 120) << "gold";
     }
 
+    // The candy game from the hub: the mini-game popup with its green header, then the board of the
+    // seeded first drop, whose bottom-left cell holds a pink triangle.
+    engine::Image* gamePopup =
+        engine::Image::createWithImageFile(_out.file(tourShot("the mini-game popup has come in")));
+    engine::Image* board = engine::Image::createWithImageFile(_out.file(tourShot("the board has settled")));
+    ASSERT_NE(gamePopup, nullptr);
+    ASSERT_NE(board, nullptr);
+    engine::Color4B popupHeader =
+        gamePopup->getPixel(gamePopup->getWidth() * 200 / 640, gamePopup->getHeight() * 235 / 960);
+    EXPECT_GT(popupHeader.g, 160);
+    EXPECT_GT(popupHeader.g, popupHeader.r + 60) << "green";
+    engine::Color4B corner = board->getPixel(board->getWidth() * 107 / 640, board->getHeight() * (960 - 64) / 960);
+    EXPECT_GT(corner.r, 200);
+    EXPECT_GT(corner.b, 130);
+    EXPECT_LT(corner.g, 140) << "pink";
+    // The scripted swaps are the ones this board allows: the colour bomb the third move left beside a
+    // blue takes every blue candy away at once...
+    engine::Image* beforeBomb = engine::Image::createWithImageFile(_out.file(tourShot("the striped heart waits")));
+    engine::Image* bomb = engine::Image::createWithImageFile(_out.file(tourShot("every blue candy on the board goes")));
+    ASSERT_NE(beforeBomb, nullptr);
+    ASSERT_NE(bomb, nullptr);
+    auto bluePixels = [](engine::Image* shot) {
+        int count = 0;
+        // The board, below the mission panel.
+        for (int y = shot->getHeight() * 38 / 100; y < shot->getHeight() * 98 / 100; ++y) {
+            for (int x = shot->getWidth() * 11 / 100; x < shot->getWidth() * 89 / 100; ++x) {
+                engine::Color4B c = shot->getPixel(x, y);
+                count += c.b > 200 && c.r < 120 && c.g > 150;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(bluePixels(beforeBomb), 3 * bluePixels(bomb)) << "the blue candies shrink away";
+    // ...and the seventh move ends the level: the success banner with its smiling candy, then the gold
+    // score card with its third star lit, whose home button leaves for the hub.
+    engine::Image* levelWon =
+        engine::Image::createWithImageFile(_out.file(tourShot("the level's success banner drops in")));
+    engine::Image* playedCard =
+        engine::Image::createWithImageFile(_out.file(tourShot("the played level's score card, three stars")));
+    engine::Image* hubAgain =
+        engine::Image::createWithImageFile(_out.file(tourShot("back on the hub after the candy game")));
+    ASSERT_NE(levelWon, nullptr);
+    ASSERT_NE(playedCard, nullptr);
+    ASSERT_NE(hubAgain, nullptr);
+    for (engine::Color4B gold :
+         {levelWon->getPixel(levelWon->getWidth() / 2, levelWon->getHeight() / 2),
+          playedCard->getPixel(playedCard->getWidth() / 6, playedCard->getHeight() * 22 / 100),
+          playedCard->getPixel(playedCard->getWidth() * 440 / 640, playedCard->getHeight() * 340 / 960)}) {
+        EXPECT_GT(gold.r, 200);
+        EXPECT_GT(gold.g, 170);
+        EXPECT_LT(gold.b, 120) << "gold";
+    }
+    EXPECT_GT(wall(hubAgain).r, wall(hubAgain).b) << "the hub's pink room";
+    // The nail album over the salon: its pink ribbon; the chosen card large in the middle (its photo's
+    // pink wall where the album shows its dark shade, its white frame between save and share); then the
+    // salon again as it was before the album.
+    engine::Image* salonBefore =
+        engine::Image::createWithImageFile(_out.file(tourShot("the album's salon: the remover has come in")));
+    engine::Image* album = engine::Image::createWithImageFile(_out.file(tourShot("the caption's ribbon")));
+    engine::Image* chosen = engine::Image::createWithImageFile(_out.file(tourShot("the chosen card large")));
+    engine::Image* salonAfter = engine::Image::createWithImageFile(_out.file(tourShot("the album has gone")));
+    for (engine::Image* shot : {salonBefore, album, chosen, salonAfter}) ASSERT_NE(shot, nullptr);
+    auto at = [](engine::Image* shot, int xPercent, double yPercent) {
+        return shot->getPixel(shot->getWidth() * xPercent / 100, static_cast<int>(shot->getHeight() * yPercent / 100));
+    };
+    EXPECT_GT(at(album, 17, 10).r, 200);
+    EXPECT_LT(at(album, 17, 10).g, 150) << "the ribbon is pink";
+    EXPECT_GT(at(chosen, 50, 17.5).b, 200) << "the chosen card's photo";
+    EXPECT_LT(at(album, 50, 17.5).r, 150) << "the album's shade";
+    const engine::Color4B frame = at(chosen, 50, 83.6);
+    EXPECT_GT(std::min({frame.r, frame.g, frame.b}), 235) << "the chosen card's frame";
+    EXPECT_EQ(at(salonAfter, 50, 10), at(salonBefore, 50, 10)) << "the album has gone";
+    // The saved card: a picture of the photo's size in the device's album.
+    size_t savedCards = 0;
+    for (const auto& entry : fs::directory_iterator(albumFolder().path())) {
+        engine::Image* saved = entry.is_regular_file() ? engine::Image::createWithImageFile(entry.path()) : nullptr;
+        if (saved && saved->getWidth() == 340 && saved->getHeight() == 440) ++savedCards;
+    }
+    EXPECT_GE(savedCards, 1u);
+    // The nail salon's saved designs: the hand stored into the first slot shows there; two nails changed
+    // after the save are put back exactly as they were stored by using the design.
+    engine::Image* slots = engine::Image::createWithImageFile(_out.file(tourShot("two free slots and the locked one")));
+    engine::Image* slotted =
+        engine::Image::createWithImageFile(_out.file(tourShot("the stored hand in the first slot")));
+    engine::Image* storedHand =
+        engine::Image::createWithImageFile(_out.file(tourShot("the hand as it will be stored")));
+    engine::Image* changedHand =
+        engine::Image::createWithImageFile(_out.file(tourShot("the nails changed after the save")));
+    engine::Image* restoredHand =
+        engine::Image::createWithImageFile(_out.file(tourShot("the restored hand in the salon")));
+    for (engine::Image* shot : {slots, slotted, storedHand, changedHand, restoredHand}) ASSERT_NE(shot, nullptr);
+    EXPECT_GT(differences(slots, slotted, 6, 34, 44, 68), 2000) << "the thumbnail in the first slot";
+    // The thumb and the little finger.
+    for (auto [left, right, top, bottom] : {std::tuple{3, 16, 37, 46}, std::tuple{84, 97, 52, 61}}) {
+        EXPECT_GT(differences(storedHand, changedHand, left, right, top, bottom), 5) << left;
+        EXPECT_EQ(differences(storedHand, restoredHand, left, right, top, bottom), 0) << left;
+    }
+    // The contact sheet: a tile per shot, the splash's first, the last shot's last.
+    engine::Image* sheet = engine::Image::createWithImageFile(_out.file("shots/contact-sheet.png"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->getWidth(),
+              ContactSheet::kGap + ContactSheet::kColumns * (ContactSheet::kTileWidth + ContactSheet::kGap));
+    const int tileHeight = 480 * ContactSheet::kTileWidth / 320;
+    const int rows = (static_cast<int>(expected.size()) - 1 + ContactSheet::kColumns - 1) / ContactSheet::kColumns;
+    EXPECT_EQ(sheet->getHeight(),
+              ContactSheet::kGap + rows * (tileHeight + ContactSheet::kCaptionHeight + ContactSheet::kGap));
+    const int top = ContactSheet::kGap;
+    const int left = ContactSheet::tileLeft(0);
+    EXPECT_TRUE(isWhite(sheet->getPixel(left + 1, top + 1))) << "the splash's white corner";
+    EXPECT_FALSE(isWhite(sheet->getPixel(left + ContactSheet::kTileWidth / 2, top + tileHeight / 2))) << "its logo";
+
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));
     EXPECT_TRUE(fs::exists(_writable.file("log.txt")));
@@ -354,7 +361,10 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
 
 TEST_F(SalonTour, WithoutAFolderItMakesOneAndNamesIt)
 {
-    SalonRun run = runSalon(common(), _out.file("output.txt"));
+    std::ofstream(_out.file("short.tour")) << "wait 0.1\ntap 320 480\nwait 0.1\nback\n";
+    std::vector<std::string> args = common();
+    args.insert(args.end(), {"--tour", _out.file("short.tour")});
+    SalonRun run = runSalon(args, _out.file("output.txt"));
     ASSERT_EQ(run.status, 0) << run.output;
     std::string folder = namedShotsFolder(run.output);
     ASSERT_EQ(folder.rfind(_writable.file("tour-"), 0), 0u) << run.output;

@@ -23,6 +23,8 @@ TEST(TourScript, ReadsEveryKindOfStepWithCommentsAndBlankLines)
     EXPECT_EQ(steps[0].kind, Kind::Wait);
     EXPECT_FLOAT_EQ(steps[0].seconds, 0.5f);
     EXPECT_EQ(steps[0].line, 3);
+    EXPECT_EQ(steps[0].comment, "the fade");
+    EXPECT_EQ(steps[1].comment, "");
     EXPECT_EQ(steps[1].kind, Kind::Tap);
     EXPECT_EQ(steps[1].point, engine::Vec2(320, 480));
     EXPECT_EQ(steps[2].kind, Kind::Down);

@@ -1,6 +1,8 @@
 #pragma once
-// Every engine log line while it lives, for tests that check what was logged.
+// Every engine log line while it lives, for tests that check what was logged. Lines may come from the
+// Java side's threads too, so the record is locked and read as a copy.
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,13 +15,16 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<std::string>& lines() const { return _lines; }
+    std::vector<std::string> lines() const;
     // Whether some line contains the text.
     bool contains(const std::string& text) const;
     // How many lines contain the text.
     int count(const std::string& text) const;
+    // The lines of the Android error log under "from jni", without that prefix.
+    std::vector<std::string> jniErrors() const;
 
 private:
+    mutable std::mutex _mutex;
     std::vector<std::string> _lines;
 };
 

@@ -45,6 +45,8 @@ StudioLayer* StudioLayer::create(const std::string& file)
 bool StudioLayer::initWithCSBFile(const std::string& layoutFile)
 {
     if (!LFLayer::init()) return false;
+    // Studios that build their own screen name no file: there is nothing to look for.
+    if (layoutFile.empty()) return true;
     engine::editor::LayoutReader::Layout layout = engine::editor::LayoutReader::createLayout(layoutFile);
     engine::Node* root = layout.node;
     if (!root) {

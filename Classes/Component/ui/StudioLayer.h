@@ -25,7 +25,7 @@ public:
     using CheckBoxCallback = std::function<void(engine::Ref*, engine::ui::CheckBox::EventType)>;
 
     // A screen of the layout file, or null when the layer cannot be made. A file that yields nothing
-    // still gives a screen, without a root node.
+    // still gives a screen, without a root node; so does no name, without looking for a file.
     static StudioLayer* createWithCSB(const std::string& layoutFile);
     // A screen of an older widget file (no click binding, no timeline).
     static StudioLayer* create(const std::string& file);

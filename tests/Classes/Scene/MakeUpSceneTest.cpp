@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Scene/StudioStrokes.h"
 #include "Classes/rewards/RewardsTestStage.h"
 #include "Component/effect/StudioPaintingLogics.h"
 #include "Component/runtimeLibs/tool_core/LogicData.h"
@@ -198,37 +199,10 @@ protected:
         return model->convertToWorldSpace(model->getBone(name)->getPositionInArmature());
     }
 
-    // A finger down on the tool on its shelf, lifting it straight up: the shelf lets a tool out only on a
-    // steep move.
-    void lift(Tool* tool)
-    {
-        const Vec2 start = tool->getNormalSprite()->convertToWorldSpace(Vec2(
-            tool->getNormalSprite()->getContentSize().width / 2, tool->getNormalSprite()->getContentSize().height / 2));
-        stage().touchDown(1, stage().designToScreen(start));
-        _clock.run(stage(), 1);
-        for (int i = 1; i <= 6; ++i) {
-            stage().touchMove(1, stage().designToScreen(start + Vec2(0, 10.0f * i)));
-            _clock.run(stage(), 1);
-        }
-    }
-
-    // The finger over the points less the offset of the tool's tip, one frame each, then lifted.
-    void carry(const std::vector<Vec2>& points, const Vec2& offset)
-    {
-        for (const Vec2& p : points) {
-            stage().touchMove(1, stage().designToScreen(p - offset));
-            _clock.run(stage(), 1);
-        }
-        stage().touchUp(1, stage().designToScreen(points.back() - offset));
-        _clock.run(stage(), 40);
-    }
-
-    // Lifts the tool off the shelf, carries it so that its response point follows the points, and lets go.
     void stroke(Tool* tool, const std::vector<Vec2>& points)
     {
         ASSERT_NE(tool, nullptr);
-        lift(tool);
-        carry(points, tool->getUseOffset(tool->getResponsePoint()) - tool->getUseOffset(tool->getDragPoint()));
+        studio_test::stroke(stage(), _clock, tool, points);
     }
 
     // As stroke, but the tip is carried over the points as the tool is held while used (turned or not):
@@ -237,14 +211,14 @@ protected:
     {
         ASSERT_NE(tool, nullptr);
         ASSERT_FALSE(points.empty());
-        lift(tool);
+        studio_test::lift(stage(), _clock, tool);
         Vec2 finger = points.front();
         for (int i = 0; i < 30; ++i) {
             finger = points.front() + Vec2(i % 2 ? 0.5f : 0.0f, 0);
             stage().touchMove(1, stage().designToScreen(finger));
             _clock.run(stage(), 1);
         }
-        carry(points, tool->getReponsePos() - finger);
+        studio_test::carry(stage(), _clock, points, tool->getReponsePos() - finger);
     }
 
     // A zig-zag over a rectangle, rows rows high.
@@ -266,15 +240,8 @@ protected:
     // Opaque pixels of the bone's canvas.
     int painted(const std::string& bone)
     {
-        auto* canvas = dynamic_cast<SmearBone*>(_studio->getModel()->getBone(bone)->getDisplayRenderNode());
-        if (!canvas) return -1;
-        engine::Director::getInstance()->getRenderer()->executeQueuedCommands();
-        engine::Image* image = canvas->newImage(false);
-        if (!image) return -1;
-        int count = 0;
-        for (size_t i = 3; i < image->getDataLen(); i += 4) count += image->getData()[i] > 0;
-        image->release();
-        return count;
+        return studio_test::paintedPixels(
+            dynamic_cast<SmearBone*>(_studio->getModel()->getBone(bone)->getDisplayRenderNode()));
     }
 
     bool shows(const std::string& bone)
@@ -710,7 +677,6 @@ TEST_F(MakeUpSceneTest, BadTablesAreLoggedAndTheStudioStillOpensAndLeaves)
     _studio = nullptr;
 }
 
-// Liner, blusher and lipstick strokes on the first girl's head, the remover tray and the lipstick shelf.
 // The pack's foam driven by touches over the girl's face: its bubbles are drawn over the face (not under
 // the head), and a bubble picture names no items, so no empty item table comes in.
 TEST_F(MakeUpScenePackTest, TheFoamLathersOverTheGirlsFace)
@@ -762,6 +728,7 @@ TEST_F(MakeUpScenePackTest, TwoPassesAlongTheLipsEarnTheLipstickCandy)
     EXPECT_EQ(score(), before + 1);
 }
 
+// Liner, blusher and lipstick strokes on the first girl's head, the remover tray and the lipstick shelf.
 TEST_F(MakeUpScenePackTest, AScriptedVisitLooksAsItsReference)
 {
     ASSERT_NE(open(), nullptr);

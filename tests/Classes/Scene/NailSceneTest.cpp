@@ -8,20 +8,34 @@
 
 #include "Classes/Scene/SharedScreensStage.h"
 #include "Component/controller/SceneEnter.h"
+#include "Component/effect/NailPaintingLogics.h"
 #include "Component/runtimeLibs/tool_core/LogicData.h"
 #include "Component/runtimeLibs/tool_core/Tool.h"
 #include "Component/runtimeLibs/tool_core/ToolManager.h"
+#include "Component/runtimeLibs/tool_core/ToolPageControl.h"
+#include "Component/runtimeLibs/tool_core/ToolScrollControl.h"
+#include "Component/smearnode/SmearNode.h"
+#include "LumoFramework/LumoExpanded/GridView.h"
+#include "LumoFramework/LumoExpanded/UQCAdapter.h"
 #include "Scene/NailScene.h"
 #include "Scene/UIButtonLayer.h"
+#include "editor/layout/Timeline.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/SettingsStore.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/Slider.h"
+#include "nail/NailDecoSprite.h"
 #include "nail/NailHand.h"
 #include "nail/NailItem.h"
 #include "nail/NailPhotoLayer.h"
 #include "rewards/GiftCenterProgressView.h"
+#include "support/ImageCompare.h"
+#include "support/PictureFixtures.h"
 
 namespace {
 
@@ -31,6 +45,8 @@ constexpr int kSecond = 60;
 
 class NailSceneTest : public screens_test::SharedScreenTest {
 protected:
+    explicit NailSceneTest(int width = kWidth, int height = kHeight) : SharedScreenTest(width, height) {}
+
     void SetUp() override
     {
         SharedScreenTest::SetUp();
@@ -63,6 +79,13 @@ protected:
     {
         LogicData data(nullptr, identity);
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kLogicDoneEvent, &data);
+    }
+
+    static bool logged(const testing_support::LogCapture& log, const std::string& text)
+    {
+        const std::vector<std::string> lines = log.lines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&text](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
     static int candies(NailScene* salon) { return salon->getGiftProgress()->getScore(); }
@@ -404,6 +427,641 @@ TEST_F(NailSceneTest, TheSmearPromptIsOneHandThatPausesWhileAToolIsUsed)
     salon->removeSmearPrompt();
     EXPECT_FALSE(hasPrompt(salon));
     salon->setSmearPromptVisiable(true);
+}
+
+TEST_F(NailSceneTest, PureColoursAreReadOnceWithTheLowByteOfEachChannel)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->createDirectory(_files.file("content/Nail/pure"));
+    files->writeStringToFile("h,a,i\r\n10,20,30\r\n-5,x,7\r\n0,0,0\r\n", _files.file(NailScene::kPureHsbTable));
+    files->writeStringToFile("r,g,b\r\n300,-4,255\r\n12,,256\r\n1,2,3\r\n", _files.file(NailScene::kPureRgbTable));
+    NailScene* salon = openSalon();
+    ASSERT_NE(salon, nullptr);
+    salon->parsePureColor();
+    ASSERT_EQ(salon->getHSBs().size(), 3u);
+    EXPECT_EQ(salon->getHSBs()[0].h, 10);
+    EXPECT_EQ(salon->getHSBs()[0].s, 20);
+    EXPECT_EQ(salon->getHSBs()[0].b, 30);
+    EXPECT_EQ(salon->getHSBs()[1].h, -5);
+    EXPECT_EQ(salon->getHSBs()[1].s, 0) << "text that is no number reads 0";
+    const std::vector<engine::Color3B>& colours = salon->getPureColors();
+    ASSERT_EQ(colours.size(), 3u);
+    EXPECT_EQ(colours[0], engine::Color3B(44, 0, 255)) << "300 keeps its low byte, a negative value is 0";
+    EXPECT_EQ(colours[1], engine::Color3B(12, 0, 0));
+    EXPECT_EQ(colours[2], engine::Color3B(1, 2, 3));
+
+    // Read once a visit: a changed table is not read again.
+    files->writeStringToFile("r,g,b\r\n9,9,9\r\n", _files.file(NailScene::kPureRgbTable));
+    salon->parsePureColor();
+    EXPECT_EQ(salon->getPureColors().size(), 3u);
+}
+
+TEST_F(NailSceneTest, ATintedTextureChangesThePictureAndAMissingOneGivesNone)
+{
+    ASSERT_TRUE(testing_support::writePicture(_files.file("tint.png"), 8, 8,
+                                              [](int, int) { return engine::Color4B(200, 60, 60, 255); }));
+    NailScene::HSB none;
+    NailScene::HSB turned;
+    turned.h = 120;
+    engine::Texture2D* same = NailScene::getTextureWithHSB("tint.png", none);
+    engine::Texture2D* green = NailScene::getTextureWithHSB("tint.png", turned);
+    ASSERT_NE(same, nullptr);
+    ASSERT_NE(green, nullptr);
+    EXPECT_EQ(green->getContentSize(), engine::Size(8, 8));
+    EXPECT_EQ(NailScene::getTextureWithHSB("content/Nail/none.png", turned), nullptr);
+}
+
+// The salon at its design size, played with touches as a child plays it: every tool lifted off its
+// place and carried so that its tip goes over the nails.
+class NailSceneTouchTest : public NailSceneTest {
+protected:
+    NailSceneTouchTest() : NailSceneTest(640, 960) {}
+
+    void SetUp() override
+    {
+        NailSceneTest::SetUp();
+        if (IsSkipped()) return;
+        stage().setDesignResolution(640, 960);
+        // The grid's icon folders are named from the pack's root ("res-normal/content/Nail/...").
+        _savedRoot = engine::FileUtils::getInstance()->getAssetRoot();
+        engine::FileUtils::getInstance()->setAssetRoot(SALON_ASSET_DIR);
+        step();
+    }
+
+    void TearDown() override
+    {
+        if (!IsSkipped()) engine::FileUtils::getInstance()->setAssetRoot(_savedRoot);
+        NailSceneTest::TearDown();
+    }
+
+    std::string _savedRoot;
+
+    Vec2 screen(const Vec2& p) { return stage().designToScreen(p); }
+
+    // The visible nail: the middle of its picture on the screen.
+    static Vec2 nailCentre(NailItem* nail)
+    {
+        engine::Sprite* bottom = nail->getBottom();
+        const engine::Size size = bottom->getContentSize();
+        return bottom->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
+    }
+
+    // The nail picture's box on the screen.
+    static engine::Rect nailBox(NailItem* nail)
+    {
+        engine::Sprite* bottom = nail->getBottom();
+        const engine::Size size = bottom->getContentSize();
+        float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f;
+        for (const Vec2& corner :
+             {Vec2::ZERO, Vec2(size.width, 0), Vec2(0, size.height), Vec2(size.width, size.height)}) {
+            const Vec2 p = bottom->convertToWorldSpace(corner);
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            low = std::min(low, p.y);
+            high = std::max(high, p.y);
+        }
+        return engine::Rect(left, low, right - left, high - low);
+    }
+
+    // Rows of a zig-zag over the box.
+    static std::vector<Vec2> zigzag(const engine::Rect& box, int rows)
+    {
+        std::vector<Vec2> points;
+        for (int r = 0; r <= rows; ++r) {
+            const float y = box.getMinY() + box.size.height * r / rows;
+            for (int c = 0; c <= 12; ++c) {
+                const float t = static_cast<float>(r % 2 ? 12 - c : c) / 12;
+                points.push_back(Vec2(box.getMinX() + box.size.width * t, y));
+            }
+        }
+        return points;
+    }
+
+    // Lifts the tool off its place, carries it so that its tip (response point) follows the points and
+    // lets go; the finger keeps the tool where it took it.
+    void stroke(Tool* tool, const std::vector<Vec2>& points)
+    {
+        ASSERT_NE(tool, nullptr);
+        engine::Sprite* normal = tool->getNormalSprite();
+        const Vec2 start = normal->convertToWorldSpace(Vec2(normal->getContentSize().width * tool->getDragPoint().x,
+                                                            normal->getContentSize().height * tool->getDragPoint().y));
+        stage().touchDown(1, screen(start));
+        step();
+        for (int i = 1; i <= 6; ++i) {
+            stage().touchMove(1, screen(start + Vec2(0, 10.0f * i)));
+            step();
+        }
+        const Vec2 offset = tool->getUseOffset(tool->getResponsePoint()) - tool->getUseOffset(tool->getDragPoint());
+        int moves = 0;
+        for (const Vec2& p : points) {
+            stage().touchMove(1, screen(p - offset));
+            if (++moves % 3 == 0) step();
+        }
+        step();
+        stage().touchUp(1, screen(points.back() - offset));
+        step();
+    }
+
+    // The tip carried from the tool's place to the nail's middle.
+    void carryTo(Tool* tool, NailItem* nail)
+    {
+        const Vec2 target = nailCentre(nail);
+        const Vec2 from = target + Vec2(0, -120);
+        std::vector<Vec2> path;
+        for (int i = 0; i <= 12; ++i) path.push_back(from + (target - from) * (i / 12.0f));
+        stroke(tool, path);
+    }
+
+    void tapAt(const Vec2& p) { tap(p); }
+
+    // A finger on the node's middle carries it that far in ten steps and lets go.
+    void dragBy(engine::Node* node, const Vec2& by)
+    {
+        const Vec2 on = centreOf(node);
+        stage().touchDown(1, screen(on));
+        step();
+        for (int i = 1; i <= 10; ++i) {
+            stage().touchMove(1, screen(on + by * (i / 10.0f)));
+            step();
+        }
+        stage().touchUp(1, screen(on + by));
+        step(kSecond);
+    }
+
+    static UQCAdapter* adapterOf(NailScene* salon) { return dynamic_cast<UQCAdapter*>(salon->getAdapter()); }
+
+    static Vec2 centreOf(engine::Node* node)
+    {
+        const engine::Size size = node->getContentSize();
+        return node->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
+    }
+
+    // A tap on the tool where it lies, and the half second the screen stays locked after it.
+    void tapTool(Tool* tool)
+    {
+        ASSERT_NE(tool, nullptr);
+        tapAt(centreOf(tool->getNormalSprite()));
+        step(40);
+    }
+
+    // The care skipped, a shape tapped in the grid, then the finger: its design is open.
+    NailScene* designFinger(int finger)
+    {
+        NailScene* salon = openSalon();
+        if (!salon) return nullptr;
+        salon->skipFullHandTool();
+        step(kSecond);
+        UQCAdapter* adapter = adapterOf(salon);
+        EXPECT_NE(adapter, nullptr);
+        if (!adapter) return nullptr;
+        tapAt(adapter->getItemWorldPos(1));
+        step(10);
+        tapAt(nailCentre(nails(salon)[finger - 1]));
+        step(kSecond + 10);
+        EXPECT_TRUE(salon->isInSingleFingerDesign());
+        EXPECT_NE(salon->getToolPages(), nullptr);
+        return salon->isInSingleFingerDesign() && salon->getToolPages() ? salon : nullptr;
+    }
+
+    // The bar's "next" (or "done") button tapped.
+    void tapBar(NailScene* salon, const std::string& name)
+    {
+        engine::ui::Button* button = barButton(salon, name);
+        ASSERT_NE(button, nullptr) << name;
+        tapAt(centreOf(button));
+        step(kSecond);
+    }
+
+    // Pixels of the canvas within a few steps of the colour, opaque.
+    static int pixelsLike(engine::RenderTexture* canvas, const engine::Color3B& colour)
+    {
+        engine::Image* image = canvas->newImage();
+        if (!image) return -1;
+        int count = 0;
+        const unsigned char* data = image->getData();
+        for (size_t i = 0; i + 3 < image->getDataLen(); i += 4) {
+            const bool near = std::abs(data[i] - colour.r) < 12 && std::abs(data[i + 1] - colour.g) < 12 &&
+                              std::abs(data[i + 2] - colour.b) < 12 && data[i + 3] > 200;
+            count += near ? 1 : 0;
+        }
+        image->release();
+        return count;
+    }
+    static int opaquePixels(engine::RenderTexture* canvas)
+    {
+        engine::Image* image = canvas->newImage();
+        if (!image) return -1;
+        int count = 0;
+        const unsigned char* data = image->getData();
+        for (size_t i = 3; i < image->getDataLen(); i += 4) count += data[i] > 128 ? 1 : 0;
+        image->release();
+        return count;
+    }
+};
+
+TEST_F(NailSceneTouchTest, TheWholeCarePlayedWithTouchesEndsOnTheShapesAndATappedNailOpensItsDesign)
+{
+    NailScene* salon = openSalon();
+    ASSERT_NE(salon, nullptr);
+    ASSERT_EQ(salon->getFullHandTools().size(), 3u);
+    std::vector<NailItem*> all = nails(salon);
+    ASSERT_EQ(all.size(), 5u);
+    Tool* remover = salon->getFullHandTools()[0];
+    EXPECT_EQ(salon->getFullHandToolIndex(), 1);
+    EXPECT_TRUE(hasPrompt(salon));
+
+    // The remover wipes the old polish off one nail a stroke.
+    for (size_t i = 0; i < all.size(); ++i) {
+        stroke(remover, zigzag(nailBox(all[i]), 14));
+        step(40);
+        EXPECT_TRUE(all[i]->getNailCleanSuccess()) << "nail " << i + 1 << " is clean after its stroke";
+        if (i == 0) {
+            EXPECT_TRUE(hasPrompt(salon)) << "one clean nail keeps the guiding hand";
+        }
+        if (i == 1) {
+            EXPECT_FALSE(hasPrompt(salon)) << "the second clean nail ends the guiding hand";
+        }
+        if (i + 1 < all.size()) {
+            EXPECT_EQ(salon->getFullHandToolIndex(), 1);
+        }
+    }
+    EXPECT_EQ(salon->getFullHandToolIndex(), 2);
+    EXPECT_EQ(candies(salon), 1);
+    EXPECT_EQ(remover->getParent(), nullptr);
+
+    // The clipper comes in; each nail takes 1.5 s of clipping.
+    step(kSecond + 10);
+    Tool* clipper = salon->getFullHandTools()[1];
+    ASSERT_EQ(clipper->getParent(), salon->getContentLayer());
+    EXPECT_TRUE(hasPrompt(salon));
+    for (size_t i = 0; i < all.size(); ++i) {
+        carryTo(clipper, all[i]);
+        step(kSecond);
+        EXPECT_FALSE(all[i]->getNailClip()) << "nail " << i + 1 << " is still being clipped after 1 s";
+        step(kSecond);
+        EXPECT_TRUE(all[i]->getNailClip()) << "nail " << i + 1 << " is clipped";
+        if (i == 0) {
+            EXPECT_FALSE(hasPrompt(salon));
+        }
+        step(kSecond / 2);
+    }
+    EXPECT_EQ(salon->getFullHandToolIndex(), 3);
+    EXPECT_EQ(candies(salon), 2);
+
+    // The buffer; a nail is buffed when its 1.8 s of strokes have ended.
+    step(kSecond + 10);
+    Tool* buffer = salon->getFullHandTools()[2];
+    ASSERT_EQ(buffer->getParent(), salon->getContentLayer());
+    for (size_t i = 0; i < all.size(); ++i) {
+        carryTo(buffer, all[i]);
+        step(kSecond);
+        EXPECT_FALSE(all[i]->getNailBuffing()) << "nail " << i + 1 << " is still being buffed after 1 s";
+        step(kSecond + 10);
+        EXPECT_TRUE(all[i]->getNailBuffing()) << "nail " << i + 1 << " is buffed";
+        step(kSecond / 2);
+    }
+    EXPECT_EQ(salon->getFullHandToolIndex(), 4);
+    EXPECT_EQ(candies(salon), 3);
+    EXPECT_EQ(buffer->getParent(), nullptr);
+
+    // The grid of nail shapes; a tapped shape goes on every nail and makes the fingers tappable.
+    step(kSecond);
+    ASSERT_NE(salon->getGridView(), nullptr);
+    EXPECT_TRUE(salon->getGridView()->isVisible());
+    auto* adapter = dynamic_cast<UQCAdapter*>(salon->getAdapter());
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapter->getType(), "nail");
+    EXPECT_FALSE(salon->getNailHand()->isEventEnable());
+    tapAt(adapter->getItemWorldPos(2));
+    step(10);
+    for (NailItem* nail : all) {
+        EXPECT_EQ(nail->getNailIndex(), 2);
+    }
+    EXPECT_EQ(candies(salon), 4);
+    EXPECT_TRUE(salon->getNailHand()->isEventEnable());
+    EXPECT_FALSE(stored(NailScene::kFirstEnterKey));
+
+    tapAt(nailCentre(all[2]));
+    step(kSecond + 10);
+    EXPECT_TRUE(salon->isInSingleFingerDesign());
+    EXPECT_EQ(salon->getCurrentNail(), all[2]);
+    EXPECT_FALSE(salon->getGridView()->isVisible());
+    ASSERT_NE(salon->getToolPages(), nullptr);
+    EXPECT_EQ(salon->getToolPages()->getCurPageIndex(), 1);
+}
+
+TEST_F(NailSceneTouchTest, APureColourStrokeFillsTheNailWithItsColourAndGlitterStampsIt)
+{
+    NailScene* salon = designFinger(3);
+    ASSERT_NE(salon, nullptr);
+    NailItem* nail = salon->getCurrentNail();
+    ASSERT_NE(nail, nullptr);
+    SmearNode* canvas = nail->getSmearNode();
+    canvas->clearSelf();
+    ASSERT_EQ(opaquePixels(canvas), 0);
+
+    Tool* pureTool = salon->getToolPages()->getTool(1, 1);
+    ASSERT_NE(pureTool, nullptr);
+    ASSERT_EQ(pureTool->getToolTag(), "pureTool");
+    tapTool(pureTool);
+    EXPECT_EQ(salon->getSubToolType(), NailScene::kSubToolPure);
+    step(kSecond);
+    ASSERT_NE(salon->getSubToolScroll(), nullptr);
+    const std::vector<Tool*>& strip = salon->getSubToolScroll()->getTools();
+    ASSERT_EQ(strip.size(), salon->getPureColors().size());
+    ASSERT_GE(strip.size(), 2u);
+    EXPECT_EQ(strip[0]->getToolTag(), "color");
+    EXPECT_EQ(salon->getSubToolTable()->getPosition(), Vec2(320, 150));
+    EXPECT_EQ(salon->getSubToolScroll()->getPositionY(), 200.0f);
+    EXPECT_NE(pureTool->getNormalSprite()->getChildByTag(NailScene::kToolLightTag), nullptr);
+
+    const engine::Color3B first = salon->getPureColors()[0];
+    const int before = candies(salon);
+    stroke(strip[0], zigzag(nailBox(nail), 10));
+    step(20);
+    const int painted = pixelsLike(canvas, first);
+    EXPECT_GT(painted, 240 * 360 / 3) << "the stroke fills the nail with the first colour";
+    EXPECT_EQ(candies(salon), before + 1) << "the first colour painted over 40% earns one candy";
+    EXPECT_TRUE(salon->getUsedItems().count("color1"));
+    stroke(strip[0], zigzag(nailBox(nail), 4));
+    step(20);
+    EXPECT_EQ(candies(salon), before + 1) << "the same colour again earns nothing";
+
+    // The glitter tool takes the light and the strip over.
+    Tool* blingTool = salon->getToolPages()->getTool(1, 2);
+    ASSERT_EQ(blingTool->getToolTag(), "blingTool");
+    tapTool(blingTool);
+    step(kSecond);
+    EXPECT_EQ(salon->getSubToolType(), NailScene::kSubToolBling);
+    EXPECT_EQ(salon->getSubToolScroll()->getPositionY(), 217.0f);
+    EXPECT_EQ(pureTool->getNormalSprite()->getChildByTag(NailScene::kToolLightTag), nullptr);
+    EXPECT_NE(blingTool->getNormalSprite()->getChildByTag(NailScene::kToolLightTag), nullptr);
+    const std::vector<Tool*>& glitters = salon->getSubToolScroll()->getTools();
+    ASSERT_EQ(glitters.size(), 15u);
+    EXPECT_EQ(glitters[0]->getToolTag(), "bling_color");
+    auto* stamp = dynamic_cast<NailLogic_1*>(glitters[11]->getLogic());
+    auto* texture = dynamic_cast<NailLogic_1*>(glitters[12]->getLogic());
+    ASSERT_NE(stamp, nullptr);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(stamp->getPowderEnable()) << "glitter 12 stamps";
+    EXPECT_FALSE(texture->getPowderEnable()) << "glitter 13 reveals its picture";
+    EXPECT_EQ(texture->getPatternTarget(), "content/Nail/bling_color/13.png");
+
+    canvas->clearSelf();
+    stroke(glitters[0], zigzag(nailBox(nail), 6));
+    step(20);
+    const int stamped = opaquePixels(canvas);
+    EXPECT_GT(stamped, 500) << "the glitter stamps along the stroke";
+    EXPECT_LT(stamped, 240 * 360) << "stamps, not a fill";
+
+    // A second tap on the open strip's tool closes it.
+    tapTool(blingTool);
+    step(kSecond);
+    EXPECT_EQ(salon->getSubToolType(), NailScene::kSubToolNone);
+    EXPECT_FALSE(salon->getSubToolTable()->isVisible());
+}
+
+TEST_F(NailSceneTouchTest, APatternIsPaintedAndAStickerAndADecorationArePlacedAndDeleted)
+{
+    NailScene* salon = designFinger(2);
+    ASSERT_NE(salon, nullptr);
+    NailItem* nail = salon->getCurrentNail();
+    ASSERT_NE(nail, nullptr);
+    tapBar(salon, "btn_next");
+    ASSERT_EQ(salon->getToolPages()->getCurPageIndex(), 2);
+
+    Tool* patternTool = salon->getToolPages()->getTool(2, 1);
+    ASSERT_NE(patternTool, nullptr);
+    ASSERT_EQ(patternTool->getToolTag(), "pattern");
+    tapTool(patternTool);
+    step(kSecond);
+    ASSERT_TRUE(salon->getGridView()->isVisible());
+    UQCAdapter* adapter = adapterOf(salon);
+    EXPECT_EQ(adapter->getType(), "pattern");
+    SmearNode* canvas = nail->getSmearNode();
+    canvas->clearSelf();
+    tapAt(adapter->getItemWorldPos(2));
+    step(10);
+    EXPECT_EQ(opaquePixels(canvas), 0) << "a picked pattern changes nothing until it is painted";
+    EXPECT_NE(nail->getClippingNode()->getChildByTag(NailItem::kSmearPromptTag), nullptr);
+    const int before = candies(salon);
+    stroke(patternTool, zigzag(nailBox(nail), 10));
+    step(20);
+    // The second pattern: blue dots on pale blue.
+    EXPECT_GT(pixelsLike(canvas, engine::Color3B(0xe9, 0xf7, 0xff)), 240 * 360 / 3);
+    EXPECT_GT(pixelsLike(canvas, engine::Color3B(0x4f, 0x7d, 0xff)), 200);
+    EXPECT_EQ(nail->getClippingNode()->getChildByTag(NailItem::kSmearPromptTag), nullptr);
+    // The pick already earned the pattern's candy: painting it is the same item.
+    EXPECT_TRUE(salon->getUsedItems().count("pattern2"));
+    EXPECT_EQ(candies(salon), before);
+
+    // A sticker: the grid of the sticker tool, a pick flies onto the nail.
+    Tool* stickerTool = salon->getToolPages()->getTool(2, 2);
+    ASSERT_EQ(stickerTool->getToolTag(), "sticker");
+    tapTool(stickerTool);
+    step(kSecond);
+    EXPECT_EQ(adapter->getType(), "sticker");
+    tapAt(adapter->getItemWorldPos(1));
+    step(2 * kSecond);
+    ASSERT_EQ(nail->getStickers().size(), 1u);
+    EXPECT_EQ(nail->getStickers().begin()->second, "content/Nail/sticker/1.png");
+    tapAt(adapter->getItemWorldPos(1));
+    step(2 * kSecond);
+    EXPECT_EQ(nail->getStickers().size(), 2u) << "the same sticker twice is two stickers";
+    EXPECT_EQ(salon->getUsedItems().count("sticker1"), 1u);
+
+    // Dragged off the nail, a sticker is deleted.
+    NailDecoSprite* sticker = nail->getStickers().begin()->first;
+    dragBy(sticker, Vec2(-400, 0));
+    EXPECT_EQ(nail->getStickers().size(), 1u);
+
+    // A decoration on page 3, outside the nail's mask.
+    tapBar(salon, "btn_next");
+    ASSERT_EQ(salon->getToolPages()->getCurPageIndex(), 3);
+    Tool* decoTool = salon->getToolPages()->getTool(3, 1);
+    ASSERT_EQ(decoTool->getToolTag(), "deco");
+    tapTool(decoTool);
+    step(kSecond);
+    EXPECT_EQ(adapter->getType(), "deco");
+    tapAt(adapter->getItemWorldPos(3));
+    step(2 * kSecond);
+    ASSERT_EQ(nail->getDecorates().size(), 1u);
+    EXPECT_EQ(nail->getDecorates().begin()->second, "content/Nail/deco/3.png");
+    NailDecoSprite* deco = nail->getDecorates().begin()->first;
+    EXPECT_EQ(deco->getParent(), nail->getDecorateLayer());
+    dragBy(deco, Vec2(0, -400));
+    EXPECT_TRUE(nail->getDecorates().empty());
+
+    // Done: the hand zooms out and the grid offers the rings.
+    tapBar(salon, "btn_done");
+    step(kSecond);
+    EXPECT_FALSE(salon->isInSingleFingerDesign());
+    EXPECT_TRUE(salon->getGridView()->isVisible());
+    EXPECT_EQ(adapter->getType(), "ring");
+    tapAt(adapter->getItemWorldPos(2));
+    step(10);
+    EXPECT_TRUE(salon->getUsedItems().count("ring2"));
+
+    // The designed hand, the bar, the candy bar and the grid hidden, once the sparkles have gone.
+    step(3 * kSecond);
+    salon->getUILayer()->setVisible(false);
+    step();
+    engine::Image* image = stage().readImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(testing_support::matchesReference(
+        image, std::string(SALON_TEST_DATA_DIR) + "/references/nail_designed_hand.png", "nail_designed_hand",
+        stage().getRendererString()));
+}
+
+TEST_F(NailSceneTouchTest, APatternOrStickerPictureThatDoesNotLoadIsSkippedAndLogged)
+{
+    // Broken files in the test's own folder, found before the pack's: the second sticker's picture and the
+    // third pattern's.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (const char* broken :
+         {"content/Nail/sticker/icon/2.png", "content/Nail/sticker/2.png", "content/Nail/pattern/3.png"}) {
+        const std::string path = _files.file(broken);
+        files->createDirectory(path.substr(0, path.rfind('/')));
+        files->writeStringToFile("not a picture", path);
+    }
+    testing_support::LogCapture log;
+    NailScene* salon = designFinger(4);
+    ASSERT_NE(salon, nullptr);
+    NailItem* nail = salon->getCurrentNail();
+    tapBar(salon, "btn_next");
+    UQCAdapter* adapter = adapterOf(salon);
+
+    tapTool(salon->getToolPages()->getTool(2, 2));
+    step(kSecond);
+    ASSERT_EQ(adapter->getType(), "sticker");
+    tapAt(adapter->getItemWorldPos(2));
+    step(2 * kSecond);
+    EXPECT_TRUE(nail->getStickers().empty());
+    EXPECT_TRUE(logged(log, "content/Nail/sticker/2.png")) << "the picture that did not load is named";
+    EXPECT_FALSE(salon->getUsedItems().count("sticker2")) << "a skipped pick earns nothing";
+
+    Tool* patternTool = salon->getToolPages()->getTool(2, 1);
+    tapTool(patternTool);
+    step(kSecond);
+    ASSERT_EQ(adapter->getType(), "pattern");
+    SmearNode* canvas = nail->getSmearNode();
+    canvas->clearSelf();
+    tapAt(adapter->getItemWorldPos(3));
+    step(10);
+    stroke(patternTool, zigzag(nailBox(nail), 6));
+    step(20);
+    EXPECT_EQ(opaquePixels(canvas), 0) << "a pattern that does not load paints nothing";
+    EXPECT_TRUE(logged(log, "content/Nail/pattern/3.png"));
+
+    // The salon goes on: another sticker is placed and the design can be left.
+    tapTool(salon->getToolPages()->getTool(2, 2));
+    step(kSecond);
+    tapAt(adapter->getItemWorldPos(1));
+    step(2 * kSecond);
+    EXPECT_EQ(nail->getStickers().size(), 1u);
+    salon->exitSingleFingerDesign();
+    step(kSecond);
+    EXPECT_FALSE(salon->isInSingleFingerDesign());
+}
+
+TEST_F(NailSceneTouchTest, TheColourStripWrapsAroundWhenDragged)
+{
+    NailScene* salon = designFinger(1);
+    ASSERT_NE(salon, nullptr);
+    tapTool(salon->getToolPages()->getTool(1, 2));
+    step(kSecond);
+    ToolScrollControl* strip = salon->getSubToolScroll();
+    ASSERT_NE(strip, nullptr);
+    const int count = static_cast<int>(strip->getTools().size());
+    ASSERT_EQ(count, 15);
+    EXPECT_EQ(salon->getFirstSubTool()->getTag(), 1);
+    EXPECT_EQ(salon->getLastSubTool()->getTag(), count);
+    EXPECT_EQ(strip->getInnerContainerSize().width, NailScene::kStripInnerWidth);
+
+    // A sideways drag on the strip scrolls it: the row's right end comes in and the first tools go behind it.
+    // The finger goes down between two tools, above the design pages, so the row scrolls and no tool is
+    // taken.
+    auto drag = [&](float dx, int steps) {
+        Tool* near = salon->getFirstSubTool();
+        for (Tool* tool : strip->getTools()) {
+            const float x = tool->convertToWorldSpaceAR(Vec2::ZERO).x;
+            if (x > 200.0f && x < 440.0f) near = tool;
+        }
+        engine::Sprite* normal = near->getNormalSprite();
+        Vec2 at = centreOf(normal) + Vec2(normal->getContentSize().width * 0.5f + 10.0f, 50.0f);
+        stage().touchDown(1, screen(at));
+        step();
+        for (int i = 0; i < steps; ++i) {
+            at += Vec2(dx, 0);
+            stage().touchMove(1, screen(at));
+            step();
+        }
+        stage().touchUp(1, screen(at));
+        step(kSecond);
+    };
+    drag(-15.0f, 30);
+    drag(-15.0f, 30);
+    drag(-15.0f, 30);
+    EXPECT_NE(salon->getFirstSubTool()->getTag(), 1) << "the first tools moved behind the last";
+    const Tool* last = salon->getLastSubTool();
+    const Tool* first = salon->getFirstSubTool();
+    EXPECT_EQ(first->getTag(), last->getTag() % count + 1) << "the loop keeps its order";
+    EXPECT_GT(last->getPositionX(), first->getPositionX());
+
+    // And back the other way past the start.
+    for (int i = 0; i < 6; ++i) drag(15.0f, 30);
+    EXPECT_EQ(salon->getFirstSubTool()->getTag(), salon->getLastSubTool()->getTag() % count + 1);
+    float previous = -1e12f;
+    Tool* tool = salon->getFirstSubTool();
+    for (int i = 0; i < count; ++i) {
+        EXPECT_GT(tool->getPositionX(), previous) << "the row stays in loop order from the first tool";
+        previous = tool->getPositionX();
+        tool = dynamic_cast<Tool*>(strip->getInnerContainer()->getChildByTag(tool->getTag() % count + 1));
+        ASSERT_NE(tool, nullptr);
+    }
+}
+
+TEST_F(NailSceneTouchTest, AnOpenGridSwapsItsItemsOnceAtATimeAndAFoldedPanelLeavesByItsOwnAnimation)
+{
+    NailScene* salon = openSalon();
+    ASSERT_NE(salon, nullptr);
+    salon->skipFullHandTool();
+    step(kSecond);
+    GridView* grid = salon->getGridView();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->isVisible());
+    UQCAdapter* adapter = adapterOf(salon);
+    tapAt(adapter->getItemWorldPos(1));
+    step(10);
+    const float x = grid->getPositionX();
+
+    // "next" on the whole hand asks for the rings while the shapes are open: the grid slides out and in.
+    engine::ui::Button* next = barButton(salon, "btn_next");
+    ASSERT_NE(next, nullptr);
+    salon->uiClick(next, engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_EQ(salon->getGridType(), "ring");
+    step(6);
+    EXPECT_GT(grid->getPositionX(), x + 10.0f);
+    EXPECT_EQ(adapter->getType(), "nail") << "the items change only when the grid is out";
+    salon->showGrid();
+    step(6);
+    EXPECT_EQ(adapter->getType(), "ring");
+    step(kSecond);
+    EXPECT_FLOAT_EQ(grid->getPositionX(), x) << "one slide: the second ask changed nothing";
+
+    // Folded by its check box, the panel leaves with the folded panel's animation.
+    engine::editor::Timeline* timeline = salon->getGridLayer()->getActionTimeLine();
+    ASSERT_NE(timeline, nullptr);
+    auto* shrink =
+        StudioLayer::findViewByName<engine::ui::CheckBox>(salon->getGridLayer()->getRootNode(), "btn_shrink");
+    ASSERT_NE(shrink, nullptr);
+    tapAt(centreOf(shrink));
+    step(kSecond);
+    EXPECT_TRUE(shrink->isSelected());
+    salon->hideGrid();
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_FALSE(shrink->isVisible());
+    EXPECT_EQ(timeline->getStartFrame(), timeline->getAnimationInfo("item_out2").startIndex);
 }
 
 } // namespace

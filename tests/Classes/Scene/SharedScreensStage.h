@@ -16,6 +16,8 @@ namespace screens_test {
 
 class SharedScreenTest : public rewards_test::RewardScreenTest {
 protected:
+    using RewardScreenTest::RewardScreenTest;
+
     void TearDown() override
     {
         engine::Director* director = engine::Director::getInstance();

@@ -15,7 +15,7 @@
 
 namespace {
 
-using candy_test::LogLines;
+using testing_support::LogCapture;
 
 using namespace testing_support;
 
@@ -252,20 +252,20 @@ protected:
 TEST_F(ExtraMovesWithOddLayouts, NoLayoutOrOneThatCannotEndMeansNoOffer)
 {
     EXPECT_EQ(AddGameStepLayer::create(false), nullptr) << "missing";
-    LogLines log;
+    LogCapture log;
     writeLayout(R"({"version": 1, "node": {"name": "root", "children": [{"kind": "Button", "name": "btn_watch"}]}})");
     EXPECT_EQ(AddGameStepLayer::create(false), nullptr) << "neither lapses nor closes";
-    EXPECT_TRUE(log.has("neither lapse nor be closed"));
+    EXPECT_TRUE(log.contains("neither lapse nor be closed"));
 }
 
 TEST_F(ExtraMovesWithOddLayouts, WithoutATimelineItWaitsForItsCloseButton)
 {
     writeLayout(R"({"version": 1, "node": {"name": "root", "children": [
                      {"kind": "Button", "name": "btn_watch"}, {"kind": "Button", "name": "btn_close"}]}})");
-    LogLines log;
+    LogCapture log;
     AddGameStepLayer* layer = offer();
     ASSERT_NE(layer, nullptr);
-    EXPECT_TRUE(log.has("waits for its close button"));
+    EXPECT_TRUE(log.contains("waits for its close button"));
     step(400);
     EXPECT_TRUE(_answers.empty());
     click(layer, "btn_close");

@@ -15,7 +15,7 @@
 
 namespace {
 
-using candy_test::LogLines;
+using testing_support::LogCapture;
 
 struct PackLayout {
     std::string file;
@@ -59,7 +59,7 @@ TEST_F(CandyPopupsInPack, EveryNameLookedUpIsThereAndLoadsCleanly)
     };
     for (const PackLayout& layout : layouts) {
         SCOPED_TRACE(layout.file);
-        LogLines log;
+        LogCapture log;
         engine::editor::LayoutReader::Layout read = engine::editor::LayoutReader::createLayout(layout.file);
         ASSERT_NE(read.node, nullptr);
         ASSERT_NE(read.timeline, nullptr);
@@ -89,7 +89,7 @@ TEST_F(CandyPopupsInPack, EveryNameLookedUpIsThereAndLoadsCleanly)
 TEST_F(CandyPopupsInPack, FireworksAndSoundsAreThere)
 {
     for (const char* file : {"fw_921.plist", "fw_831.plist"}) {
-        LogLines log;
+        LogCapture log;
         EXPECT_NE(engine::ParticleSystem::create(file), nullptr) << file;
         EXPECT_TRUE(log.lines().empty()) << file << ": " << log.lines().front();
     }

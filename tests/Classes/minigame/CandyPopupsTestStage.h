@@ -5,7 +5,6 @@
 // since the pack's cards are laid out for a bigger screen than the stage's.
 
 #include <functional>
-#include <mutex>
 #include <string>
 
 #include "Classes/rewards/RewardsTestStage.h"
@@ -17,42 +16,9 @@
 #include "engine/events/Touch.h"
 #include "engine/ui/Widget.h"
 #include "minigame/MissionCfgManager.h"
+#include "support/LogCapture.h"
 
 namespace candy_test {
-
-// The lines logged while it lives. Not the Java side's capture: the level-table tests of this program
-// link the other class of that name, and the two would be mixed up by the linker.
-class LogLines {
-public:
-    LogLines()
-    {
-        engine::setLogObserver([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(_mutex);
-            _lines.push_back(line);
-        });
-    }
-    ~LogLines() { engine::setLogObserver({}); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    std::vector<std::string> lines() const
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return _lines;
-    }
-    // Whether some line contains the text.
-    bool has(const std::string& text) const
-    {
-        for (const std::string& line : lines()) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-
-private:
-    mutable std::mutex _mutex;
-    std::vector<std::string> _lines;
-};
 
 // Every level's three-star score in the table below.
 constexpr int kThreeStars = 1000;

@@ -14,7 +14,7 @@
 
 namespace {
 
-using candy_test::LogLines;
+using testing_support::LogCapture;
 
 using candy_test::kThreeStars;
 
@@ -223,11 +223,11 @@ protected:
 
 TEST_F(EndOfLevelWithoutLayouts, NoBannerGoesStraightToTheCardAndNoCardLeavesNothingBlocking)
 {
-    LogLines log;
+    LogCapture log;
     _board = pushBoard();
     EndGamePopup* popup = EndGamePopup::show(true, 100);
     ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(log.has("banner")) << "logged";
+    EXPECT_TRUE(log.contains("banner")) << "logged";
     EXPECT_EQ(popup->getRootNode(), nullptr) << "no card either";
     EXPECT_TRUE(popup->getChildren().empty()) << "no shade left over the board";
     step(150);
@@ -241,10 +241,10 @@ TEST_F(EndOfLevel, CardWithoutItsAnimationsStillLeaves)
         R"({"version": 1, "node": {"name": "root", "children": [
              {"kind": "Button", "name": "btn_restart", "size": [40, 40]}, {"kind": "Node", "name": "score"}]}})",
         _files.file("score_defeated_0.csb"));
-    LogLines log;
+    LogCapture log;
     EndGamePopup* popup = openCard(false, 10);
     ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(log.has("score")) << "the score that is not a character map is logged";
+    EXPECT_TRUE(log.contains("score")) << "the score that is not a character map is logged";
     press(button(popup, "btn_restart"));
     step(2);
     EXPECT_NE(runningScene(), _board) << "replaced at once";

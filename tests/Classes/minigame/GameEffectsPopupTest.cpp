@@ -8,7 +8,7 @@
 
 namespace {
 
-using candy_test::LogLines;
+using testing_support::LogCapture;
 
 class ComboPraise : public candy_test::CandyPopupTest {};
 
@@ -62,10 +62,10 @@ protected:
 TEST_F(ComboPraiseWithoutLayout, NothingIsLeftOnTheBoard)
 {
     engine::Scene* board = pushBoard();
-    LogLines log;
+    LogCapture log;
     EXPECT_EQ(GameEffectsPopup::show(12), nullptr);
     EXPECT_TRUE(board->getChildren().empty());
-    EXPECT_TRUE(log.has("effects.csb"));
+    EXPECT_TRUE(log.contains("effects.csb"));
 }
 
 TEST_F(ComboPraise, LayoutWithoutTimelineOrWordsIsLoggedAndGoesAtOnce)
@@ -74,10 +74,10 @@ TEST_F(ComboPraise, LayoutWithoutTimelineOrWordsIsLoggedAndGoesAtOnce)
         R"({"version": 1, "node": {"name": "root", "children": [{"kind": "Node", "name": "combo_abs"}]}})",
         _files.file("effects.csb"));
     engine::Scene* board = pushBoard();
-    LogLines log;
+    LogCapture log;
     GameEffectsPopup* praise = GameEffectsPopup::show(11);
     ASSERT_NE(praise, nullptr);
-    EXPECT_TRUE(log.has("welldone_abs"));
+    EXPECT_TRUE(log.contains("welldone_abs"));
     step(2);
     EXPECT_TRUE(board->getChildren().empty());
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-using candy_test::LogLines;
+using testing_support::LogCapture;
 
 using testing_support::drainJavaCalls;
 
@@ -151,10 +151,10 @@ protected:
 
 TEST_F(PauseWithoutLayout, IsNotShownAndLeavesTheBoardPlayable)
 {
-    LogLines log;
+    LogCapture log;
     pushBoard();
     EXPECT_EQ(GamePausePopup::show([this] { ++_replays; }), nullptr);
-    EXPECT_TRUE(log.has("rest.csb"));
+    EXPECT_TRUE(log.contains("rest.csb"));
     EXPECT_TRUE(runningScene()->getChildren().empty()) << "no empty layer left that nothing removes";
 }
 
@@ -164,11 +164,11 @@ TEST_F(Pause, LayoutWithoutButtonsOrTimelineIsLoggedAndStillFades)
         R"({"version": 1, "node": {"name": "root", "children": [
              {"kind": "Button", "name": "btn_resume", "size": [40, 40]}]}})",
         _files.file("rest.csb"));
-    LogLines log;
+    LogCapture log;
     GamePausePopup* popup = open();
     ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(log.has("btn_back"));
-    EXPECT_TRUE(log.has("btn_replay"));
+    EXPECT_TRUE(log.contains("btn_back"));
+    EXPECT_TRUE(log.contains("btn_replay"));
     popup->retain();
     press(button(popup, "btn_resume"));
     EXPECT_TRUE(stepUntil([popup] { return popup->getParent() == nullptr; }, 60));

@@ -11,7 +11,7 @@
 
 namespace {
 
-using candy_test::LogLines;
+using testing_support::LogCapture;
 
 class Guide : public candy_test::CandyPopupTest {
 protected:
@@ -120,17 +120,17 @@ class GuideWithOddPack : public Guide {};
 TEST_F(GuideWithOddPack, NoLayoutShowsNothingAndIsNotOfferedAgain)
 {
     engine::FileUtils::getInstance()->setSearchPaths({_files.path()});
-    LogLines log;
+    LogCapture log;
     EXPECT_EQ(open(), nullptr);
     EXPECT_TRUE(_board->getChildren().empty());
-    EXPECT_TRUE(log.has("eliminate_guide.csb"));
+    EXPECT_TRUE(log.contains("eliminate_guide.csb"));
     EXPECT_FALSE(engine::SettingsStore::getInstance()->getBoolForKey("SHOW_GUIDE_KEY", true));
 }
 
 TEST_F(GuideWithOddPack, ABrokenPageStaysEmptyAndTheArrowsStillReachTheLast)
 {
     engine::FileUtils::getInstance()->writeStringToFile("not a layout", _files.file("eliminate_guide_2.csb"));
-    LogLines log;
+    LogCapture log;
     GuidePopup* guide = open();
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(guide->getPageView()->getPageCount(), 4u);

@@ -24,6 +24,7 @@
 #include "engine/director/Scheduler.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/SettingsStore.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace testing_support {
@@ -194,42 +195,5 @@ inline void runFrame()
 {
     engine::Director::getInstance()->getScheduler()->update(1.0f / 60.0f);
 }
-
-// Every line logged while it lives.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        engine::setLogObserver([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(_mutex);
-            _lines.push_back(line);
-        });
-    }
-    ~LogCapture() { engine::setLogObserver({}); }
-
-    std::vector<std::string> lines() const
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return _lines;
-    }
-    int count(const std::string& line) const
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return static_cast<int>(std::count(_lines.begin(), _lines.end(), line));
-    }
-    // Lines of the Android ERROR log under "from jni".
-    std::vector<std::string> jniErrors() const
-    {
-        std::vector<std::string> out;
-        for (const std::string& line : lines()) {
-            if (line.rfind("E/from jni: ", 0) == 0) out.push_back(line.substr(12));
-        }
-        return out;
-    }
-
-private:
-    mutable std::mutex _mutex;
-    std::vector<std::string> _lines;
-};
 
 } // namespace testing_support

@@ -204,7 +204,11 @@ OperateLogic* ToolManager::getLogic(int index)
         engine::log("无效的逻辑处理下标:%d", index);
         return nullptr;
     }
-    return RuntimeFactory::getInstance()->createByName<OperateLogic>(m_vLogicNames[static_cast<size_t>(index)]);
+    const std::string& name = m_vLogicNames[static_cast<size_t>(index)];
+    OperateLogic* logic = RuntimeFactory::getInstance()->createByName<OperateLogic>(name);
+    // A name the tables give but no class registered is a fault of the tables, said as the effects' is.
+    if (!logic && !RuntimeFactory::getInstance()->isRegistered(name)) engine::log("没有找到名为%s的逻辑", name.c_str());
+    return logic;
 }
 
 bool ToolManager::isToolCanUse()

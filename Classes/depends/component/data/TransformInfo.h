@@ -11,6 +11,7 @@ struct TransformInfo {
     std::string name;
     // Where the sprite's anchor lies in the nail's sticker or decoration layer.
     engine::Vec2 position;
+    // Uniform scale.
     float scale = 1.0f;
     // Degrees, as the engine's node rotation (clockwise).
     float rotation = 0.0f;

@@ -119,6 +119,8 @@ TEST_F(StudioLayerTest, MissingLayoutOrTimelineStillGivesAWorkingScreen)
     const BadLayout cases[] = {
         {"missing.csb", false, "missing.csb"},
         {"no_timeline.csb", true, nullptr},
+        // A studio that builds its own screen: no file looked for, nothing said.
+        {"", false, nullptr},
     };
     for (const BadLayout& c : cases) {
         SCOPED_TRACE(c.file);
@@ -129,6 +131,9 @@ TEST_F(StudioLayerTest, MissingLayoutOrTimelineStillGivesAWorkingScreen)
         EXPECT_EQ(layer->getActionTimeLine(), nullptr);
         if (c.logged) {
             EXPECT_TRUE(log.contains(c.logged));
+        }
+        if (!*c.file) {
+            EXPECT_TRUE(log.lines().empty()) << log.lines().front();
         }
         scene()->addChild(layer);
         step();

@@ -467,6 +467,32 @@ TEST_F(Board_, ASecondFingerDoesNotTakeOverTheFirstFingersPick)
     EXPECT_EQ(24, _layer->getLeftSteps());
 }
 
+TEST_F(Board_, AFingerPutDownWhileTheBoardMovesIsNotClaimed)
+{
+    // d e e in the bottom row under an e: a swap up that makes a run, kept for a finger the board claimed.
+    openWith(withRows({{6, "bdfbefb"}, {7, "aacadee"}}));
+    CandySprite::queueNextColours({5, 1, 3});
+    drag(0, 2, 0, 1);
+    // Down and straight into the e above in the frame the refill begins to fall, after the last candy of
+    // the move has left the board.
+    ASSERT_TRUE(stepUntil([this] { return emptyCells(_layer) > 0; }));
+    ASSERT_TRUE(stepUntil([this] { return emptyCells(_layer) == 0; }));
+    EXPECT_FALSE(_layer->isTouchEnabled()) << "the refill is falling";
+    stage().touchDown(2, stage().designToScreen(cellPoint(0, 4)));
+    stage().touchMove(2, stage().designToScreen(cellPoint(1, 4)));
+    step();
+    ASSERT_TRUE(settle());
+    const Board settled = board();
+    ASSERT_EQ("bdfcdee", settled[7]);
+    // Moving on once the board is still: that finger picked nothing.
+    stage().touchMove(2, stage().designToScreen(cellPoint(1, 4) + engine::Vec2(0, 5)));
+    step();
+    stage().touchUp(2, stage().designToScreen(cellPoint(1, 4)));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(24, _layer->getLeftSteps());
+    EXPECT_EQ(settled, board());
+}
+
 TEST_F(Board_, ASwapTowardsTheEdgeDoesNothing)
 {
     openWith(quietBoard());

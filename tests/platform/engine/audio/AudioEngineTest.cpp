@@ -227,8 +227,8 @@ TEST_F(AudioEngineTest, MissingSoundsAreLoggedOnceAndGetAnInertId)
     EXPECT_TRUE(_silent->getCalls(Kind::PlayEffect).empty());
     EXPECT_EQ(countLogged("AudioEngine: cannot find the sound sounds/ui/nothing.mp3"), 1);
     EXPECT_EQ(countLogged("AudioEngine: playing an effect with no file name"), 1);
-    EXPECT_EQ(std::count(_log->lines().begin(), _log->lines().end(), "AudioEngine: cannot find the sound sounds/ui"),
-              1);
+    const std::vector<std::string> lines = _log->lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "AudioEngine: cannot find the sound sounds/ui"), 1);
 
     // Stopping an inert id touches nothing that plays.
     unsigned int real = _audio->playEffect("sounds/ui/bt_common.mp3", true);

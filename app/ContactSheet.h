@@ -1,0 +1,47 @@
+#pragma once
+// One picture of a whole tour for a person to look at: every screenshot shrunk into a tile, in the
+// tour's order, the screen's name under it.
+
+#include <string>
+
+#include "engine/renderer/Image.h"
+
+class ContactSheet {
+public:
+    // Tiles across; each is kTileWidth pixels wide and as tall as the frame's shape makes it.
+    static constexpr int kColumns = 16;
+    static constexpr int kTileWidth = 100;
+    static constexpr int kCaptionHeight = 38;
+    static constexpr int kGap = 4;
+    // The caption's font, as the game names it: it has the Latin and the Chinese glyphs.
+    static constexpr const char* kFont = "assets_ld/xiaoxin.ttf";
+
+    ContactSheet() = default;
+    ~ContactSheet();
+    ContactSheet(const ContactSheet&) = delete;
+    ContactSheet& operator=(const ContactSheet&) = delete;
+
+    // Room for count tiles of frames of that size, captions in the font (found through the file
+    // utilities); false (logged) when the sheet would be too large.
+    bool init(int count, int frameWidth, int frameHeight, const std::string& font = kFont);
+    // The next tile: the shot shrunk to it (each tile pixel the mean of the frame pixels it covers),
+    // the caption below it (up to three lines, cut at the tile's width). Past the count nothing is added.
+    void add(const engine::Image& shot, const std::string& caption);
+    // The sheet as a PNG; false (logged) when it cannot be written or was never made.
+    bool save(const std::string& path) const;
+
+    int getTileHeight() const { return _tileHeight; }
+    // Where tile i's picture starts on the sheet, pixels from the top-left corner.
+    static int tileLeft(int index) { return kGap + (index % kColumns) * (kTileWidth + kGap); }
+    int tileTop(int index) const { return kGap + (index / kColumns) * (_tileHeight + kCaptionHeight + kGap); }
+
+private:
+    void shrinkInto(const engine::Image& shot, int left, int top);
+    void caption(const std::string& text, int left, int top);
+
+    engine::Image* _sheet = nullptr;
+    std::string _font;
+    int _tileHeight = 0;
+    int _count = 0;
+    int _added = 0;
+};

@@ -1,0 +1,97 @@
+#include "ContactSheet.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/renderer/Image.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+const char* const kFont = SALON_ASSET_DIR "/fonts/assets_ld/xiaoxin.ttf";
+
+// A frame of one colour, with a white square in its top-left quarter.
+engine::Image* frame(int width, int height, const engine::Color4B& colour)
+{
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    engine::Image* image = engine::createWith(new engine::Image(), &engine::Image::initWithRawData, pixels.data(),
+                                              pixels.size(), width, height, 8, false);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bool square = x < width / 2 && y < height / 2;
+            image->setPixel(x, y, square ? engine::Color4B(255, 255, 255, 255) : colour);
+        }
+    }
+    return image;
+}
+
+bool isGround(const engine::Color4B& c)
+{
+    return c.r < 80 && c.g < 80 && c.b < 80;
+}
+
+// Light caption pixels in the strip under a tile.
+int captionPixels(engine::Image* sheet, int left, int top)
+{
+    int light = 0;
+    for (int y = top; y < top + ContactSheet::kCaptionHeight; ++y) {
+        for (int x = left; x < left + ContactSheet::kTileWidth; ++x) light += sheet->getPixel(x, y).r > 150;
+    }
+    return light;
+}
+
+TEST(ContactSheet, TilesEveryShotShrunkInOrderWithItsCaptionBelow)
+{
+    TempDir out;
+    const int count = ContactSheet::kColumns + 2;
+    ContactSheet sheet;
+    ASSERT_TRUE(sheet.init(count, 320, 480, kFont));
+    EXPECT_EQ(sheet.getTileHeight(), 150);
+    const engine::Color4B red(200, 30, 40, 255), blue(30, 60, 210, 255);
+    for (int i = 0; i < count; ++i) {
+        sheet.add(*frame(320, 480, i % 2 ? blue : red), i == 1 ? "" : "01-wait  the logo fades in");
+    }
+    // Past the count nothing more is drawn.
+    sheet.add(*frame(320, 480, red), "one too many");
+    ASSERT_TRUE(sheet.save(out.file("sheet.png")));
+
+    engine::Image* saved = engine::Image::createWithImageFile(out.file("sheet.png"));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->getWidth(),
+              ContactSheet::kGap + ContactSheet::kColumns * (ContactSheet::kTileWidth + ContactSheet::kGap));
+    EXPECT_EQ(saved->getHeight(), sheet.tileTop(2 * ContactSheet::kColumns));
+    for (int i : {0, 1, ContactSheet::kColumns, count - 1}) {
+        SCOPED_TRACE(i);
+        int left = ContactSheet::tileLeft(i), top = sheet.tileTop(i);
+        // The frame's colour in its lower right, its white square (shrunk) in the upper left.
+        engine::Color4B lower = saved->getPixel(left + 75, top + 112);
+        engine::Color4B expected = i % 2 ? blue : red;
+        EXPECT_NEAR(lower.r, expected.r, 2);
+        EXPECT_NEAR(lower.b, expected.b, 2);
+        EXPECT_EQ(saved->getPixel(left + 25, top + 37), engine::Color4B(255, 255, 255, 255));
+        // The gap between tiles stays the ground.
+        EXPECT_TRUE(isGround(saved->getPixel(left - 2, top + 10)));
+        int caption = captionPixels(saved, left, top + sheet.getTileHeight());
+        if (i == 1) {
+            EXPECT_EQ(caption, 0) << "no caption";
+        } else {
+            EXPECT_GT(caption, 30) << "the caption";
+        }
+    }
+    // The row's places after the last tile are left empty.
+    EXPECT_TRUE(isGround(saved->getPixel(ContactSheet::tileLeft(count) + 50, sheet.tileTop(count) + 75)));
+}
+
+TEST(ContactSheet, RefusesASheetTallerThanAPictureMayBe)
+{
+    ContactSheet sheet;
+    EXPECT_FALSE(sheet.init(10000, 320, 480, kFont));
+    EXPECT_FALSE(sheet.save("unused.png")) << "nothing to write";
+    ContactSheet empty;
+    EXPECT_FALSE(empty.init(0, 320, 480, kFont));
+}
+
+} // namespace

@@ -1,0 +1,288 @@
+// The whole game played end to end by the tours, as a user would in a new process: everything it asks
+// for is in the pack, the Chinese run shows Chinese texts, and a later launch shows what the first saved.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SalonRun.h"
+#include "engine/base/Color.h"
+#include "engine/renderer/Image.h"
+#include "support/TempDir.h"
+
+using namespace salon_run;
+using testing_support::TempDir;
+
+namespace {
+
+// How the game says that it asked for something that is not there.
+struct MissingMark {
+    const char* what;
+    const char* pattern;
+};
+
+const MissingMark kMissingMarks[] = {
+    {"a file", R"(^FileUtils: cannot find )"},
+    {"a file", R"(^TextureCache::addImage(Async)?: no picture )"},
+    {"a file", R"(^Layout: file ".*" not found)"},
+    {"a file", R"(^AudioEngine: cannot find the sound )"},
+    {"a file", R"(^ArmatureReader: .*: no such file)"},
+    {"a file", R"(^(SkeletonReader|Atlas): cannot find )"},
+    {"a file", R"(^ParticleSystem: cannot find the particle file )"},
+    {"a file", R"(^Widget: cannot load picture )"},
+    {"a file", R"(^TextAtlas: cannot load character map )"},
+    {"a file", R"(^not found img:)"},
+    {"a file", R"(^\w+: .*(does not load|not loaded)$)"},
+    {"a layout node", R"(^Timeline: no node )"},
+    {"a layout node", R"(^\w+: \S+\.(csb|json) has no )"},
+    {"a layout node", R"(^\w+: no \S+ in \S+\.(csb|json))"},
+    {"a layout node", R"(^not found (skin|slot|attachment))"},
+    {"an effect or logic name", R"(^没有找到名为.*的(效果|逻辑)$)"},
+};
+
+// What the game asks for and must not find, each with its reason: the one list of them. A marked line
+// is let through when it ends with the exception's name (a pattern), the whole name.
+struct AllowedAbsence {
+    const char* ending;
+    const char* reason;
+};
+
+const AllowedAbsence kAllowedAbsences[] = {
+    {"AudioEngine: cannot find the sound sounds/voice/",
+     "an empty entry of the makeup studio's voice lists plays the bare folder name, on purpose"},
+    {R"(content/dress/(top|bottoms|dress|coat|shoes|hair)/\d+_[2-7]\.png)",
+     "an item's parts past the first are looked for on each of its type's slots, and a part the item does not "
+     "have is missing on purpose: its slot is hidden"},
+    {R"(makeup/jam/\d+\.png)",
+     "the cupcake studio's jam tools look up \"makeup/jam/<i>.png\", which the game requires to be absent"},
+    {R"(makeup/cream/1/\d+\.png)",
+     "the cupcake studio's first cream tool looks up \"makeup/cream/1/<i>.png\", which the game requires to be "
+     "absent"},
+};
+
+// Every line of the output that says something was not there, but for the allowed absences.
+std::vector<std::string> missingNames(const std::string& output)
+{
+    std::vector<std::regex> marks, allowed;
+    for (const MissingMark& m : kMissingMarks) marks.emplace_back(m.pattern);
+    for (const AllowedAbsence& a : kAllowedAbsences)
+        allowed.emplace_back(std::string("(^|[ \"/])") + a.ending + "\"?$");
+    std::vector<std::string> found;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        bool marked =
+            std::any_of(marks.begin(), marks.end(), [&](const std::regex& r) { return std::regex_search(line, r); });
+        if (!marked) continue;
+        bool excused = std::any_of(allowed.begin(), allowed.end(),
+                                   [&](const std::regex& r) { return std::regex_search(line, r); });
+        if (!excused) found.push_back(line);
+    }
+    return found;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) text += "\n  " + line;
+    return text;
+}
+
+// A band of a shot in percent of its width and height, from the top-left corner.
+struct Band {
+    int left, right, top, bottom;
+};
+
+bool near(const engine::Color4B& p, const engine::Color4B& q)
+{
+    return std::abs(p.r - q.r) <= 40 && std::abs(p.g - q.g) <= 40 && std::abs(p.b - q.b) <= 40;
+}
+
+// The share of the band's pixels of a that no pixel of b matches (each channel within 40) at the same
+// place or a little beside it: the girl's idle sway moves her a few pixels between two launches.
+double unmatchedOneWay(engine::Image* a, engine::Image* b, const Band& band)
+{
+    const int w = a->getWidth(), h = a->getHeight();
+    const int reachX = std::max(1, w / 50), reachY = std::max(1, h / 240);
+    int unmatched = 0, total = 0;
+    for (int y = h * band.top / 100; y < h * band.bottom / 100; ++y) {
+        for (int x = w * band.left / 100; x < w * band.right / 100; ++x) {
+            engine::Color4B p = a->getPixel(x, y);
+            bool matched = false;
+            for (int dy = -reachY; dy <= reachY && !matched; ++dy) {
+                for (int dx = -reachX; dx <= reachX && !matched; ++dx) {
+                    int bx = std::clamp(x + dx, 0, w - 1), by = std::clamp(y + dy, 0, h - 1);
+                    matched = near(p, b->getPixel(bx, by));
+                }
+            }
+            unmatched += !matched;
+            ++total;
+        }
+    }
+    return total ? static_cast<double>(unmatched) / total : 0.0;
+}
+
+// Both ways: what either shot shows in the band that the other does not.
+double changedShare(engine::Image* a, engine::Image* b, const Band& band)
+{
+    return std::max(unmatchedOneWay(a, b, band), unmatchedOneWay(b, a, band));
+}
+
+// Below this share two shots of a band show the same; above the other they show something else.
+constexpr double kSameShare = 0.02;
+constexpr double kOtherShare = 0.04;
+
+class WholeTour : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+#ifdef SALON_SANITIZED
+        GTEST_SKIP() << "a whole tour takes minutes under the sanitizers: the plain build plays these runs";
+#endif
+    }
+
+    // Plays the tour (the default one when empty) on the test's writable folder, its shots in the folder.
+    SalonRun play(const std::string& language, const std::string& shots, const std::string& tour = "")
+    {
+        std::vector<std::string> args{"--headless", "--size", "320x480", "--writable",    _writable.path(),
+                                      "--language", language, "--shots", _out.file(shots)};
+        if (!tour.empty()) args.insert(args.end(), {"--tour", tour});
+        return runSalon(args, _out.file(shots + ".txt"));
+    }
+
+    engine::Image* shot(const std::string& path)
+    {
+        return engine::Image::createWithImageFile(_out.file(path));
+    }
+
+    TempDir _writable;
+    TempDir _out;
+};
+
+TEST(WholeTourMarks, EveryKindOfMissingNameIsCaughtAndOnlyTheAllowedAbsencesPass)
+{
+    const std::string output =
+        "FileUtils: cannot find bg/none.png\n"
+        "TextureCache::addImage: no picture \"content/dress/top/9_1.png\"\n"
+        "Layout: file \"\" not found\n"
+        "AudioEngine: cannot find the sound sounds/click.mp3\n"
+        "GuidePopup: guide.csb has no btn_close\n"
+        "MapScene: no Panel_1 in select_model.csb\n"
+        "没有找到名为Using_99的效果\n"
+        "没有找到名为Logic_99的逻辑\n"
+        "AudioEngine: cannot find the sound sounds/voice/\n"
+        "TextureCache::addImage: no picture \"res-normal/content/dress/dress/1_5.png\"\n"
+        "FileUtils: cannot find makeup/jam/3.png\n"
+        "TextureCache::addImage: no picture \"makeup/cream/1/2.png\"\n"
+        "FileUtils: cannot find makeup/jam/3.png.bak\n"
+        "AudioEngine: cannot find the sound sounds/voice/x/\n"
+        "Node::removeChildByName: no child named \"model_name\"\n"
+        "salon: tour of 3 steps\n";
+    std::vector<std::string> expected{"FileUtils: cannot find bg/none.png",
+                                      "TextureCache::addImage: no picture \"content/dress/top/9_1.png\"",
+                                      "Layout: file \"\" not found",
+                                      "AudioEngine: cannot find the sound sounds/click.mp3",
+                                      "GuidePopup: guide.csb has no btn_close",
+                                      "MapScene: no Panel_1 in select_model.csb",
+                                      "没有找到名为Using_99的效果",
+                                      "没有找到名为Logic_99的逻辑",
+                                      "FileUtils: cannot find makeup/jam/3.png.bak",
+                                      "AudioEngine: cannot find the sound sounds/voice/x/"};
+    EXPECT_EQ(missingNames(output), expected);
+}
+
+// One thing the first launch leaves that the next one must show again: where it shows (a band of a
+// shot of the launch tour and of the later one), and a shot of the launch tour from before it was made,
+// which the band must not match.
+struct Kept {
+    const char* what;
+    const char* firstShot;
+    const char* againShot;
+    const char* beforeShot;
+    Band band;
+};
+
+// The cupcake and nail pictures, the stored nail designs and the wallet are shown on screens the tours
+// do not reach yet: a row each joins here when they do.
+const Kept kKept[] = {
+    {"the girl chosen, on the girl button",
+     "the hub with the dressed girl",
+     "the girl as the tour left her",
+     "the hub with the first girl",
+     {1, 17, 12, 23}},
+    {"her makeup picture, on her face",
+     "the hub with the dressed girl",
+     "the girl as the tour left her",
+     "the hub again, with the second girl",
+     {42, 58, 40, 47}},
+    {"her clothes",
+     "the hub with the dressed girl",
+     "the girl as the tour left her",
+     "the hub again, with the second girl",
+     {32, 68, 56, 76}},
+    {"the day's bonus taken",
+     "the bonus calendar again, day 1 taken",
+     "again: the bonus calendar, day 1 taken",
+     "the bonus calendar has come in, day 1 glowing",
+     {8, 32, 33, 50}},
+};
+
+TEST_F(WholeTour, TheEnglishTourFindsAllItAsksForAndALaterLaunchShowsWhatItSaved)
+{
+    SalonRun first = play("en", "first");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(joined(missingNames(first.output)), "") << "asked for and not there";
+
+    const std::string again = SALON_SOURCE_DIR "/app/tour/again.tour";
+    SalonRun later = play("en", "again", again);
+    ASSERT_EQ(later.status, 0) << later.output;
+    EXPECT_EQ(joined(missingNames(later.output)), "") << "asked for and not there";
+    EXPECT_TRUE(std::ifstream(_out.file("again/contact-sheet.png")).good());
+
+    for (const Kept& kept : kKept) {
+        SCOPED_TRACE(kept.what);
+        engine::Image* was = shot(tourShot(kept.firstShot, SALON_DEFAULT_TOUR, "first"));
+        engine::Image* is = shot(tourShot(kept.againShot, again, "again"));
+        engine::Image* before = shot(tourShot(kept.beforeShot, SALON_DEFAULT_TOUR, "first"));
+        ASSERT_NE(was, nullptr);
+        ASSERT_NE(is, nullptr);
+        ASSERT_NE(before, nullptr);
+        EXPECT_LT(changedShare(was, is, kept.band), kSameShare) << "shown again as it was left";
+        EXPECT_GT(changedShare(before, is, kept.band), kOtherShare) << "not as it was before";
+    }
+}
+
+TEST_F(WholeTour, TheChineseTourFindsAllItAsksForAndShowsChineseTexts)
+{
+    SalonRun run = play("zh", "shots");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(joined(missingNames(run.output)), "") << "asked for and not there";
+
+    // Played in Chinese from the start, the screens before the settings' Chinese box already show what
+    // it brings (in the English tour they differ: SalonTourTest): the home screen's title and the hub's
+    // labels.
+    const struct {
+        const char* before;
+        const char* after;
+        Band band;
+    } screens[] = {
+        {"stands at once on a later visit", "the home screen in Chinese", {25, 75, 39, 46}},
+        {"the hub with the dressed girl", "the hub in Chinese", {0, 28, 47, 52}},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.before);
+        engine::Image* before = shot(tourShot(screen.before));
+        engine::Image* after = shot(tourShot(screen.after));
+        ASSERT_NE(before, nullptr);
+        ASSERT_NE(after, nullptr);
+        EXPECT_LT(changedShare(before, after, screen.band), kSameShare);
+    }
+}
+
+} // namespace
