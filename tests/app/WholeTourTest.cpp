@@ -43,7 +43,7 @@ const MissingMark kMissingMarks[] = {
     {"a layout node", R"(^\w+: \S+\.(csb|json) has no )"},
     {"a layout node", R"(^\w+: no \S+ in \S+\.(csb|json))"},
     {"a layout node", R"(^not found (skin|slot|attachment))"},
-    {"an effect or logic name", R"(^没有找到名为.+的(效果|逻辑)$)"},
+    {"an effect or logic name", R"(^没有找到名为.*的(效果|逻辑)$)"},
 };
 
 // What the game asks for and must not find, each with its reason: the one list of them. A marked line
@@ -56,6 +56,9 @@ struct AllowedAbsence {
 const AllowedAbsence kAllowedAbsences[] = {
     {"AudioEngine: cannot find the sound sounds/voice/",
      "an empty entry of the makeup studio's voice lists plays the bare folder name, on purpose"},
+    {R"(content/dress/(top|bottoms|dress|coat|shoes|hair)/\d+_[2-7]\.png)",
+     "an item's parts past the first are looked for on each of its type's slots, and a part the item does not "
+     "have is missing on purpose: its slot is hidden"},
     {R"(makeup/jam/\d+\.png)",
      "the cupcake studio's jam tools look up \"makeup/jam/<i>.png\", which the game requires to be absent"},
     {R"(makeup/cream/1/\d+\.png)",
@@ -174,6 +177,7 @@ TEST(WholeTourMarks, EveryKindOfMissingNameIsCaughtAndOnlyTheAllowedAbsencesPass
         "没有找到名为Using_99的效果\n"
         "没有找到名为Logic_99的逻辑\n"
         "AudioEngine: cannot find the sound sounds/voice/\n"
+        "TextureCache::addImage: no picture \"res-normal/content/dress/dress/1_5.png\"\n"
         "FileUtils: cannot find makeup/jam/3.png\n"
         "TextureCache::addImage: no picture \"makeup/cream/1/2.png\"\n"
         "FileUtils: cannot find makeup/jam/3.png.bak\n"

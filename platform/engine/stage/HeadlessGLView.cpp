@@ -1,5 +1,7 @@
 #include "engine/stage/HeadlessGLView.h"
 
+#include <GLES2/gl2.h>
+
 #include <cmath>
 
 #if defined(__GLIBC__)
@@ -65,6 +67,11 @@ bool HeadlessGLView::initWithSize(const std::string& name, int width, int height
     keepFreedHeapForSoftwareGL(_context.getRendererString());
     GLView::setFrameSize(static_cast<float>(width), static_cast<float>(height));
     return true;
+}
+
+void HeadlessGLView::swapBuffers()
+{
+    if (_context.isReady()) glFlush();
 }
 
 void HeadlessGLView::setFrameSize(float width, float height)

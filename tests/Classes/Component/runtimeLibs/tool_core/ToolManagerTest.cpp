@@ -307,6 +307,8 @@ TEST_F(ToolManagerTables, LogicIndicesOutOfRangeAreLoggedAndGiveNothing)
     ASSERT_NE(one, nullptr);
     EXPECT_NE(one, two);
     EXPECT_EQ(manager()->getLogic(manager()->addLogic("NoSuchLogic")), nullptr);
+    EXPECT_EQ(_log.count("没有找到名为NoSuchLogic的逻辑"), 1) << "a name no class has is said, as an effect's is";
+    EXPECT_FALSE(_log.contains("没有找到名为RecLogic"));
 }
 
 TEST_F(ToolManagerTables, EveryEffectFailureHasItsOwnMessage)
