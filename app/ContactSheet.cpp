@@ -12,8 +12,8 @@ namespace {
 // A dark ground, so that white screens stand out from it.
 const engine::Color4B kGround(48, 48, 56, 255);
 const engine::Color4B kCaptionColour(240, 240, 240, 255);
-const float kCaptionSize = 10.0f;
-const float kCaptionLineHeight = 12.0f;
+const float kCaptionSize = 9.0f;
+const float kCaptionLineHeight = 10.5f;
 
 } // namespace
 
@@ -22,17 +22,29 @@ ContactSheet::~ContactSheet()
     if (_sheet) _sheet->release();
 }
 
+ContactSheet::Geometry ContactSheet::geometryFor(int count, int frameWidth, int frameHeight)
+{
+    Geometry geometry;
+    if (count <= 0 || frameWidth <= 0 || frameHeight <= 0) return geometry;
+    geometry.tileHeight = std::max(1, frameHeight * kTileWidth / frameWidth);
+    const long long rowHeight = geometry.tileHeight + kCaptionHeight + kGap;
+    const long long rowsFitting = std::max(1LL, (engine::Image::kMaxDimension - kGap) / rowHeight);
+    geometry.columns = static_cast<int>(std::max<long long>(kColumns, (count + rowsFitting - 1) / rowsFitting));
+    const long long rows = (count + geometry.columns - 1) / geometry.columns;
+    geometry.width = kGap + static_cast<long long>(geometry.columns) * (kTileWidth + kGap);
+    geometry.height = kGap + rows * rowHeight;
+    return geometry;
+}
+
 bool ContactSheet::init(int count, int frameWidth, int frameHeight, const std::string& font)
 {
     if (_sheet || count <= 0 || frameWidth <= 0 || frameHeight <= 0) return false;
     _font = font;
-    _tileHeight = std::max(1, frameHeight * kTileWidth / frameWidth);
     _count = count;
-    int rows = (count + kColumns - 1) / kColumns;
-    long long width = kGap + static_cast<long long>(kColumns) * (kTileWidth + kGap);
-    long long height = kGap + static_cast<long long>(rows) * (_tileHeight + kCaptionHeight + kGap);
-    if (height > engine::Image::kMaxDimension) {
-        engine::log("ContactSheet: %d shots need a sheet %lld pixels tall; none is made", count, height);
+    _geometry = geometryFor(count, frameWidth, frameHeight);
+    const long long width = _geometry.width, height = _geometry.height;
+    if (width > engine::Image::kMaxDimension || height > engine::Image::kMaxDimension) {
+        engine::log("ContactSheet: %d shots need a sheet of %lld x %lld pixels; none is made", count, width, height);
         return false;
     }
     std::vector<uint8_t> ground(static_cast<size_t>(width * height) * 4);
@@ -55,15 +67,15 @@ void ContactSheet::add(const engine::Image& shot, const std::string& text)
     int left = tileLeft(_added), top = tileTop(_added);
     ++_added;
     shrinkInto(shot, left, top);
-    caption(text, left, top + _tileHeight + 2);
+    caption(text, left, top + getTileHeight() + 2);
 }
 
 void ContactSheet::shrinkInto(const engine::Image& shot, int left, int top)
 {
     const int w = shot.getWidth(), h = shot.getHeight();
     if (w <= 0 || h <= 0) return;
-    for (int ty = 0; ty < _tileHeight; ++ty) {
-        int y0 = ty * h / _tileHeight, y1 = std::max(y0 + 1, (ty + 1) * h / _tileHeight);
+    for (int ty = 0; ty < getTileHeight(); ++ty) {
+        int y0 = ty * h / getTileHeight(), y1 = std::max(y0 + 1, (ty + 1) * h / getTileHeight());
         for (int tx = 0; tx < kTileWidth; ++tx) {
             int x0 = tx * w / kTileWidth, x1 = std::max(x0 + 1, (tx + 1) * w / kTileWidth);
             unsigned sum[3] = {0, 0, 0}, n = 0;

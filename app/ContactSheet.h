@@ -8,13 +8,24 @@
 
 class ContactSheet {
 public:
-    // Tiles across; each is kTileWidth pixels wide and as tall as the frame's shape makes it.
-    static constexpr int kColumns = 16;
-    static constexpr int kTileWidth = 100;
-    static constexpr int kCaptionHeight = 38;
+    // At least this many tiles across, more when the rows would pass the tallest picture; each tile is
+    // kTileWidth pixels wide and as tall as the frame's shape makes it.
+    static constexpr int kColumns = 20;
+    static constexpr int kTileWidth = 80;
+    static constexpr int kCaptionHeight = 34;
     static constexpr int kGap = 4;
     // The caption's font, as the game names it: it has the Latin and the Chinese glyphs.
     static constexpr const char* kFont = "assets_ld/xiaoxin.ttf";
+
+    // The sheet's shape for count shots of frames of that size (long tours widen it: it may be no
+    // taller than a picture may be); the width and height in pixels.
+    struct Geometry {
+        int columns = kColumns;
+        int tileHeight = 0;
+        long long width = 0;
+        long long height = 0;
+    };
+    static Geometry geometryFor(int count, int frameWidth, int frameHeight);
 
     ContactSheet() = default;
     ~ContactSheet();
@@ -30,10 +41,11 @@ public:
     // The sheet as a PNG; false (logged) when it cannot be written or was never made.
     bool save(const std::string& path) const;
 
-    int getTileHeight() const { return _tileHeight; }
+    int getTileHeight() const { return _geometry.tileHeight; }
+    int getColumns() const { return _geometry.columns; }
     // Where tile i's picture starts on the sheet, pixels from the top-left corner.
-    static int tileLeft(int index) { return kGap + (index % kColumns) * (kTileWidth + kGap); }
-    int tileTop(int index) const { return kGap + (index / kColumns) * (_tileHeight + kCaptionHeight + kGap); }
+    int tileLeft(int index) const { return kGap + (index % getColumns()) * (kTileWidth + kGap); }
+    int tileTop(int index) const { return kGap + (index / getColumns()) * (getTileHeight() + kCaptionHeight + kGap); }
 
 private:
     void shrinkInto(const engine::Image& shot, int left, int top);
@@ -41,7 +53,7 @@ private:
 
     engine::Image* _sheet = nullptr;
     std::string _font;
-    int _tileHeight = 0;
+    Geometry _geometry;
     int _count = 0;
     int _added = 0;
 };

@@ -49,7 +49,8 @@ TEST(ContactSheet, TilesEveryShotShrunkInOrderWithItsCaptionBelow)
     const int count = ContactSheet::kColumns + 2;
     ContactSheet sheet;
     ASSERT_TRUE(sheet.init(count, 320, 480, kFont));
-    EXPECT_EQ(sheet.getTileHeight(), 150);
+    EXPECT_EQ(sheet.getTileHeight(), 120);
+    EXPECT_EQ(sheet.getColumns(), ContactSheet::kColumns);
     const engine::Color4B red(200, 30, 40, 255), blue(30, 60, 210, 255);
     for (int i = 0; i < count; ++i) {
         sheet.add(*frame(320, 480, i % 2 ? blue : red), i == 1 ? "" : "01-wait  the logo fades in");
@@ -61,17 +62,17 @@ TEST(ContactSheet, TilesEveryShotShrunkInOrderWithItsCaptionBelow)
     engine::Image* saved = engine::Image::createWithImageFile(out.file("sheet.png"));
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->getWidth(),
-              ContactSheet::kGap + ContactSheet::kColumns * (ContactSheet::kTileWidth + ContactSheet::kGap));
+              ContactSheet::kGap + sheet.getColumns() * (ContactSheet::kTileWidth + ContactSheet::kGap));
     EXPECT_EQ(saved->getHeight(), sheet.tileTop(2 * ContactSheet::kColumns));
     for (int i : {0, 1, ContactSheet::kColumns, count - 1}) {
         SCOPED_TRACE(i);
-        int left = ContactSheet::tileLeft(i), top = sheet.tileTop(i);
+        int left = sheet.tileLeft(i), top = sheet.tileTop(i);
         // The frame's colour in its lower right, its white square (shrunk) in the upper left.
-        engine::Color4B lower = saved->getPixel(left + 75, top + 112);
+        engine::Color4B lower = saved->getPixel(left + 60, top + 90);
         engine::Color4B expected = i % 2 ? blue : red;
         EXPECT_NEAR(lower.r, expected.r, 2);
         EXPECT_NEAR(lower.b, expected.b, 2);
-        EXPECT_EQ(saved->getPixel(left + 25, top + 37), engine::Color4B(255, 255, 255, 255));
+        EXPECT_EQ(saved->getPixel(left + 20, top + 30), engine::Color4B(255, 255, 255, 255));
         // The gap between tiles stays the ground.
         EXPECT_TRUE(isGround(saved->getPixel(left - 2, top + 10)));
         int caption = captionPixels(saved, left, top + sheet.getTileHeight());
@@ -82,14 +83,18 @@ TEST(ContactSheet, TilesEveryShotShrunkInOrderWithItsCaptionBelow)
         }
     }
     // The row's places after the last tile are left empty.
-    EXPECT_TRUE(isGround(saved->getPixel(ContactSheet::tileLeft(count) + 50, sheet.tileTop(count) + 75)));
+    EXPECT_TRUE(isGround(saved->getPixel(sheet.tileLeft(count) + 40, sheet.tileTop(count) + 60)));
 }
 
-TEST(ContactSheet, RefusesASheetTallerThanAPictureMayBe)
+TEST(ContactSheet, ALongTourWidensTheSheetAndOneTooLongForAnyIsRefused)
 {
     ContactSheet sheet;
-    EXPECT_FALSE(sheet.init(10000, 320, 480, kFont));
-    EXPECT_FALSE(sheet.save("unused.png")) << "nothing to write";
+    ASSERT_TRUE(sheet.init(3000, 320, 480, kFont));
+    EXPECT_GT(sheet.getColumns(), ContactSheet::kColumns);
+    EXPECT_LE(sheet.tileTop(2999) + sheet.getTileHeight() + ContactSheet::kCaptionHeight, engine::Image::kMaxDimension);
+    ContactSheet tooLong;
+    EXPECT_FALSE(tooLong.init(200000, 320, 480, kFont));
+    EXPECT_FALSE(tooLong.save("unused.png")) << "nothing to write";
     ContactSheet empty;
     EXPECT_FALSE(empty.init(0, 320, 480, kFont));
 }

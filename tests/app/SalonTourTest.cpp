@@ -340,19 +340,17 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
         EXPECT_GT(differences(storedHand, changedHand, left, right, top, bottom), 5) << left;
         EXPECT_EQ(differences(storedHand, restoredHand, left, right, top, bottom), 0) << left;
     }
-    // The contact sheet: a tile per shot, the splash's first, the last shot's last.
+    // The contact sheet: a tile per shot, the splash's first.
     engine::Image* sheet = engine::Image::createWithImageFile(_out.file("shots/contact-sheet.png"));
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->getWidth(),
-              ContactSheet::kGap + ContactSheet::kColumns * (ContactSheet::kTileWidth + ContactSheet::kGap));
-    const int tileHeight = 480 * ContactSheet::kTileWidth / 320;
-    const int rows = (static_cast<int>(expected.size()) - 1 + ContactSheet::kColumns - 1) / ContactSheet::kColumns;
-    EXPECT_EQ(sheet->getHeight(),
-              ContactSheet::kGap + rows * (tileHeight + ContactSheet::kCaptionHeight + ContactSheet::kGap));
-    const int top = ContactSheet::kGap;
-    const int left = ContactSheet::tileLeft(0);
-    EXPECT_TRUE(isWhite(sheet->getPixel(left + 1, top + 1))) << "the splash's white corner";
-    EXPECT_FALSE(isWhite(sheet->getPixel(left + ContactSheet::kTileWidth / 2, top + tileHeight / 2))) << "its logo";
+    const ContactSheet::Geometry geometry =
+        ContactSheet::geometryFor(static_cast<int>(expected.size()) - 1, splash->getWidth(), splash->getHeight());
+    EXPECT_EQ(sheet->getWidth(), geometry.width);
+    EXPECT_EQ(sheet->getHeight(), geometry.height);
+    const int edge = ContactSheet::kGap;
+    EXPECT_TRUE(isWhite(sheet->getPixel(edge + 1, edge + 1))) << "the splash's white corner";
+    EXPECT_FALSE(isWhite(sheet->getPixel(edge + ContactSheet::kTileWidth / 2, edge + geometry.tileHeight / 2)))
+        << "its logo";
 
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));
@@ -507,7 +505,10 @@ TEST_F(SalonTour, HelpGoesToStandardOutputAndSucceeds)
 
 TEST_F(SalonTour, WithoutADisplayTheWindowRunPlaysTheHeadlessTour)
 {
-    SalonRun run = runSalon({"--size", "320x480", "--writable", _writable.path(), "--shots", _out.file("shots")},
+    // A short tour: the default one is played whole by the tests above.
+    std::ofstream(_out.file("short.tour")) << "wait 0.1\ntap 320 480\nwait 0.1\nback\n";
+    SalonRun run = runSalon({"--size", "320x480", "--writable", _writable.path(), "--tour", _out.file("short.tour"),
+                             "--shots", _out.file("shots")},
                             _out.file("output.txt"), {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("salon: no display"), std::string::npos) << run.output;
