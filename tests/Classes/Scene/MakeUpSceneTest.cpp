@@ -36,6 +36,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/SettingsStore.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Sprite.h"
@@ -204,6 +205,22 @@ protected:
         studio_test::stroke(stage(), _clock, tool, points);
     }
 
+    // As stroke, but the tip is carried over the points as the tool is held while used (turned or not):
+    // the finger waits on the first point until the tool has settled, and the tip's offset is read there.
+    void strokeTip(Tool* tool, const std::vector<Vec2>& points)
+    {
+        ASSERT_NE(tool, nullptr);
+        ASSERT_FALSE(points.empty());
+        studio_test::lift(stage(), _clock, tool);
+        Vec2 finger = points.front();
+        for (int i = 0; i < 30; ++i) {
+            finger = points.front() + Vec2(i % 2 ? 0.5f : 0.0f, 0);
+            stage().touchMove(1, stage().designToScreen(finger));
+            _clock.run(stage(), 1);
+        }
+        studio_test::carry(stage(), _clock, points, tool->getReponsePos() - finger);
+    }
+
     // A zig-zag over a rectangle, rows rows high.
     static std::vector<Vec2> zigzag(const engine::Rect& rect, int rows)
     {
@@ -275,6 +292,21 @@ protected:
         for (const char* folder : {"res-normal-en/content", "res-normal/content"})
             paths.push_back(std::string(SALON_ASSET_DIR) + "/" + folder);
         return paths;
+    }
+
+    // Pixels of the rectangle (design points) whose colour moved by more than a shade between two frames.
+    static int changedPixels(const engine::FramePixels& before, const engine::FramePixels& after,
+                             const engine::Rect& area)
+    {
+        int changed = 0;
+        for (int y = static_cast<int>(area.getMinY()); y < static_cast<int>(area.getMaxY()); ++y) {
+            for (int x = static_cast<int>(area.getMinX()); x < static_cast<int>(area.getMaxX()); ++x) {
+                const Color4B a = before.at(x, before.height - 1 - y);
+                const Color4B b = after.at(x, after.height - 1 - y);
+                changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40;
+            }
+        }
+        return changed;
     }
 
     std::string _savedRoot;
@@ -645,7 +677,6 @@ TEST_F(MakeUpSceneTest, BadTablesAreLoggedAndTheStudioStillOpensAndLeaves)
     _studio = nullptr;
 }
 
-// Liner, blusher and lipstick strokes on the first girl's head, the remover tray and the lipstick shelf.
 // The pack's foam driven by touches over the girl's face: its bubbles are drawn over the face (not under
 // the head), and a bubble picture names no items, so no empty item table comes in.
 TEST_F(MakeUpScenePackTest, TheFoamLathersOverTheGirlsFace)
@@ -661,20 +692,43 @@ TEST_F(MakeUpScenePackTest, TheFoamLathersOverTheGirlsFace)
     const engine::FramePixels after = stage().readFrame();
     ASSERT_FALSE(before.empty());
     ASSERT_FALSE(after.empty());
-    int changed = 0;
-    int total = 0;
-    for (int y = static_cast<int>(area.getMinY()); y < static_cast<int>(area.getMaxY()); ++y) {
-        for (int x = static_cast<int>(area.getMinX()); x < static_cast<int>(area.getMaxX()); ++x) {
-            const Color4B a = before.at(x, before.height - 1 - y);
-            const Color4B b = after.at(x, after.height - 1 - y);
-            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40;
-            ++total;
-        }
-    }
-    EXPECT_GT(changed, total / 5) << "the lather shows over the face";
+    EXPECT_GT(changedPixels(before, after, area), static_cast<int>(area.size.width * area.size.height) / 5)
+        << "the lather shows over the face";
     EXPECT_FALSE(_studio->getGridView()->isVisible()) << "no item table for the foam";
 }
 
+// The liner drawn along the lids shows over the lash line the eyelid draws, not under it.
+TEST_F(MakeUpScenePackTest, TheLinerShowsOverTheLashLine)
+{
+    engine::SettingsStore::getInstance()->setBoolForKey("kFirstEyelineTip", false);
+    ASSERT_NE(open(), nullptr);
+    turnTo(3);
+    const Vec2 eyes = boneAt("eyeliner_1");
+    const engine::Rect lids(eyes.x - 140, eyes.y - 10, 280, 50);
+    const engine::FramePixels before = stage().readFrame();
+    stroke(pages()->getTool(3, 1), zigzag(lids, 5));
+    ASSERT_GT(painted("eyeliner_1"), 0);
+    EXPECT_GT(changedPixels(before, stage().readFrame(), lids), 1000);
+}
+
+// A child's strokes: the first lipstick there and back along the lips as they show, once over the upper
+// lip and once over the lower, earns its candy.
+TEST_F(MakeUpScenePackTest, TwoPassesAlongTheLipsEarnTheLipstickCandy)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(9);
+    Tool* rouge = pages()->getTool(9, 1);
+    const int before = score();
+    const Vec2 lip = boneAt("lip_1");
+    std::vector<Vec2> passes;
+    for (int x = 0; x <= 90; x += 6) passes.push_back(lip + Vec2(20.0f + x, 34));
+    for (int x = 90; x >= 0; x -= 6) passes.push_back(lip + Vec2(20.0f + x, 16));
+    strokeTip(rouge, passes);
+    EXPECT_GT(painted("lip_1"), 0);
+    EXPECT_EQ(score(), before + 1);
+}
+
+// Liner, blusher and lipstick strokes on the first girl's head, the remover tray and the lipstick shelf.
 TEST_F(MakeUpScenePackTest, AScriptedVisitLooksAsItsReference)
 {
     ASSERT_NE(open(), nullptr);

@@ -650,10 +650,8 @@ TEST_F(Hub, IsEnteredFromEveryStudioAndTheHomeScreen)
             music += call.path.find("Vuraza Zerud.mp3") != std::string::npos;
         }
         // The studios play music of their own, so the hub starts its tune again after them; the home
-        // screen plays the same tune, and the cake studio none yet.
-        const bool ownTune =
-            from == SceneEnter::MakeUpScene || from == SceneEnter::DressUpScene || from == SceneEnter::NailScene;
-        EXPECT_EQ(music, ownTune ? 1 : 0) << "the hub's music once it is on stage";
+        // screen plays the same tune.
+        EXPECT_EQ(music, from == SceneEnter::HomeScene ? 0 : 1) << "the hub's music once it is on stage";
         EXPECT_EQ(hub->getActionTimeLine()->getCurrentFrame(), 30) << "the layout's in has played";
         EXPECT_TRUE(engine::NotificationCenter::getInstance()->hasObserver(hub, "miniGameBackToMap"));
     }

@@ -19,6 +19,7 @@
 #include "LumoFramework/LumoExpanded/UQCAdapter.h"
 #include "Scene/NailScene.h"
 #include "Scene/UIButtonLayer.h"
+#include "editor/layout/Timeline.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/renderer/Image.h"
@@ -26,6 +27,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/Slider.h"
 #include "nail/NailDecoSprite.h"
 #include "nail/NailHand.h"
@@ -572,6 +574,20 @@ protected:
 
     void tapAt(const Vec2& p) { tap(p); }
 
+    // A finger on the node's middle carries it that far in ten steps and lets go.
+    void dragBy(engine::Node* node, const Vec2& by)
+    {
+        const Vec2 on = centreOf(node);
+        stage().touchDown(1, screen(on));
+        step();
+        for (int i = 1; i <= 10; ++i) {
+            stage().touchMove(1, screen(on + by * (i / 10.0f)));
+            step();
+        }
+        stage().touchUp(1, screen(on + by));
+        step(kSecond);
+    }
+
     static UQCAdapter* adapterOf(NailScene* salon) { return dynamic_cast<UQCAdapter*>(salon->getAdapter()); }
 
     static Vec2 centreOf(engine::Node* node)
@@ -856,15 +872,7 @@ TEST_F(NailSceneTouchTest, APatternIsPaintedAndAStickerAndADecorationArePlacedAn
 
     // Dragged off the nail, a sticker is deleted.
     NailDecoSprite* sticker = nail->getStickers().begin()->first;
-    const Vec2 on = centreOf(sticker);
-    stage().touchDown(1, screen(on));
-    step();
-    for (int i = 1; i <= 10; ++i) {
-        stage().touchMove(1, screen(on + Vec2(-40.0f * i, 0)));
-        step();
-    }
-    stage().touchUp(1, screen(on + Vec2(-400, 0)));
-    step(kSecond);
+    dragBy(sticker, Vec2(-400, 0));
     EXPECT_EQ(nail->getStickers().size(), 1u);
 
     // A decoration on page 3, outside the nail's mask.
@@ -881,15 +889,7 @@ TEST_F(NailSceneTouchTest, APatternIsPaintedAndAStickerAndADecorationArePlacedAn
     EXPECT_EQ(nail->getDecorates().begin()->second, "content/Nail/deco/3.png");
     NailDecoSprite* deco = nail->getDecorates().begin()->first;
     EXPECT_EQ(deco->getParent(), nail->getDecorateLayer());
-    const Vec2 at = centreOf(deco);
-    stage().touchDown(1, screen(at));
-    step();
-    for (int i = 1; i <= 10; ++i) {
-        stage().touchMove(1, screen(at + Vec2(0, -40.0f * i)));
-        step();
-    }
-    stage().touchUp(1, screen(at + Vec2(0, -400)));
-    step(kSecond);
+    dragBy(deco, Vec2(0, -400));
     EXPECT_TRUE(nail->getDecorates().empty());
 
     // Done: the hand zooms out and the grid offers the rings.
@@ -1019,6 +1019,49 @@ TEST_F(NailSceneTouchTest, TheColourStripWrapsAroundWhenDragged)
         tool = dynamic_cast<Tool*>(strip->getInnerContainer()->getChildByTag(tool->getTag() % count + 1));
         ASSERT_NE(tool, nullptr);
     }
+}
+
+TEST_F(NailSceneTouchTest, AnOpenGridSwapsItsItemsOnceAtATimeAndAFoldedPanelLeavesByItsOwnAnimation)
+{
+    NailScene* salon = openSalon();
+    ASSERT_NE(salon, nullptr);
+    salon->skipFullHandTool();
+    step(kSecond);
+    GridView* grid = salon->getGridView();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->isVisible());
+    UQCAdapter* adapter = adapterOf(salon);
+    tapAt(adapter->getItemWorldPos(1));
+    step(10);
+    const float x = grid->getPositionX();
+
+    // "next" on the whole hand asks for the rings while the shapes are open: the grid slides out and in.
+    engine::ui::Button* next = barButton(salon, "btn_next");
+    ASSERT_NE(next, nullptr);
+    salon->uiClick(next, engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_EQ(salon->getGridType(), "ring");
+    step(6);
+    EXPECT_GT(grid->getPositionX(), x + 10.0f);
+    EXPECT_EQ(adapter->getType(), "nail") << "the items change only when the grid is out";
+    salon->showGrid();
+    step(6);
+    EXPECT_EQ(adapter->getType(), "ring");
+    step(kSecond);
+    EXPECT_FLOAT_EQ(grid->getPositionX(), x) << "one slide: the second ask changed nothing";
+
+    // Folded by its check box, the panel leaves with the folded panel's animation.
+    engine::editor::Timeline* timeline = salon->getGridLayer()->getActionTimeLine();
+    ASSERT_NE(timeline, nullptr);
+    auto* shrink =
+        StudioLayer::findViewByName<engine::ui::CheckBox>(salon->getGridLayer()->getRootNode(), "btn_shrink");
+    ASSERT_NE(shrink, nullptr);
+    tapAt(centreOf(shrink));
+    step(kSecond);
+    EXPECT_TRUE(shrink->isSelected());
+    salon->hideGrid();
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_FALSE(shrink->isVisible());
+    EXPECT_EQ(timeline->getStartFrame(), timeline->getAnimationInfo("item_out2").startIndex);
 }
 
 } // namespace

@@ -14,29 +14,41 @@
 
 namespace studio_test {
 
-// Lifts the tool off the shelf, carries it so that its response point follows the points, and lets go.
-inline void stroke(engine::HeadlessStage& stage, screens_test::TestClock& clock, Tool* tool,
-                   const std::vector<engine::Vec2>& points)
+// A finger down on the tool on its shelf, lifting it straight up: the shelf lets a tool out only on a
+// steep move.
+inline void lift(engine::HeadlessStage& stage, screens_test::TestClock& clock, Tool* tool)
 {
     using engine::Vec2;
     engine::Sprite* normal = tool->getNormalSprite();
     const Vec2 start =
         normal->convertToWorldSpace(Vec2(normal->getContentSize().width / 2, normal->getContentSize().height / 2));
-    auto screen = [&stage](const Vec2& p) { return stage.designToScreen(p); };
-    stage.touchDown(1, screen(start));
+    stage.touchDown(1, stage.designToScreen(start));
     clock.run(stage, 1);
-    // Straight up first: the shelf lets a tool out only on a steep move.
     for (int i = 1; i <= 6; ++i) {
-        stage.touchMove(1, screen(start + Vec2(0, 10.0f * i)));
+        stage.touchMove(1, stage.designToScreen(start + Vec2(0, 10.0f * i)));
         clock.run(stage, 1);
     }
-    const Vec2 offset = tool->getUseOffset(tool->getResponsePoint()) - tool->getUseOffset(tool->getDragPoint());
-    for (const Vec2& p : points) {
-        stage.touchMove(1, screen(p - offset));
+}
+
+// The lifted finger over the points less the offset of the tool's tip, a frame each, then let go.
+inline void carry(engine::HeadlessStage& stage, screens_test::TestClock& clock, const std::vector<engine::Vec2>& points,
+                  const engine::Vec2& offset)
+{
+    for (const engine::Vec2& p : points) {
+        stage.touchMove(1, stage.designToScreen(p - offset));
         clock.run(stage, 1);
     }
-    stage.touchUp(1, screen(points.back() - offset));
+    stage.touchUp(1, stage.designToScreen(points.back() - offset));
     clock.run(stage, 40);
+}
+
+// Lifts the tool off the shelf, carries it so that its response point follows the points, and lets go.
+inline void stroke(engine::HeadlessStage& stage, screens_test::TestClock& clock, Tool* tool,
+                   const std::vector<engine::Vec2>& points)
+{
+    lift(stage, clock, tool);
+    carry(stage, clock, points,
+          tool->getUseOffset(tool->getResponsePoint()) - tool->getUseOffset(tool->getDragPoint()));
 }
 
 // Pixels of the canvas that are not fully transparent; -1 without a canvas or a picture.
