@@ -66,12 +66,6 @@ const AllowedAbsence kAllowedAbsences[] = {
      "absent"},
 };
 
-// Not in the pack yet, though the game needs them: faults of their areas, listed here only so that the
-// rest of the check holds meanwhile. Each goes when its file is made.
-const AllowedAbsence kNotYetInThePack[] = {
-    {R"(particle/nail_drop\.plist)", "the nail salon's drop particle: no recipe makes it yet"},
-};
-
 // An item's first part ("<i>_1.png") is looked for before its whole picture ("<i>.png"): when the
 // pack has the whole picture, the first lookup missing is how the game finds it.
 bool isFirstPartOfAWholePicture(const std::string& line)
@@ -91,7 +85,6 @@ std::vector<std::string> missingNames(const std::string& output)
     for (const MissingMark& m : kMissingMarks) marks.emplace_back(m.pattern);
     auto allow = [&](const AllowedAbsence& a) { allowed.emplace_back(std::string("(^|[ \"/])") + a.ending + "\"?$"); };
     for (const AllowedAbsence& a : kAllowedAbsences) allow(a);
-    for (const AllowedAbsence& a : kNotYetInThePack) allow(a);
     std::vector<std::string> found;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
