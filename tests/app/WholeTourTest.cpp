@@ -99,6 +99,44 @@ std::vector<std::string> missingNames(const std::string& output)
     return found;
 }
 
+TEST(WholeTourMarks, EveryKindOfMissingNameIsCaughtAndOnlyTheAllowedAbsencesPass)
+{
+    const std::string output =
+        "FileUtils: cannot find bg/none.png\n"
+        "TextureCache::addImage: no picture \"content/dress/top/9_1.png\"\n"
+        "Layout: file \"\" not found\n"
+        "AudioEngine: cannot find the sound sounds/click.mp3\n"
+        "GuidePopup: guide.csb has no btn_close\n"
+        "MapScene: no Panel_1 in select_model.csb\n"
+        "没有找到名为Using_99的效果\n"
+        "没有找到名为Logic_99的逻辑\n"
+        "AudioEngine: cannot find the sound sounds/voice/\n"
+        "TextureCache::addImage: no picture \"res-normal/content/dress/dress/1_5.png\"\n"
+        "TextureCache::addImage: no picture \"res-normal/content/makeup/earrings/2_1.png\"\n"
+        "TextureCache::addImage: no picture \"content/dress/top/1_1.png\"\n"
+        "FileUtils: cannot find makeup/jam/3.png\n"
+        "TextureCache::addImage: no picture \"makeup/cream/1/2.png\"\n"
+        "FileUtils: cannot find makeup/jam/3.png.bak\n"
+        "AudioEngine: cannot find the sound sounds/voice/x/\n"
+        "Node::removeChildByName: no child named \"model_name\"\n"
+        "salon: tour of 3 steps\n";
+    std::vector<std::string> expected{"FileUtils: cannot find bg/none.png",
+                                      "TextureCache::addImage: no picture \"content/dress/top/9_1.png\"",
+                                      "Layout: file \"\" not found",
+                                      "AudioEngine: cannot find the sound sounds/click.mp3",
+                                      "GuidePopup: guide.csb has no btn_close",
+                                      "MapScene: no Panel_1 in select_model.csb",
+                                      "没有找到名为Using_99的效果",
+                                      "没有找到名为Logic_99的逻辑",
+                                      "TextureCache::addImage: no picture \"content/dress/top/1_1.png\"",
+                                      "FileUtils: cannot find makeup/jam/3.png.bak",
+                                      "AudioEngine: cannot find the sound sounds/voice/x/"};
+    EXPECT_EQ(missingNames(output), expected);
+}
+
+// A whole tour takes minutes under the sanitizers: the plain build alone plays these runs.
+#ifndef SALON_SANITIZED
+
 std::string joined(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -152,13 +190,6 @@ constexpr double kOtherShare = 0.04;
 
 class WholeTour : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-#ifdef SALON_SANITIZED
-        GTEST_SKIP() << "a whole tour takes minutes under the sanitizers: the plain build plays these runs";
-#endif
-    }
-
     // Plays the tour (the default one when empty) on the test's writable folder, its shots in the folder.
     SalonRun play(const std::string& language, const std::string& shots, const std::string& tour = "")
     {
@@ -168,49 +199,11 @@ protected:
         return runSalon(args, _out.file(shots + ".txt"));
     }
 
-    engine::Image* shot(const std::string& path)
-    {
-        return engine::Image::createWithImageFile(_out.file(path));
-    }
+    engine::Image* shot(const std::string& path) { return engine::Image::createWithImageFile(_out.file(path)); }
 
     TempDir _writable;
     TempDir _out;
 };
-
-TEST(WholeTourMarks, EveryKindOfMissingNameIsCaughtAndOnlyTheAllowedAbsencesPass)
-{
-    const std::string output =
-        "FileUtils: cannot find bg/none.png\n"
-        "TextureCache::addImage: no picture \"content/dress/top/9_1.png\"\n"
-        "Layout: file \"\" not found\n"
-        "AudioEngine: cannot find the sound sounds/click.mp3\n"
-        "GuidePopup: guide.csb has no btn_close\n"
-        "MapScene: no Panel_1 in select_model.csb\n"
-        "没有找到名为Using_99的效果\n"
-        "没有找到名为Logic_99的逻辑\n"
-        "AudioEngine: cannot find the sound sounds/voice/\n"
-        "TextureCache::addImage: no picture \"res-normal/content/dress/dress/1_5.png\"\n"
-        "TextureCache::addImage: no picture \"res-normal/content/makeup/earrings/2_1.png\"\n"
-        "TextureCache::addImage: no picture \"content/dress/top/1_1.png\"\n"
-        "FileUtils: cannot find makeup/jam/3.png\n"
-        "TextureCache::addImage: no picture \"makeup/cream/1/2.png\"\n"
-        "FileUtils: cannot find makeup/jam/3.png.bak\n"
-        "AudioEngine: cannot find the sound sounds/voice/x/\n"
-        "Node::removeChildByName: no child named \"model_name\"\n"
-        "salon: tour of 3 steps\n";
-    std::vector<std::string> expected{"FileUtils: cannot find bg/none.png",
-                                      "TextureCache::addImage: no picture \"content/dress/top/9_1.png\"",
-                                      "Layout: file \"\" not found",
-                                      "AudioEngine: cannot find the sound sounds/click.mp3",
-                                      "GuidePopup: guide.csb has no btn_close",
-                                      "MapScene: no Panel_1 in select_model.csb",
-                                      "没有找到名为Using_99的效果",
-                                      "没有找到名为Logic_99的逻辑",
-                                      "TextureCache::addImage: no picture \"content/dress/top/1_1.png\"",
-                                      "FileUtils: cannot find makeup/jam/3.png.bak",
-                                      "AudioEngine: cannot find the sound sounds/voice/x/"};
-    EXPECT_EQ(missingNames(output), expected);
-}
 
 // One thing the first launch leaves that the next one must show again: where it shows (a band of a
 // shot of the launch tour and of the later one), and a shot of the launch tour from before it was made,
@@ -301,5 +294,7 @@ TEST_F(WholeTour, TheChineseTourFindsAllItAsksForAndShowsChineseTexts)
         EXPECT_LT(changedShare(before, after, screen.band), kOtherShare);
     }
 }
+
+#endif // SALON_SANITIZED
 
 } // namespace
