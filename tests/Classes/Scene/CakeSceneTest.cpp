@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Scene/StudioScreenTest.h"
 #include "Classes/Scene/StudioStrokes.h"
 #include "Classes/rewards/RewardsTestStage.h"
 #include "Component/effect/StudioPaintingLogics.h"
@@ -72,10 +73,8 @@ engine::Node* findNamed(engine::Node* root, const std::string& name)
     return nullptr;
 }
 
-class CakeSceneTest : public rewards_test::RewardScreenTest {
+class CakeSceneTest : public studio_test::StudioScreenTest<CakeScene> {
 protected:
-    CakeSceneTest() : RewardScreenTest(640, 960) {}
-
     void SetUp() override
     {
         // The item folders are named from the pack's root and counted there, as on the phone.
@@ -106,24 +105,6 @@ protected:
         for (const char* folder : {"res-normal-en/content", "res-normal/content"})
             paths.push_back(std::string(SALON_ASSET_DIR) + "/" + folder);
         return paths;
-    }
-
-    CakeScene* open()
-    {
-        _studio = CakeScene::create();
-        EXPECT_NE(_studio, nullptr);
-        if (!_studio) return nullptr;
-        scene()->addChild(_studio);
-        _clock.run(stage(), 2);
-        return _studio;
-    }
-
-    ToolPageControl* pages() { return _studio->getToolPages(); }
-
-    void turnTo(int page)
-    {
-        pages()->scrollToPage(page, true);
-        _clock.run(stage(), 30);
     }
 
     void pick(long index)
@@ -261,9 +242,7 @@ protected:
                files->isFileExist(files->getWritablePath() + now.back());
     }
 
-    CakeScene* _studio = nullptr;
     std::string _savedRoot;
-    screens_test::TestClock _clock{rewards_test::kNoonMillis};
 };
 
 TEST_F(CakeSceneTest, ThreePagesHoldTheJamCreamAndCrumbToolsAndTheCakeStartsBare)

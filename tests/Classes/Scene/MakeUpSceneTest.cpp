@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Scene/StudioScreenTest.h"
 #include "Classes/Scene/StudioStrokes.h"
 #include "Classes/rewards/RewardsTestStage.h"
 #include "Component/effect/StudioPaintingLogics.h"
@@ -72,10 +73,8 @@ testing_support::PixelFunction solid(Color4B colour)
     return [colour](int, int) { return colour; };
 }
 
-class MakeUpSceneTest : public rewards_test::RewardScreenTest {
+class MakeUpSceneTest : public studio_test::StudioScreenTest<MakeUpScene> {
 protected:
-    MakeUpSceneTest() : RewardScreenTest(640, 960) {}
-
     void SetUp() override
     {
         RewardScreenTest::SetUp();
@@ -174,24 +173,6 @@ protected:
             picture("content/makeup/hair/" + std::to_string(i) + "_1.png", 120, 60, Color4B(60, 30, 10, 255));
     }
 
-    MakeUpScene* open()
-    {
-        _studio = MakeUpScene::create();
-        EXPECT_NE(_studio, nullptr);
-        if (!_studio) return nullptr;
-        scene()->addChild(_studio);
-        _clock.run(stage(), 2);
-        return _studio;
-    }
-
-    ToolPageControl* pages() { return _studio->getToolPages(); }
-
-    void turnTo(int page)
-    {
-        pages()->scrollToPage(page, true);
-        _clock.run(stage(), 30);
-    }
-
     // World place of a bone of the head.
     Vec2 boneAt(const std::string& name)
     {
@@ -260,8 +241,6 @@ protected:
         return played;
     }
 
-    MakeUpScene* _studio = nullptr;
-    screens_test::TestClock _clock{rewards_test::kNoonMillis};
     // Whether the plain pictures stand in front of the pack's.
     bool _standIns = true;
 };

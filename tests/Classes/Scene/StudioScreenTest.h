@@ -1,0 +1,38 @@
+#pragma once
+// A studio on the rewards' test stage at 640 x 960, its clock at noon: opened, its tool pages turned.
+
+#include <gtest/gtest.h>
+
+#include "Classes/rewards/RewardsTestStage.h"
+#include "Component/runtimeLibs/tool_core/ToolPageControl.h"
+
+namespace studio_test {
+
+template <class Studio>
+class StudioScreenTest : public rewards_test::RewardScreenTest {
+protected:
+    StudioScreenTest() : RewardScreenTest(640, 960) {}
+
+    Studio* open()
+    {
+        _studio = Studio::create();
+        EXPECT_NE(_studio, nullptr);
+        if (!_studio) return nullptr;
+        this->scene()->addChild(_studio);
+        _clock.run(this->stage(), 2);
+        return _studio;
+    }
+
+    ToolPageControl* pages() { return _studio->getToolPages(); }
+
+    void turnTo(int page)
+    {
+        pages()->scrollToPage(page, true);
+        _clock.run(this->stage(), 30);
+    }
+
+    Studio* _studio = nullptr;
+    screens_test::TestClock _clock{rewards_test::kNoonMillis};
+};
+
+} // namespace studio_test
