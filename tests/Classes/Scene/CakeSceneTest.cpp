@@ -99,13 +99,7 @@ protected:
     }
 
     // The game's content folders too, where the painting logics find "cake/..." and "content/cake/...".
-    std::vector<std::string> searchPaths() override
-    {
-        std::vector<std::string> paths = RewardScreenTest::searchPaths();
-        for (const char* folder : {"res-normal-en/content", "res-normal/content"})
-            paths.push_back(std::string(SALON_ASSET_DIR) + "/" + folder);
-        return paths;
-    }
+    std::vector<std::string> searchPaths() override { return withPackContent(RewardScreenTest::searchPaths()); }
 
     void pick(long index)
     {

@@ -265,13 +265,7 @@ protected:
     }
 
     // The game's content folders too, where the painting tools find their pictures ("makeup/...").
-    std::vector<std::string> searchPaths() override
-    {
-        std::vector<std::string> paths = MakeUpSceneTest::searchPaths();
-        for (const char* folder : {"res-normal-en/content", "res-normal/content"})
-            paths.push_back(std::string(SALON_ASSET_DIR) + "/" + folder);
-        return paths;
-    }
+    std::vector<std::string> searchPaths() override { return withPackContent(MakeUpSceneTest::searchPaths()); }
 
     // Pixels of the rectangle (design points) whose colour moved by more than a shade between two frames.
     static int changedPixels(const engine::FramePixels& before, const engine::FramePixels& after,

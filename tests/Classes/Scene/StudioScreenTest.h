@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Classes/rewards/RewardsTestStage.h"
 #include "Component/runtimeLibs/tool_core/ToolPageControl.h"
 
@@ -29,6 +32,14 @@ protected:
     {
         pages()->scrollToPage(page, true);
         _clock.run(this->stage(), 30);
+    }
+
+    // The paths with the pack's content folders after them, where the painting logics find their pictures.
+    static std::vector<std::string> withPackContent(std::vector<std::string> paths)
+    {
+        for (const char* folder : {"res-normal-en/content", "res-normal/content"})
+            paths.push_back(std::string(SALON_ASSET_DIR) + "/" + folder);
+        return paths;
     }
 
     Studio* _studio = nullptr;
