@@ -249,6 +249,12 @@ const Kept kKept[] = {
      "again: the saved designs, the stored hand in the first slot",
      "saved designs: two free slots and the locked one",
      {2, 24, 44, 70}},
+    // The whole row of her slots: which of her gifts the box drew is the game's random choice.
+    {"the gift the dress-up studio handed out, in her row of the gift room",
+     "her gift collected into her slot in the room",
+     "again: the gift room, the collected gift in its slot",
+     "the gift room has come in",
+     {12, 88, 47, 56}},
     {"the day's bonus taken",
      "the bonus calendar again, day 1 taken",
      "again: the bonus calendar, day 1 taken",
@@ -271,10 +277,14 @@ struct Brought {
 
 const Brought kBrought[] = {
     // The free spin is taken: the wheel turns only when the wallet kept the 50 diamonds it won.
-    {"the wallet's diamonds pay for a spin", "again: the lucky wheel, the free spin taken", "again: the wheel turns",
+    {"the wallet's diamonds pay for a spin",
+     "again: the lucky wheel, the free spin taken",
+     "again: the wheel turns",
      {20, 80, 30, 62}},
-    {"a day after the first launch the hub offers the rate-us prompt", "a day later: the hub, the prompt gone",
-     "a day later: the rate-us prompt over the hub", {20, 80, 25, 55}},
+    {"a day after the first launch the hub offers the rate-us prompt",
+     "a day later: the hub, the prompt gone",
+     "a day later: the rate-us prompt over the hub",
+     {20, 80, 25, 55}},
 };
 
 TEST_F(WholeTour, TheEnglishTourFindsAllItAsksForAndALaterLaunchShowsWhatItSaved)
