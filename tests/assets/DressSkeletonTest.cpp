@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -121,6 +122,20 @@ TEST_F(DressSkeletonTest, EveryNameTheStudiosLookUpIsThere)
             EXPECT_EQ(region->getPath(), "girl" + std::to_string(girl) + "/" + own);
         }
     }
+}
+
+// The front hair covers the ears: the earrings are drawn after it, or a picked pair never shows on the
+// hub or in the dress-up studio.
+TEST_F(DressSkeletonTest, TheEarringsAreDrawnOverTheFrontHair)
+{
+    SkeletonAnimation* model = SkeletonAnimation::createWithFile(kSkeleton, kAtlas, 1.0f);
+    ASSERT_NE(model, nullptr);
+    std::vector<std::string> order;
+    for (const auto& slot : model->getSkeletonData()->getSlots()) order.push_back(slot.name);
+    auto place = [&](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    ASSERT_LT(place("hair_1"), static_cast<long>(order.size()));
+    ASSERT_LT(place("earrings_1"), static_cast<long>(order.size()));
+    EXPECT_GT(place("earrings_1"), place("hair_1"));
 }
 
 // "content/dress/TYPE/INDEX_N.png" goes on slot TYPE_N, "INDEX.png" on TYPE_1; each is drawn at its
