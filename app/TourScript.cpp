@@ -11,6 +11,8 @@ namespace {
 const float kMaxWaitSeconds = 600.0f;
 // Touches outside this are certainly a typo.
 const float kMaxCoordinate = 100000.0f;
+// A year: enough for any daily or weekly rule to come round.
+const float kMaxLaterHours = 24.0f * 366.0f;
 
 bool parseNumber(const std::string& word, float* value)
 {
@@ -53,6 +55,8 @@ const char* TourStep::word() const
         return "popup";
     case Kind::Seed:
         return "seed";
+    case Kind::Later:
+        return "later";
     }
     return "";
 }
@@ -139,6 +143,10 @@ bool parseTour(const std::string& text, std::vector<TourStep>* steps, std::strin
             if (parts.size() != 2 || parts[1].empty() || *end != '\0' || step.seed < 0) {
                 return fail("seed takes a whole number from 0");
             }
+        } else if (command == "later") {
+            step.kind = TourStep::Kind::Later;
+            if (parts.size() != 2 || !parseNumber(parts[1], &step.hours)) return fail("later takes hours");
+            if (step.hours < 0.0f || step.hours > kMaxLaterHours) return fail("later out of range");
         } else if (command == "back") {
             step.kind = TourStep::Kind::Back;
             if (parts.size() != 1) return fail("back takes nothing");

@@ -1,7 +1,7 @@
 #pragma once
 // The headless tour: a small text file of steps (waits, touches, back presses, scenes, popups, a random
-// seed) that the desktop program plays on the headless stage, writing a screenshot after each step. The
-// format is described at the top of tour/launch.tour.
+// seed, a jump of the wall clock) that the desktop program plays on the headless stage, writing a
+// screenshot after each step. The format is described at the top of tour/launch.tour.
 
 #include <string>
 #include <vector>
@@ -18,7 +18,8 @@ struct TourStep {
         Back,
         Enter,
         Popup,
-        Seed
+        Seed,
+        Later
     };
 
     Kind kind = Kind::Wait;
@@ -32,6 +33,8 @@ struct TourStep {
     std::string popup;
     // Seed: the engine's random numbers start again from it, so what follows draws the same each run.
     long seed = 0;
+    // Later: the wall clock jumps that many hours ahead, as if the phone had lain unused meanwhile.
+    float hours = 0.0f;
     // The line of the file, from 1.
     int line = 0;
     // What the line's comment says about the screen after the step, spaces trimmed; may be empty.

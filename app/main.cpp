@@ -301,10 +301,12 @@ bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, 
     // screen counts whole seconds) takes the same frames however fast this machine draws them.
     const int64_t startMillis = engine::currentTimeMillis() / 1000 * 1000;
     int64_t framesRun = 0;
+    int64_t laterMillis = 0;
     auto run = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
             ++framesRun;
-            engine::setTimeOverrideMillis(startMillis + std::llround(static_cast<double>(framesRun) * dt * 1000.0));
+            engine::setTimeOverrideMillis(startMillis + laterMillis +
+                                          std::llround(static_cast<double>(framesRun) * dt * 1000.0));
             stage.step(1, dt);
         }
     };
@@ -336,6 +338,9 @@ bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, 
             break;
         case TourStep::Kind::Seed:
             engine::seedRandom48(step.seed);
+            break;
+        case TourStep::Kind::Later:
+            laterMillis += std::llround(static_cast<double>(step.hours) * 3600.0 * 1000.0);
             break;
         case TourStep::Kind::Popup:
             if (!PopupRegistry::open(step.popup)) {

@@ -16,10 +16,11 @@ TEST(TourScript, ReadsEveryKindOfStepWithCommentsAndBlankLines)
     std::vector<TourStep> steps;
     std::string error;
     ASSERT_TRUE(parseTour(
-        "# a tour\n\nwait 0.5   # the fade\n  tap 320 480\ndown 1 2\nmove -3 4.5\nup 5 6\nback\r\nenter MapScene\npopup GiftCenterLayer\nseed 29\n",
+        "# a tour\n\nwait 0.5   # the fade\n  tap 320 480\ndown 1 2\nmove -3 4.5\nup 5 6\nback\r\nenter MapScene\npopup GiftCenterLayer\nseed 29\n"
+        "later 25.5\n",
         &steps, &error))
         << error;
-    ASSERT_EQ(steps.size(), 9u);
+    ASSERT_EQ(steps.size(), 10u);
     EXPECT_EQ(steps[0].kind, Kind::Wait);
     EXPECT_FLOAT_EQ(steps[0].seconds, 0.5f);
     EXPECT_EQ(steps[0].line, 3);
@@ -42,6 +43,9 @@ TEST(TourScript, ReadsEveryKindOfStepWithCommentsAndBlankLines)
     EXPECT_EQ(steps[8].kind, Kind::Seed);
     EXPECT_EQ(steps[8].seed, 29);
     EXPECT_STREQ(steps[8].word(), "seed");
+    EXPECT_EQ(steps[9].kind, Kind::Later);
+    EXPECT_FLOAT_EQ(steps[9].hours, 25.5f);
+    EXPECT_STREQ(steps[9].word(), "later");
 }
 
 TEST(TourScript, RefusesWhatIsNotAStepNamingTheLine)
@@ -68,6 +72,9 @@ TEST(TourScript, RefusesWhatIsNotAStepNamingTheLine)
         {"seed 1.5", "line 1: seed takes a whole number from 0"},
         {"seed -3", "line 1: seed takes a whole number from 0"},
         {"seed 3 4", "line 1: seed takes a whole number from 0"},
+        {"later", "line 1: later takes hours"},
+        {"later -1", "line 1: later out of range"},
+        {"later 9000", "line 1: later out of range"},
         {"", "the tour is empty"},
         {"# later\n\n", "the tour holds no steps"},
         {"wait 1\n\x1b[31m\\go", "line 2: unknown step \"\\x1b[31m\\x5cgo\""},

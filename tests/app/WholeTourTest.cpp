@@ -216,8 +216,6 @@ struct Kept {
     Band band;
 };
 
-// The cupcake and nail pictures, the stored nail designs and the wallet are shown on screens the tours
-// do not reach yet: a row each joins here when they do.
 const Kept kKept[] = {
     {"the girl chosen, on the girl button",
      "the hub with the dressed girl",
@@ -234,11 +232,49 @@ const Kept kKept[] = {
      "the girl as the tour left her",
      "the hub again, with the second girl",
      {32, 68, 56, 76}},
+    {"her cupcake picture, on the yellow table",
+     "the hub with the finished cake on its stand",
+     "the girl as the tour left her",
+     "the hub with the dressed girl",
+     {16, 31, 46, 60}},
+    // The first launch shows the hub with the nail picture only after its language change: the band
+    // leaves out the labels.
+    {"her nail picture, behind her hair on the right",
+     "the hub in Chinese",
+     "the girl as the tour left her",
+     "the hub with the finished cake on its stand",
+     {74, 80, 29, 40}},
+    {"the stored nail design, in the first slot",
+     "saved designs: the stored hand is still there",
+     "again: the saved designs, the stored hand in the first slot",
+     "saved designs: two free slots and the locked one",
+     {2, 24, 44, 70}},
     {"the day's bonus taken",
      "the bonus calendar again, day 1 taken",
      "again: the bonus calendar, day 1 taken",
      "the bonus calendar has come in, day 1 glowing",
      {8, 32, 33, 50}},
+    {"the wheel's free spin taken: its start asks 30 diamonds",
+     "the wheel again, its start now asking 30 diamonds",
+     "again: the lucky wheel, the free spin taken",
+     "the lucky wheel has come in",
+     {35, 65, 71, 77}},
+};
+
+// Shots of the later launch that must differ in a band: what a step there brings about.
+struct Brought {
+    const char* what;
+    const char* beforeShot;
+    const char* afterShot;
+    Band band;
+};
+
+const Brought kBrought[] = {
+    // The free spin is taken: the wheel turns only when the wallet kept the 50 diamonds it won.
+    {"the wallet's diamonds pay for a spin", "again: the lucky wheel, the free spin taken", "again: the wheel turns",
+     {20, 80, 30, 62}},
+    {"a day after the first launch the hub offers the rate-us prompt", "a day later: the hub, the prompt gone",
+     "a day later: the rate-us prompt over the hub", {20, 80, 25, 55}},
 };
 
 TEST_F(WholeTour, TheEnglishTourFindsAllItAsksForAndALaterLaunchShowsWhatItSaved)
@@ -263,6 +299,14 @@ TEST_F(WholeTour, TheEnglishTourFindsAllItAsksForAndALaterLaunchShowsWhatItSaved
         ASSERT_NE(before, nullptr);
         EXPECT_LT(changedShare(was, is, kept.band), kSameShare) << "shown again as it was left";
         EXPECT_GT(changedShare(before, is, kept.band), kOtherShare) << "not as it was before";
+    }
+    for (const Brought& brought : kBrought) {
+        SCOPED_TRACE(brought.what);
+        engine::Image* before = shot(tourShot(brought.beforeShot, again, "again"));
+        engine::Image* after = shot(tourShot(brought.afterShot, again, "again"));
+        ASSERT_NE(before, nullptr);
+        ASSERT_NE(after, nullptr);
+        EXPECT_GT(changedShare(before, after, brought.band), kOtherShare);
     }
 }
 

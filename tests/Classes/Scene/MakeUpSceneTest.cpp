@@ -68,10 +68,7 @@ bool logged(const testing_support::LogCapture& log, const std::string& text)
     return false;
 }
 
-testing_support::PixelFunction solid(Color4B colour)
-{
-    return [colour](int, int) { return colour; };
-}
+using testing_support::solid;
 
 class MakeUpSceneTest : public studio_test::StudioScreenTest<MakeUpScene> {
 protected:

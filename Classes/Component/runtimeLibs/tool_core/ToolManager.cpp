@@ -91,7 +91,8 @@ void ToolManager::clear(bool forgetTools)
     m_pActiveTool = nullptr;
     m_pCurrentTool = nullptr;
     m_pSavedTool = nullptr;
-    removeFromParent();
+    // The studio that held it may have gone already, taking its children off.
+    if (getParent()) removeFromParent();
     if (forgetTools) m_vTools.clear();
 }
 

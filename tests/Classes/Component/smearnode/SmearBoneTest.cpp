@@ -9,14 +9,12 @@
 #include "Component/smearnode/support/GLProgramUtility.h"
 #include "SmearTestSupport.h"
 #include "editor/armature/Armature.h"
-#include "editor/armature/ArmatureData.h"
 #include "editor/armature/Bone.h"
-#include "editor/armature/BoneData.h"
 #include "editor/armature/Skin.h"
 #include "engine/renderer/ProgramCache.h"
 #include "engine/renderer/ProgramState.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrame.h"
+#include "support/ArmatureFixtures.h"
 
 namespace {
 
@@ -42,21 +40,8 @@ protected:
     // An armature with the bone "face" at (10, 8), showing a 6 x 6 skin picture, and the bare bone "nose".
     Armature* makeArmature()
     {
-        auto* data = engine::armature::ArmatureData::create("model");
         engine::Texture2D* skin = smear_test::makeTexture(6, 6, smear_test::solid(Color4B(0, 255, 0, 255)));
-        data->addSpriteFrame("skin", engine::SpriteFrame::createWithTexture(skin, engine::Rect(0, 0, 6, 6)));
-        auto* face = engine::armature::BoneData::create("face");
-        engine::armature::BoneTransform setup;
-        setup.x = 10;
-        setup.y = 8;
-        face->setSetup(setup);
-        engine::armature::DisplayData display;
-        display.image = "skin";
-        face->addDisplay(display);
-        face->setDisplayIndex(0);
-        data->addBoneData(face);
-        data->addBoneData(engine::armature::BoneData::create("nose"));
-        return Armature::create(data);
+        return testing_support::skinnedArmature("model", skin, engine::Rect(0, 0, 6, 6), {{"face", 10, 8}}, {"nose"});
     }
     // A 16 x 16 canvas of the gradient picture with a 4 x 4 brush on the bone.
     static SmearBone* makeCanvas(Bone* bone, testing_support::PixelFunction target = smear_test::gradientPixel)

@@ -87,10 +87,7 @@ inline Color4B gradientPixel(int x, int y)
     return Color4B(static_cast<uint8_t>(10 + x * 7), static_cast<uint8_t>(20 + y * 9), 200, 255);
 }
 
-inline testing_support::PixelFunction solid(const Color4B& c)
-{
-    return [c](int, int) { return c; };
-}
+using testing_support::solid;
 
 // Puts the canvas picture's bottom-left corner on the world origin: world points are canvas points.
 inline void placeAtOrigin(SmearNode* canvas)

@@ -12,6 +12,7 @@
 #include "GifFixtures.h"
 #include "engine/base/Color.h"
 #include "engine/stage/HeadlessStage.h"
+#include "support/PictureFixtures.h"
 
 namespace expected {
 
@@ -66,8 +67,7 @@ inline Picture transparentStart(int frame)
 inline Picture delays(int frame)
 {
     const Color4B colours[] = {kRed, kGreen, kBlue};
-    const Color4B colour = colours[frame];
-    return [colour](int, int) { return colour; };
+    return testing_support::solid(colours[frame]);
 }
 
 inline Picture damaged(int frame)

@@ -11,21 +11,16 @@
 #include "LumoFramework/LumoExpanded/UQCAdapter.h"
 #include "depends/module/dressup/DressLayer.h"
 #include "editor/armature/Armature.h"
-#include "editor/armature/ArmatureData.h"
 #include "editor/armature/Bone.h"
-#include "editor/armature/BoneData.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrame.h"
+#include "support/ArmatureFixtures.h"
 #include "support/PictureFixtures.h"
 
 namespace {
 
 using engine::Color4B;
 
-testing_support::PixelFunction solid(Color4B colour)
-{
-    return [colour](int, int) { return colour; };
-}
+using testing_support::solid;
 
 // A studio over a small armature with the bones top_1 to top_3, each showing an 8 x 8 skin.
 class TestStudio : public DressLayer {
@@ -37,22 +32,9 @@ public:
     void initModel() override
     {
         calls.push_back("initModel");
-        auto* data = engine::armature::ArmatureData::create("dressed");
         engine::Texture2D* texture = engine::Sprite::create("pics/skin.png")->getTexture();
-        data->addSpriteFrame("skin", engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, 8, 8)));
-        for (const char* name : {"top_1", "top_2", "top_3"}) {
-            auto* bone = engine::armature::BoneData::create(name);
-            engine::armature::BoneTransform setup;
-            setup.x = 40;
-            setup.y = 100;
-            bone->setSetup(setup);
-            engine::armature::DisplayData display;
-            display.image = "skin";
-            bone->addDisplay(display);
-            bone->setDisplayIndex(0);
-            data->addBoneData(bone);
-        }
-        m_pArmature = engine::armature::Armature::create(data);
+        m_pArmature = testing_support::skinnedArmature("dressed", texture, engine::Rect(0, 0, 8, 8),
+                                                       {{"top_1", 40, 100}, {"top_2", 40, 100}, {"top_3", 40, 100}});
         addToContentLayer(m_pArmature, 0);
     }
     void replaceModel() override { calls.push_back(m_pArmature ? "replaceModel" : "replaceModel without model"); }

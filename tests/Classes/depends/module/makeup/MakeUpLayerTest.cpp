@@ -15,11 +15,9 @@
 #include "LumoFramework/LumoExpanded/UQCAdapter.h"
 #include "depends/module/makeup/MakeUpLayer.h"
 #include "editor/armature/Armature.h"
-#include "editor/armature/ArmatureData.h"
 #include "editor/armature/Bone.h"
-#include "editor/armature/BoneData.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrame.h"
+#include "support/ArmatureFixtures.h"
 #include "support/LogCapture.h"
 #include "support/PictureFixtures.h"
 
@@ -27,10 +25,7 @@ namespace {
 
 using engine::Color4B;
 
-testing_support::PixelFunction solid(Color4B colour)
-{
-    return [colour](int, int) { return colour; };
-}
+using testing_support::solid;
 
 // A studio over a small armature: bones lip_1, lip_2, hair_1, hair_2, each showing an 8 x 8 skin.
 class TestStudio : public MakeUpLayer {
@@ -44,23 +39,10 @@ public:
     void initModel() override
     {
         calls.push_back("initModel");
-        auto* data = engine::armature::ArmatureData::create("studio");
         engine::Texture2D* texture = engine::Sprite::create("pics/skin.png")->getTexture();
-        data->addSpriteFrame("skin", engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, 8, 8)));
-        float x = 20;
-        for (const char* name : {"lip_1", "lip_2", "hair_1", "hair_2"}) {
-            auto* bone = engine::armature::BoneData::create(name);
-            engine::armature::BoneTransform setup;
-            setup.x = x += 20;
-            setup.y = 60;
-            bone->setSetup(setup);
-            engine::armature::DisplayData display;
-            display.image = "skin";
-            bone->addDisplay(display);
-            bone->setDisplayIndex(0);
-            data->addBoneData(bone);
-        }
-        m_pModel = engine::armature::Armature::create(data);
+        m_pModel = testing_support::skinnedArmature(
+            "studio", texture, engine::Rect(0, 0, 8, 8),
+            {{"lip_1", 40, 60}, {"lip_2", 60, 60}, {"hair_1", 80, 60}, {"hair_2", 100, 60}});
         addToContentLayer(m_pModel, 0);
     }
     void replaceModel() override { calls.push_back(m_pModel ? "replaceModel" : "replaceModel without model"); }
