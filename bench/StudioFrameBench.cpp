@@ -2,19 +2,14 @@
 // the time of each whole frame (touch, tool logic, smear stamps, the head and the shelf drawn), its
 // median and its worst over the run, against the 16.7 ms of a 60 Hz frame.
 //
-// Pictures the pack does not have yet are made plain in a temporary folder searched first, so the
-// head, the tools and the painted picture all draw.
+// Pictures the pack does not have yet are made plain (StudioPack.h), so the head, the tools and the
+// painted picture all draw.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <regex>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "Component/runtimeLibs/tool_core/Tool.h"
@@ -22,12 +17,11 @@
 #include "Component/runtimeLibs/tool_core/ToolPageControl.h"
 #include "Component/smearnode/SmearBone.h"
 #include "LumoFramework/ScreenGlobals.h"
-#include "LumoFramework/ZembraLibrary/utils/CSVParse.h"
 #include "Scene/MakeUpScene.h"
+#include "StudioPack.h"
 #include "editor/armature/Armature.h"
 #include "editor/armature/Bone.h"
 #include "engine/director/Director.h"
-#include "engine/files/FileUtils.h"
 #include "engine/renderer/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -39,45 +33,6 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 960;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A plain picture at folder/name unless the search paths already find the name.
-void plainPicture(const std::string& folder, const std::string& name, int w, int h)
-{
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (name.empty() || !files->fullPathForFilename(name).empty()) return;
-    const std::string path = folder + name;
-    files->createDirectory(path.substr(0, path.rfind('/')));
-    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4, 200);
-    engine::Image image;
-    if (image.initWithRawData(pixels.data(), pixels.size(), w, h, 8)) image.saveToFile(path, false);
-}
-
-void makeMissingPictures(const std::string& folder)
-{
-    const std::string armature =
-        readFile(engine::FileUtils::getInstance()->fullPathForFilename(MakeUpScene::kArmatureFile));
-    const std::string armatureFolder = "animation/make/";
-    const std::regex image("\"([^\"]+\\.png)\"");
-    for (auto it = std::sregex_iterator(armature.begin(), armature.end(), image); it != std::sregex_iterator(); ++it)
-        plainPicture(folder, armatureFolder + (*it)[1].str(), 120, 60);
-    CSVParse* table = CSVParse::create(MakeUpScene::kToolTable, false);
-    if (!table) return;
-    for (unsigned row = 1; row < table->getRows(); ++row) {
-        for (const char* column : {"defaultImg", "selectImg", "useImg", "brushPath"})
-            plainPicture(folder, table->getDatas(row, column), 40, 90);
-        const std::string target = table->getDatas(row, "targetPath");
-        if (!target.empty() && target.front() != '{')
-            plainPicture(folder, "content/makeup/" + target + "/1.png", 200, 120);
-    }
-}
-
 void BM_MakeUpStudioStrokeFrame(benchmark::State& state)
 {
     engine::HeadlessStage stage(kWidth, kHeight);
@@ -85,15 +40,7 @@ void BM_MakeUpStudioStrokeFrame(benchmark::State& state)
         state.SkipWithError(stage.getFailureReason().c_str());
         return;
     }
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    char folderTemplate[] = "/tmp/studio_bench_XXXXXX";
-    const std::string folder = std::string(mkdtemp(folderTemplate)) + "/";
-    files->setWritablePath(folder);
-    const std::string pack = std::string(SALON_ASSET_DIR) + "/";
-    files->setSearchPaths({folder, folder + "content", pack + "res-normal-en/csbFile", pack + "res-normal-en",
-                           pack + "res-normal/csbFile", pack + "res-normal/content", pack + "res-normal",
-                           pack + "fonts"});
-    makeMissingPictures(folder);
+    studio_pack::usePack("studio_bench");
     lumoFramework::SCREEN_SIZE = engine::Size(kWidth, kHeight);
 
     engine::Director* director = engine::Director::getInstance();

@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/renderer/Premultiply.h"
 
 namespace engine {
 
@@ -317,6 +318,13 @@ void Image::clear()
     _premultiplied = false;
     _format = Format::None;
     _filePath.clear();
+}
+
+void Image::premultiplyAlpha()
+{
+    if (_premultiplied || _data.empty()) return;
+    premultiplyRgba(_data.data(), _data.size());
+    _premultiplied = true;
 }
 
 Color4B Image::getPixel(int x, int y) const

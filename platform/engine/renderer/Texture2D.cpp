@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/Premultiply.h"
 #include "engine/renderer/Renderer.h"
 
 namespace engine {
@@ -28,12 +29,7 @@ std::vector<uint8_t> premultipliedPixels(const void* data, size_t length)
 {
     const auto* src = static_cast<const uint8_t*>(data);
     std::vector<uint8_t> pixels(src, src + length);
-    for (size_t i = 0; i + 3 < length; i += 4) {
-        unsigned a = pixels[i + 3];
-        if (a == 255) continue;
-        // Rounded, so that straight and premultiplied uploads of opaque pictures match exactly.
-        for (int c = 0; c < 3; ++c) pixels[i + c] = static_cast<uint8_t>((pixels[i + c] * a + 127) / 255);
-    }
+    premultiplyRgba(pixels.data(), pixels.size());
     return pixels;
 }
 

@@ -72,6 +72,9 @@ Texture2D* TextureCache::addImage(const std::string& path)
     auto* image = new Image();
     Texture2D* texture = nullptr;
     if (image->initWithImageFile(key)) {
+        // The image is ours and goes once uploaded: premultiplied in place, it is the only copy of the
+        // pixels on this side of GL.
+        image->premultiplyAlpha();
         texture = addImage(image, key);
     } else {
         log("TextureCache::addImage: \"%s\" cannot be decoded", path.c_str());
@@ -163,7 +166,12 @@ void TextureCache::finishAsync(const std::shared_ptr<AsyncRequest>& request)
         _textures.erase(request->key);
         texture = nullptr;
     }
-    if (!texture && request->image) texture = addImage(request->image, request->key);
+    if (!texture && request->image) {
+        // Premultiplied here rather than on the worker: the worker's time decides the frame the callback
+        // comes in, and screens that wait for their pictures should see the same frame as before.
+        request->image->premultiplyAlpha();
+        texture = addImage(request->image, request->key);
+    }
     if (!texture && !request->image)
         log("TextureCache::addImageAsync: \"%s\" cannot be decoded", request->path.c_str());
     if (request->callback && !request->unbound) {
@@ -232,6 +240,15 @@ void TextureCache::removeUnusedTextures()
 void TextureCache::removeAllTextures()
 {
     _textures.clear();
+}
+
+size_t TextureCache::getTextureBytes() const
+{
+    size_t bytes = 0;
+    for (const auto& entry : _textures)
+        bytes +=
+            static_cast<size_t>(entry.second->getPixelsWide()) * static_cast<size_t>(entry.second->getPixelsHigh()) * 4;
+    return bytes;
 }
 
 std::string TextureCache::getCachedTextureInfo() const

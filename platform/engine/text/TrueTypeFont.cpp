@@ -72,23 +72,21 @@ bool TrueTypeFont::initWithFile(const std::string& path, int faceIndex)
         log("TrueTypeFont: no font file \"%s\"", path.c_str());
         return false;
     }
-    _fileData = FileUtils::getInstance()->getDataFromFile(fullPath);
-    if (_fileData.empty()) {
+    if (FileUtils::getInstance()->getFileSize(fullPath) <= 0) {
         log("TrueTypeFont: \"%s\" is empty or unreadable", path.c_str());
         return false;
     }
+    // FreeType maps the file itself: only the pages of the glyphs drawn are read, where a copy in memory
+    // would keep every byte of a font with thousands of glyphs resident.
     FT_Face face = nullptr;
-    FT_Error error =
-        FT_New_Memory_Face(library(), _fileData.data(), static_cast<FT_Long>(_fileData.size()), faceIndex, &face);
+    FT_Error error = FT_New_Face(library(), fullPath.c_str(), faceIndex, &face);
     if (error != 0 || !face) {
         log("TrueTypeFont: \"%s\" is not a font FreeType reads (error %d)", path.c_str(), error);
-        _fileData.clear();
         return false;
     }
     if (!FT_IS_SCALABLE(face) || FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
         log("TrueTypeFont: \"%s\" has no scalable Unicode glyphs", path.c_str());
         FT_Done_Face(face);
-        _fileData.clear();
         return false;
     }
     _face = face;

@@ -62,8 +62,6 @@ private:
 
     FT_FaceRec_* _face = nullptr;
     FT_StrokerRec_* _stroker = nullptr;
-    // FreeType reads the face from this memory for as long as the face lives.
-    std::vector<uint8_t> _fileData;
     std::string _path;
     std::string _familyName;
     long _selectedSize = -1;

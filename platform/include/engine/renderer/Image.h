@@ -53,8 +53,11 @@ public:
     // Whether the pixels carry meaning in their alpha bytes (a PNG with alpha or transparency, raw data);
     // a JPEG or an opaque PNG gives false and all alpha bytes are 255.
     bool hasAlpha() const { return _hasAlpha; }
-    // Decoded files are never premultiplied; raw data is what the caller said.
+    // Decoded files are not premultiplied until premultiplyAlpha; raw data is what the caller said.
     bool hasPremultipliedAlpha() const { return _premultiplied; }
+    // Premultiplies the colours in place, once (a premultiplied image is left as it is): a texture made
+    // from the image then uploads its pixels as they are, without a premultiplied copy beside them.
+    void premultiplyAlpha();
     Format getFileFormat() const { return _format; }
     // The resolved path of the decoded file ("" for data and raw pixels).
     const std::string& getFilePath() const { return _filePath; }

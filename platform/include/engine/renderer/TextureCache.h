@@ -48,6 +48,8 @@ public:
     void removeAllTextures();
 
     size_t getTextureCount() const { return _textures.size(); }
+    // The pixel memory of the cached textures, 4 bytes a pixel (what GL keeps for them).
+    size_t getTextureBytes() const;
     // One line per texture: key, size, reference count (debugging).
     std::string getCachedTextureInfo() const;
 

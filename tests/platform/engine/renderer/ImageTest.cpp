@@ -331,6 +331,27 @@ TEST(ImageRawData, CopiesPixelsAndRefusesWhatItCannotHold)
     }
 }
 
+TEST(ImageRawData, PremultiplyingInPlaceRoundsAsTheUploadDoesAndHappensOnce)
+{
+    const Bytes straight = {200, 100, 50, 128, 10, 20, 30, 255, 255, 255, 255, 0, 1, 2, 3, 1};
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(straight.data(), straight.size(), 2, 2, 8, false));
+    EXPECT_FALSE(image.hasPremultipliedAlpha());
+    image.premultiplyAlpha();
+    EXPECT_TRUE(image.hasPremultipliedAlpha());
+    // 200 x 128 / 255 = 100.4, 100 x 128 / 255 = 50.2, 50 x 128 / 255 = 25.1; opaque pixels stay, clear
+    // ones lose their colour, and 3 x 1 / 255 rounds to 0.
+    const Bytes premultiplied = {100, 50, 25, 128, 10, 20, 30, 255, 0, 0, 0, 0, 0, 0, 0, 1};
+    EXPECT_EQ(Bytes(image.getData(), image.getData() + image.getDataLen()), premultiplied);
+    image.premultiplyAlpha();
+    EXPECT_EQ(Bytes(image.getData(), image.getData() + image.getDataLen()), premultiplied) << "once only";
+
+    Image empty;
+    empty.premultiplyAlpha();
+    EXPECT_EQ(empty.getData(), nullptr);
+    EXPECT_FALSE(empty.hasPremultipliedAlpha());
+}
+
 TEST(ImagePixels, CoordinatesCountFromTheTopLeftAndFlipSwapsRows)
 {
     Bytes pixels = patternPixels(4, 3);

@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "engine/files/FileUtils.h"
+#include "engine/renderer/BlendFunc.h"
 #include "engine/renderer/Image.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/DrawingStage.h"
 #include "support/PictureFixtures.h"
@@ -79,6 +81,7 @@ TEST_F(TextureCacheTest, APictureIsLoadedOnceAndReusedUnderItsFullPath)
     EXPECT_EQ(byName->getReferenceCount(), 1u) << "the cache is the only owner";
     EXPECT_NE(cache()->addImage("green.png"), byName);
     EXPECT_EQ(cache()->getTextureCount(), 2u);
+    EXPECT_EQ(cache()->getTextureBytes(), (4u * 2 + 3 * 3) * 4) << "4 bytes a pixel of each";
 }
 
 TEST_F(TextureCacheTest, MissingOrCorruptPicturesAreLoggedAndGiveNull)
@@ -169,6 +172,36 @@ TEST_F(TextureCacheTest, AsyncLoadsCallBackOnTheGLThreadAFrameLater)
     _stage->stage().step();
     EXPECT_EQ(second, loaded);
     EXPECT_EQ(cache()->addImage("green.png"), loaded);
+}
+
+// The cache premultiplies the pictures it decodes in place instead of uploading a copy: both ways of
+// loading still give premultiplied texels.
+TEST_F(TextureCacheTest, TranslucentPicturesArePremultipliedLoadedNowOrOnTheWorker)
+{
+    const Color4B straight(200, 100, 50, 128);
+    for (const char* name : {"now.png", "worker.png"})
+        ASSERT_TRUE(testing_support::writePicture(_folder.file(name), 4, 4, [&](int, int) { return straight; }));
+    Texture2D* now = cache()->addImage("now.png");
+    Texture2D* worker = nullptr;
+    cache()->addImageAsync("worker.png", [&](Texture2D* texture) { worker = texture; });
+    ASSERT_TRUE(stepUntil([&] { return worker != nullptr; }));
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(now->hasAlpha());
+    EXPECT_TRUE(worker->hasPremultipliedAlpha());
+
+    float x = 0;
+    for (Texture2D* texture : {now, worker}) {
+        engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+        sprite->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
+        sprite->setPosition(x, 0);
+        sprite->setBlendFunc(engine::BlendFunc::DISABLE);
+        _stage->scene()->addChild(sprite);
+        x += 8;
+    }
+    engine::FramePixels frame = _stage->drawFrame();
+    // 200 x 128 / 255 = 100.4, 100 x 128 / 255 = 50.2, 50 x 128 / 255 = 25.1
+    EXPECT_EQ(frame.at(1, 14), Color4B(100, 50, 25, 128)) << "loaded now";
+    EXPECT_EQ(frame.at(9, 14), Color4B(100, 50, 25, 128)) << "loaded on the worker";
 }
 
 TEST_F(TextureCacheTest, AsyncFailuresAnswerNullAndUnboundCallbacksStaySilent)

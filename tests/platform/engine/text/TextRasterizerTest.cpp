@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 #include "engine/text/FontCache.h"
 #include "engine/text/TextRasterizer.h"
 #include "engine/text/TrueTypeFont.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -20,6 +23,7 @@ const char* const kEnglish = "Beauty salon";
 const char* const kChinese = "美丽的沙龙";
 
 using testing_support::LogCapture;
+using testing_support::TempDir;
 
 // The rectangle of pixels with clear ink (faint anti-aliasing left out), and the bands of ink rows.
 struct Ink {
@@ -299,6 +303,18 @@ TEST_F(TextRasterizerTest, MissingFontsBadSizesAndEmptyTextGiveEmptyBitmaps)
         d.fontPath = std::string(SALON_TEST_DATA_DIR) + "/images/palette.png";
         EXPECT_TRUE(TextRasterizer::renderText("text", d).isEmpty());
         EXPECT_FALSE(log.lines().empty());
+    }
+    {
+        // FreeType opens the file itself: an empty one is refused before it is asked.
+        TempDir folder;
+        FileUtils::getInstance()->addReadableFolder(folder.path());
+        std::ofstream(folder.file("empty.ttf")).close();
+        LogCapture log;
+        TextDefinition d = definition();
+        d.fontPath = folder.file("empty.ttf");
+        EXPECT_TRUE(TextRasterizer::renderText("text", d).isEmpty());
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_NE(log.lines().front().find("empty or unreadable"), std::string::npos) << log.lines().front();
     }
     {
         LogCapture log;
