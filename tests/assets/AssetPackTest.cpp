@@ -63,6 +63,9 @@ const NamedFile kNamedFiles[] = {
     {"ui/rate/ask.png", true},
     {"sounds/ui/bt_pop.mp3", false},
     {"sounds/ui/close.mp3", false},
+    // The dress-up studio's tabs carry their names.
+    {"content/dress/tab/top.png", true},
+    {"content/dress/tab/necklace_h.png", true},
 };
 
 // Ids the launch, the hub, the settings popup and the reward screens take from the strings table.
