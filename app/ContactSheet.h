@@ -1,7 +1,9 @@
 #pragma once
 // One picture of a whole tour for a person to look at: every screenshot shrunk into a tile, in the
-// tour's order, the screen's name under it.
+// tour's order, the screen's name under it. Written as the tour goes, a row of tiles at a time: a long
+// tour's sheet is tens of megabytes of pixels, which the tour need not hold.
 
+#include <cstdio>
 #include <string>
 
 #include "engine/renderer/Image.h"
@@ -32,14 +34,16 @@ public:
     ContactSheet(const ContactSheet&) = delete;
     ContactSheet& operator=(const ContactSheet&) = delete;
 
-    // Room for count tiles of frames of that size, captions in the font (found through the file
-    // utilities); false (logged) when the sheet would be too large.
-    bool init(int count, int frameWidth, int frameHeight, const std::string& font = kFont);
+    // A sheet with room for count tiles of frames of that size, captions in the font (found through
+    // the file utilities), started as a PNG beside path; false (logged) when the sheet would be too
+    // large or cannot be written.
+    bool init(int count, int frameWidth, int frameHeight, const std::string& path, const std::string& font = kFont);
     // The next tile: the shot shrunk to it (each tile pixel the mean of the frame pixels it covers),
     // the caption below it (up to three lines, cut at the tile's width). Past the count nothing is added.
     void add(const engine::Image& shot, const std::string& caption);
-    // The sheet as a PNG; false (logged) when it cannot be written or was never made.
-    bool save(const std::string& path) const;
+    // The rest of the sheet written (places of shots never added stay empty) and the PNG put at the
+    // path; false (logged) when it cannot be written or was never started.
+    bool finish();
 
     int getTileHeight() const { return _geometry.tileHeight; }
     int getColumns() const { return _geometry.columns; }
@@ -48,12 +52,22 @@ public:
     int tileTop(int index) const { return kGap + (index / getColumns()) * (getTileHeight() + kCaptionHeight + kGap); }
 
 private:
+    struct Writer;
+
     void shrinkInto(const engine::Image& shot, int left, int top);
     void caption(const std::string& text, int left, int top);
+    // Writes the row of tiles in the band and clears it to the ground.
+    bool writeBand();
+    bool writeGroundRows(int rows);
+    void abandon();
 
-    engine::Image* _sheet = nullptr;
+    // One row of tiles with its captions and the gap under it, RGBA.
+    engine::Image* _band = nullptr;
+    Writer* _writer = nullptr;
+    std::string _path;
     std::string _font;
     Geometry _geometry;
     int _count = 0;
     int _added = 0;
+    int _bandsWritten = 0;
 };

@@ -292,7 +292,8 @@ int frameCount(float seconds, float dt)
 bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, const std::string& folder)
 {
     ContactSheet sheet;
-    const bool sheeted = sheet.init(static_cast<int>(steps.size()), stage.getWidth(), stage.getHeight());
+    const bool sheeted =
+        sheet.init(static_cast<int>(steps.size()), stage.getWidth(), stage.getHeight(), folder + kContactSheetName);
     engine::Director* director = engine::Director::getInstance();
     const float dt = director->getAnimationInterval();
     const intptr_t finger = 1;
@@ -356,7 +357,7 @@ bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, 
         if (!shot || !shot->saveToFile(folder + name + ".png", false)) return false;
         if (sheeted) sheet.add(*shot, step.comment.empty() ? name : std::string(name) + "  " + step.comment);
     }
-    if (sheeted && !sheet.save(folder + kContactSheetName)) return false;
+    if (sheeted && !sheet.finish()) return false;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
 #include "engine/renderer/Image.h"
@@ -48,7 +49,7 @@ TEST(ContactSheet, TilesEveryShotShrunkInOrderWithItsCaptionBelow)
     TempDir out;
     const int count = ContactSheet::kColumns + 2;
     ContactSheet sheet;
-    ASSERT_TRUE(sheet.init(count, 320, 480, kFont));
+    ASSERT_TRUE(sheet.init(count, 320, 480, out.file("sheet.png"), kFont));
     EXPECT_EQ(sheet.getTileHeight(), 120);
     EXPECT_EQ(sheet.getColumns(), ContactSheet::kColumns);
     const engine::Color4B red(200, 30, 40, 255), blue(30, 60, 210, 255);
@@ -57,7 +58,7 @@ TEST(ContactSheet, TilesEveryShotShrunkInOrderWithItsCaptionBelow)
     }
     // Past the count nothing more is drawn.
     sheet.add(*frame(320, 480, red), "one too many");
-    ASSERT_TRUE(sheet.save(out.file("sheet.png")));
+    ASSERT_TRUE(sheet.finish());
 
     engine::Image* saved = engine::Image::createWithImageFile(out.file("sheet.png"));
     ASSERT_NE(saved, nullptr);
@@ -88,15 +89,49 @@ TEST(ContactSheet, TilesEveryShotShrunkInOrderWithItsCaptionBelow)
 
 TEST(ContactSheet, ALongTourWidensTheSheetAndOneTooLongForAnyIsRefused)
 {
+    TempDir out;
     ContactSheet sheet;
-    ASSERT_TRUE(sheet.init(3000, 320, 480, kFont));
+    ASSERT_TRUE(sheet.init(3000, 320, 480, out.file("long.png"), kFont));
     EXPECT_GT(sheet.getColumns(), ContactSheet::kColumns);
     EXPECT_LE(sheet.tileTop(2999) + sheet.getTileHeight() + ContactSheet::kCaptionHeight, engine::Image::kMaxDimension);
     ContactSheet tooLong;
-    EXPECT_FALSE(tooLong.init(200000, 320, 480, kFont));
-    EXPECT_FALSE(tooLong.save("unused.png")) << "nothing to write";
+    EXPECT_FALSE(tooLong.init(200000, 320, 480, out.file("too-long.png"), kFont));
+    EXPECT_FALSE(tooLong.finish()) << "nothing to write";
     ContactSheet empty;
-    EXPECT_FALSE(empty.init(0, 320, 480, kFont));
+    EXPECT_FALSE(empty.init(0, 320, 480, out.file("empty.png"), kFont));
+    ContactSheet nowhere;
+    EXPECT_FALSE(nowhere.init(3, 320, 480, out.file("no/such/folder/sheet.png"), kFont));
+    EXPECT_FALSE(std::ifstream(out.file("too-long.png")).good());
+}
+
+// A tour that stops early: the places of the shots never taken stay empty, and a sheet never finished
+// leaves no file behind, not even a half-written one.
+TEST(ContactSheet, AShortTourLeavesItsLaterPlacesEmptyAndAnUnfinishedSheetNoFile)
+{
+    TempDir out;
+    const int count = 2 * ContactSheet::kColumns + 3;
+    {
+        ContactSheet sheet;
+        ASSERT_TRUE(sheet.init(count, 320, 480, out.file("short.png"), kFont));
+        for (int i = 0; i < ContactSheet::kColumns + 1; ++i)
+            sheet.add(*frame(320, 480, engine::Color4B(200, 30, 40, 255)), "");
+        ASSERT_TRUE(sheet.finish());
+        engine::Image* saved = engine::Image::createWithImageFile(out.file("short.png"));
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->getHeight(), sheet.tileTop(3 * ContactSheet::kColumns)) << "every row of the count";
+        const int last = ContactSheet::kColumns;
+        EXPECT_EQ(saved->getPixel(sheet.tileLeft(last) + 60, sheet.tileTop(last) + 100).r, 200)
+            << "the last shot taken";
+        EXPECT_TRUE(isGround(saved->getPixel(sheet.tileLeft(last + 1) + 60, sheet.tileTop(last + 1) + 100)));
+        EXPECT_TRUE(isGround(saved->getPixel(sheet.tileLeft(count - 1) + 60, sheet.tileTop(count - 1) + 100)));
+    }
+    {
+        ContactSheet sheet;
+        ASSERT_TRUE(sheet.init(count, 320, 480, out.file("stopped.png"), kFont));
+        sheet.add(*frame(320, 480, engine::Color4B(200, 30, 40, 255)), "");
+    }
+    EXPECT_FALSE(std::ifstream(out.file("stopped.png")).good());
+    EXPECT_FALSE(std::ifstream(out.file("stopped.png.part")).good());
 }
 
 } // namespace
