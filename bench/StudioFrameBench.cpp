@@ -1,11 +1,13 @@
-// The makeup studio at 640 x 960 on the headless stage while a lipstick paints a stroke round the lips:
-// the time of each whole frame (touch, tool logic, smear stamps, the head and the shelf drawn), its
+// The makeup studio at 640 x 960 on the headless stage while a lipstick, its tip carried round the lips, paints:
+// the time of each whole frame (touch, tool logic, smear stamps, the head and the shelf drawn, up to glFinish), its
 // median and its worst over the run, against the 16.7 ms of a 60 Hz frame.
 //
 // Pictures the pack does not have yet are made plain (StudioPack.h), so the head, the tools and the
 // painted picture all draw.
 
 #include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +25,7 @@
 #include "editor/armature/Bone.h"
 #include "engine/director/Director.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/HeadlessStage.h"
@@ -56,40 +59,66 @@ void BM_MakeUpStudioStrokeFrame(benchmark::State& state)
     pages->scrollToPage(9, true);
     stage.step(30);
 
-    // The lipstick lifted off the shelf and carried to the lips.
-    engine::armature::Armature* model = studio->getModel();
-    const engine::Vec2 lips = model->convertToWorldSpace(model->getBone("lip_1")->getPositionInArmature());
+    // The lipstick lifted straight up off the shelf (the shelf lets a tool out only on a steep move),
+    // then held still until it has settled in the hand, so that the offset of its tip from the finger
+    // is the one it keeps while it paints.
     engine::Sprite* normal = rouge->getNormalSprite();
     const engine::Vec2 start = normal->convertToWorldSpace(
         engine::Vec2(normal->getContentSize().width / 2, normal->getContentSize().height / 2));
     stage.touchDown(1, stage.designToScreen(start));
+    stage.step(1);
+    engine::Vec2 finger = start;
     for (int i = 1; i <= 6; ++i) {
-        stage.touchMove(1, stage.designToScreen(start + engine::Vec2(0, 10.0f * i)));
+        finger = start + engine::Vec2(0, 10.0f * i);
+        stage.touchMove(1, stage.designToScreen(finger));
         stage.step(1);
     }
+    const engine::Vec2 lifted = finger;
+    for (int i = 0; i < 30; ++i) {
+        finger = lifted + engine::Vec2(i % 2 ? 0.5f : 0.0f, 0);
+        stage.touchMove(1, stage.designToScreen(finger));
+        stage.step(1);
+    }
+    const engine::Vec2 tip = rouge->getReponsePos() - finger;
 
+    // Pixels of the lips' canvas that hold paint.
+    engine::armature::Armature* model = studio->getModel();
+    const auto paintedLips = [director, model] {
+        auto* canvas = dynamic_cast<SmearBone*>(model->getBone("lip_1")->getDisplayRenderNode());
+        director->getRenderer()->executeQueuedCommands();
+        engine::Image* image = canvas ? canvas->newImage(false) : nullptr;
+        if (!image) return -1;
+        int painted = 0;
+        for (size_t i = 3; i < image->getDataLen(); i += 4) painted += image->getData()[i] > 0;
+        image->release();
+        return painted;
+    };
+    const int unpainted = paintedLips();
+
+    // The tip carried round and round an ellipse inside the lips' rectangle.
+    const engine::Rect lips = rouge->getPrecentRect();
+    const engine::Vec2 centre(lips.getMidX(), lips.getMidY());
+    const engine::Vec2 radii(lips.size.width * 0.4f, lips.size.height * 0.35f);
+    // The software renderer draws behind the game's back: the set-up's frames are not the first stroke's.
+    glFinish();
     std::vector<double> frames;
     int n = 0;
     for (auto _ : state) {
         const float angle = 0.15f * static_cast<float>(n++);
-        const engine::Vec2 at = lips + engine::Vec2(60 * std::cos(angle), 20 * std::sin(angle));
+        finger = centre + engine::Vec2(radii.x * std::cos(angle), radii.y * std::sin(angle)) - tip;
         const auto begin = std::chrono::steady_clock::now();
-        stage.touchMove(1, stage.designToScreen(at));
+        stage.touchMove(1, stage.designToScreen(finger));
         stage.step(1);
+        // The frame counts what the software renderer really drew, not only what was queued.
+        glFinish();
         const auto end = std::chrono::steady_clock::now();
         frames.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
     }
     const bool painting = ToolManager::getInstance()->isExecuteMove();
-    stage.touchUp(1, stage.designToScreen(lips));
+    stage.touchUp(1, stage.designToScreen(finger));
     stage.step(2);
-    // The figure is of a stroke only when the lips got paint.
-    auto* canvas = dynamic_cast<SmearBone*>(model->getBone("lip_1")->getDisplayRenderNode());
-    int painted = 0;
-    if (engine::Image* image = canvas ? canvas->newImage(false) : nullptr) {
-        for (size_t i = 3; i < image->getDataLen(); i += 4) painted += image->getData()[i] > 0;
-        image->release();
-    }
-    if (!painting || painted == 0) state.SkipWithError("the lipstick did not paint the lips");
+    // The figure is of a stroke only when the timed frames put paint on the lips.
+    if (!painting || paintedLips() <= unpainted) state.SkipWithError("the lipstick did not paint the lips");
 
     std::vector<double> sorted = frames;
     std::sort(sorted.begin(), sorted.end());
