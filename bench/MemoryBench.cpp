@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "Component/runtimeLibs/tool_core/ToolManager.h"
-#include "LumoFramework/ScreenGlobals.h"
 #include "Scene/MakeUpScene.h"
 #include "StudioPack.h"
 #include "engine/director/Director.h"
@@ -106,12 +105,7 @@ BENCHMARK(BM_PictureUploadPeak)->Iterations(5)->Unit(benchmark::kMillisecond)->U
 void BM_MakeUpStudioVisits(benchmark::State& state)
 {
     engine::HeadlessStage stage(kWidth, kHeight);
-    if (!stage.isReady()) {
-        state.SkipWithError(stage.getFailureReason().c_str());
-        return;
-    }
-    studio_pack::usePack("memory_bench");
-    lumoFramework::SCREEN_SIZE = engine::Size(kWidth, kHeight);
+    if (!studio_pack::openStage(state, stage, "memory_bench")) return;
     engine::Director* director = engine::Director::getInstance();
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     director->runWithScene(engine::Scene::create());

@@ -18,7 +18,6 @@
 #include "Component/runtimeLibs/tool_core/ToolManager.h"
 #include "Component/runtimeLibs/tool_core/ToolPageControl.h"
 #include "Component/smearnode/SmearBone.h"
-#include "LumoFramework/ScreenGlobals.h"
 #include "Scene/MakeUpScene.h"
 #include "StudioPack.h"
 #include "editor/armature/Armature.h"
@@ -39,12 +38,7 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 void BM_MakeUpStudioStrokeFrame(benchmark::State& state)
 {
     engine::HeadlessStage stage(kWidth, kHeight);
-    if (!stage.isReady()) {
-        state.SkipWithError(stage.getFailureReason().c_str());
-        return;
-    }
-    studio_pack::usePack("studio_bench");
-    lumoFramework::SCREEN_SIZE = engine::Size(kWidth, kHeight);
+    if (!studio_pack::openStage(state, stage, "studio_bench")) return;
 
     engine::Director* director = engine::Director::getInstance();
     director->runWithScene(MakeUpScene::createScene());

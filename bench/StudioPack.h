@@ -3,6 +3,8 @@
 // temporary writable folder searched first, where pictures the pack does not have yet are made plain
 // (so the head, the tools and the painted picture all draw).
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -10,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "LumoFramework/ScreenGlobals.h"
 #include "LumoFramework/ZembraLibrary/utils/CSVParse.h"
 #include "Scene/MakeUpScene.h"
 #include "engine/files/FileUtils.h"
 #include "engine/renderer/Image.h"
+#include "engine/stage/HeadlessStage.h"
 
 namespace studio_pack {
 
@@ -69,6 +73,20 @@ inline std::string usePack(const char* folderPrefix)
                            pack + "fonts"});
     makeMissingMakeUpPictures(folder);
     return folder;
+}
+
+// The stage ready, the pack in use and the game's screen size the stage's; false (the benchmark
+// stopped with the reason) when the stage cannot draw.
+inline bool openStage(benchmark::State& state, engine::HeadlessStage& stage, const char* folderPrefix)
+{
+    if (!stage.isReady()) {
+        state.SkipWithError(stage.getFailureReason().c_str());
+        return false;
+    }
+    usePack(folderPrefix);
+    lumoFramework::SCREEN_SIZE =
+        engine::Size(static_cast<float>(stage.getWidth()), static_cast<float>(stage.getHeight()));
+    return true;
 }
 
 } // namespace studio_pack
