@@ -24,8 +24,14 @@ build-asan: setup
 run: build
 	@if [ -n "$$DISPLAY" ]; then $(BUILD)/app/salon; else $(BUILD)/app/salon --headless; fi
 
-# Every test, in the normal build and again under AddressSanitizer and UndefinedBehaviorSanitizer.
-test: test-fast test-asan
+# Every test, in the normal build and again under AddressSanitizer and UndefinedBehaviorSanitizer. The
+# sanitizer build's tests run also when the normal build's fail, so one run shows every failure; the
+# target fails if either failed.
+test: build build-asan
+	@status=0; \
+	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure || { status=1; echo "make test: tests failed in $(BUILD)"; }; \
+	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) --output-on-failure || { status=1; echo "make test: tests failed in $(ASAN_BUILD)"; }; \
+	exit $$status
 
 test-fast: build
 	@ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure
