@@ -1,8 +1,11 @@
 #include "support/DrawingStage.h"
 
+#include <algorithm>
+
 #include "editor/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/director/GLView.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -33,6 +36,16 @@ engine::Image* DrawingStage::drawImage()
 {
     _stage.step();
     return _stage.readImage();
+}
+
+void setStageFrame(engine::HeadlessStage& stage, StageFrame frame)
+{
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (!stage.isReady() || !view) return;
+    const int divisor = frame == StageFrame::Light ? kLightFrameDivisor : 1;
+    // The design resolution stays as it was set: only the pixels a design point covers change.
+    view->setFrameSize(static_cast<float>(std::max(1, stage.getWidth() / divisor)),
+                       static_cast<float>(std::max(1, stage.getHeight() / divisor)));
 }
 
 void forgetStagePictures()

@@ -41,6 +41,18 @@ private:
     engine::Scene* _scene = nullptr;
 };
 
+// How much of the frame a stage draws. Software GL spends nearly all of a studio test's time filling the
+// frame's pixels, so a test that reads none of them plays on a light frame: a quarter of the stage's width
+// and height, the design size kept (layout, touches and the visible size are the same, and render textures
+// such as a painted canvas keep their own size). Before a frame is read back or compared with a reference,
+// the test turns the full frame on and draws that frame at full size.
+enum class StageFrame {
+    Full,
+    Light
+};
+constexpr int kLightFrameDivisor = 4;
+void setStageFrame(engine::HeadlessStage& stage, StageFrame frame);
+
 // Armature files, sprite frames and textures belong to the stage's GL context, which ends with the
 // test: forgets them all.
 void forgetStagePictures();

@@ -20,6 +20,7 @@
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/HeadlessStage.h"
+#include "support/DrawingStage.h"
 #include "support/TempDir.h"
 
 namespace screens_test {
@@ -90,6 +91,9 @@ protected:
     engine::Scene* scene() { return _scene; }
     engine::HeadlessStage& stage() { return _stage; }
     void step(int frames = 1) { _stage.step(frames); }
+    // A light frame for tests that read none of its pixels; the full frame again before one is read.
+    void lightFrame() { testing_support::setStageFrame(_stage, testing_support::StageFrame::Light); }
+    void fullFrame() { testing_support::setStageFrame(_stage, testing_support::StageFrame::Full); }
 
     void tap(const engine::Vec2& point) { stage().tap(1, stage().designToScreen(point)); }
     void backKey() { stage().backKey(); }

@@ -536,6 +536,7 @@ TEST_F(CakeSceneTest, CrumbsShowOnlyWhereTheCakeIs)
     const Vec2 onCream = model->convertToWorldSpace(Vec2(0, 200));
     const Vec2 offCake = model->convertToWorldSpace(Vec2(-120, 330));
     auto region = [this](const Vec2& centre) {
+        fullFrame();
         _clock.run(stage(), 1);
         engine::Image* frame = stage().readImage();
         std::vector<unsigned char> pixels;

@@ -39,7 +39,8 @@ const std::string kDress = "res-normal/content/dress/";
 
 class DressUpSceneTest : public rewards_test::RewardScreenTest {
 protected:
-    DressUpSceneTest() : RewardScreenTest(640, 960) {}
+    // A light frame; a test reading the frame draws it full first.
+    DressUpSceneTest() : RewardScreenTest(640, 960) { lightFrame(); }
 
     void SetUp() override
     {
@@ -376,6 +377,7 @@ TEST_F(DressUpSceneTest, ADressedGirlLooksAsHerReference)
     // The studio's girl and background only: the bars are the pack's pictures.
     _studio->getUILayer()->setVisible(false);
     for (engine::Node* child : _studio->getSkeleton()->getChildren()) child->setVisible(false);
+    fullFrame();
     _clock.run(stage(), 1);
     engine::Image* frame = stage().readImage();
     ASSERT_NE(frame, nullptr);

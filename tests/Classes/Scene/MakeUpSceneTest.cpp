@@ -656,6 +656,8 @@ TEST_F(MakeUpScenePackTest, TheFoamLathersOverTheGirlsFace)
     ASSERT_EQ(foam->getToolTag(), "foam");
     const Vec2 face = boneAt("face_zone");
     const engine::Rect area(face.x - 100, face.y - 60, 200, 120);
+    fullFrame();
+    _clock.run(stage(), 1);
     const engine::FramePixels before = stage().readFrame();
     stroke(foam, zigzag(area, 3));
     EXPECT_GT(foam->getLogic()->getResults().size(), 10u);
@@ -675,6 +677,8 @@ TEST_F(MakeUpScenePackTest, TheLinerShowsOverTheLashLine)
     turnTo(3);
     const Vec2 eyes = boneAt("eyeliner_1");
     const engine::Rect lids(eyes.x - 140, eyes.y - 10, 280, 50);
+    fullFrame();
+    _clock.run(stage(), 1);
     const engine::FramePixels before = stage().readFrame();
     stroke(pages()->getTool(3, 1), zigzag(lids, 5));
     ASSERT_GT(painted("eyeliner_1"), 0);
@@ -716,6 +720,7 @@ TEST_F(MakeUpScenePackTest, AScriptedVisitLooksAsItsReference)
     _clock.run(stage(), 120);
     // The studio's own layers only: the bar and the candy bar are other screens' pictures.
     _studio->getUILayer()->setVisible(false);
+    fullFrame();
     _clock.run(stage(), 1);
     engine::Image* frame = stage().readImage();
     ASSERT_NE(frame, nullptr);

@@ -472,10 +472,11 @@ TEST_F(NailSceneTest, ATintedTextureChangesThePictureAndAMissingOneGivesNone)
 }
 
 // The salon at its design size, played with touches as a child plays it: every tool lifted off its
-// place and carried so that its tip goes over the nails.
+// place and carried so that its tip goes over the nails. On a light frame: a test that reads the frame
+// calls fullFrame() before it is drawn.
 class NailSceneTouchTest : public NailSceneTest {
 protected:
-    NailSceneTouchTest() : NailSceneTest(640, 960) {}
+    NailSceneTouchTest() : NailSceneTest(640, 960) { lightFrame(); }
 
     void SetUp() override
     {
@@ -905,6 +906,7 @@ TEST_F(NailSceneTouchTest, APatternIsPaintedAndAStickerAndADecorationArePlacedAn
     // The designed hand, the bar, the candy bar and the grid hidden, once the sparkles have gone.
     step(3 * kSecond);
     salon->getUILayer()->setVisible(false);
+    fullFrame();
     step();
     engine::Image* image = stage().readImage();
     ASSERT_NE(image, nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 // A studio on the rewards' test stage at 640 x 960, its clock at noon: opened, its tool pages turned.
+// The stage draws a light frame (ScreenTest::lightFrame): a test that reads the frame back, or compares
+// it with a reference, calls fullFrame() before the frame it reads is drawn.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,7 @@ namespace studio_test {
 template <class Studio>
 class StudioScreenTest : public rewards_test::RewardScreenTest {
 protected:
-    StudioScreenTest() : RewardScreenTest(640, 960) {}
+    StudioScreenTest() : RewardScreenTest(640, 960) { this->lightFrame(); }
 
     Studio* open()
     {
