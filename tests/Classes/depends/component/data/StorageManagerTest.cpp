@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <random>
 #include <set>
@@ -534,13 +533,17 @@ TEST_F(NailStore, AKillAtAnyMomentLeavesStoreFilesThatNameOnlyWholePictures)
     freshStart([] {}, true);
     if (IsSkipped()) return;
     std::mt19937 random(28);
-    std::uniform_int_distribution<int> delayMicros(300000, 1500000);
+    // Counted from the child's first whole round, so that a slow start (a busy machine) kills no child
+    // before it stores.
+    std::uniform_int_distribution<int> delayMicros(0, 400000);
     const int kKills = 25;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int kills = 0;
     int recordsSeen = 0;
-    for (; kills < kKills && std::chrono::steady_clock::now() < deadline; ++kills) {
-        pid_t child = testing_support::startChild([] {
+    for (; kills < kKills; ++kills) {
+        int stored[2];
+        ASSERT_EQ(pipe(stored), 0);
+        pid_t child = testing_support::startChild([stored] {
+            close(stored[0]);
             testing_support::DrawingStage stage(64, 64);
             if (!stage.isReady()) _exit(kNoStage);
             const std::string pack = std::string(SALON_ASSET_DIR) + "/";
@@ -559,11 +562,22 @@ TEST_F(NailStore, AKillAtAnyMomentLeavesStoreFilesThatNameOnlyWholePictures)
                 if (store()->getFullFingerDatas().size() > 2)
                     store()->deleteStoredNailInfo(store()->getFullFingerDatas().front().front()->getDataID(), false);
                 engine::AutoreleasePool::getInstance().drain();
+                if (round == 0) {
+                    const char done = 1;
+                    if (::write(stored[1], &done, 1) != 1) _exit(1);
+                    close(stored[1]);
+                }
             }
         });
+        close(stored[1]);
         ASSERT_GT(child, 0);
+        char done = 0;
+        const bool roundStored = ::read(stored[0], &done, 1) == 1;
+        close(stored[0]);
+        if (!roundStored) testing_support::killChild(child);
+        ASSERT_TRUE(roundStored) << "the child ended before its first round was stored (no GL stage?)";
         usleep(static_cast<useconds_t>(delayMicros(random)));
-        ASSERT_TRUE(testing_support::killChild(child)) << "the child ended before it was killed (no GL stage?)";
+        ASSERT_TRUE(testing_support::killChild(child)) << "the child ended before it was killed";
 
         for (const char* name : {StorageManager::kSingleStoreFile, StorageManager::kFullStoreFile}) {
             if (!exists(name)) continue;
@@ -592,7 +606,6 @@ TEST_F(NailStore, AKillAtAnyMomentLeavesStoreFilesThatNameOnlyWholePictures)
             }
         }
     }
-    EXPECT_GE(kills, 10) << "too few kills in the time";
     EXPECT_GT(recordsSeen, kills) << "the children were killed before they stored anything";
 }
 
