@@ -172,7 +172,7 @@ void NailPhotoItem::createNails()
     NailPhotoDataItem* photo = photoData();
     engine::Node* icon = getIcon();
     if (!photo || !icon) return;
-    const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
     const int count = photo->getNailCount();
     const int kinds = count <= 5 ? count : count / 2;
     std::vector<NailTransform> transforms;
@@ -184,7 +184,8 @@ void NailPhotoItem::createNails()
             engine::log("NailPhotoItem: photo %d has no place or picture for nail %d", m_iPhotoId, j);
             continue;
         }
-        engine::Sprite* nail = engine::Sprite::create(folder + m_vNailImages[image]);
+        const std::string path = files->getWritablePathOfName(m_vNailImages[image]);
+        engine::Sprite* nail = path.empty() ? nullptr : engine::Sprite::create(path);
         if (!nail) continue;
         const NailTransform& transform = transforms[static_cast<size_t>(j)];
         nail->setPosition(engine::Vec2(transform.x, transform.y));

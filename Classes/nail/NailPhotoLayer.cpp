@@ -166,8 +166,10 @@ void NailPhotoLayer::onExit()
 void NailPhotoLayer::removeRenderedNails()
 {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string folder = files->getWritablePath();
-    for (const std::string& name : m_vRenderedFiles) files->removeFile(folder + name);
+    for (const std::string& name : m_vRenderedFiles) {
+        const std::string path = files->getWritablePathOfName(name);
+        if (!path.empty()) files->removeFile(path);
+    }
     m_vRenderedFiles.clear();
 }
 

@@ -115,8 +115,9 @@ void StorageItem::createBaseNode()
 void StorageItem::createNails()
 {
     if (!m_pRoot) return;
-    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + m_sThumbnailName;
-    engine::ui::Button* thumbnail = engine::ui::Button::create(path, "", "", TextureResType::LOCAL);
+    const std::string path = engine::FileUtils::getInstance()->getWritablePathOfName(m_sThumbnailName);
+    engine::ui::Button* thumbnail =
+        path.empty() ? nullptr : engine::ui::Button::create(path, "", "", TextureResType::LOCAL);
     if (!thumbnail) {
         engine::log("StorageItem: the thumbnail %s does not load", path.c_str());
         return;

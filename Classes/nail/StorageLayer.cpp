@@ -241,9 +241,9 @@ void StorageLayer::storeInto(StorageItem* card)
     m_vFullDatas = store()->getFullFingerDatas();
     m_vSingleDatas = store()->getSingleFingerDatas();
     engine::Node* scene = engine::Director::getInstance()->getRunningScene();
-    engine::Sprite* flying =
-        thumbnail.empty() ? nullptr
-                          : engine::Sprite::create(engine::FileUtils::getInstance()->getWritablePath() + thumbnail);
+    const std::string path = thumbnail.empty() ? std::string()
+                                               : engine::FileUtils::getInstance()->getWritablePathOfName(thumbnail);
+    engine::Sprite* flying = path.empty() ? nullptr : engine::Sprite::create(path);
     if (!scene || !flying) {
         engine::log("StorageLayer: no thumbnail to show for the stored design");
         refresh();
@@ -289,7 +289,9 @@ void StorageLayer::updateNailWithStoreDataItem(NailItem* nail, StorageDataItem* 
     nail->updateNailShape(record->getFingerShapeIndex());
     if (SmearNode* canvas = nail->getSmearNode()) {
         canvas->clearSelf();
-        nail->setSmearTarget(engine::FileUtils::getInstance()->getWritablePath() + record->getCanvasPath());
+        // A name that would reach outside the writable folder leaves the nail bare.
+        const std::string path = engine::FileUtils::getInstance()->getWritablePathOfName(record->getCanvasPath());
+        if (!path.empty()) nail->setSmearTarget(path);
         canvas->drawSelf();
     }
     nail->clearDecorates();

@@ -20,6 +20,9 @@ namespace engine {
 namespace {
 
 const char* const kTemporaryInfix = ".tmp-";
+// mkstemp's "XXXXXX".
+constexpr size_t kTemporaryTail = 6;
+const char* const kCorruptSuffix = ".corrupt";
 
 std::string withSlash(std::string path)
 {
@@ -159,6 +162,36 @@ void FileUtils::setWritablePath(const std::string& path)
     std::lock_guard<std::mutex> lock(_mutex);
     _writablePath = withSlash(absolutePath(path));
     _writableReady = false;
+}
+
+std::string FileUtils::getWritablePathOfName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos) {
+        log("FileUtils: \"%s\" is no file name of the writable folder; refused", name.c_str());
+        return std::string();
+    }
+    return getWritablePath() + name;
+}
+
+bool FileUtils::isInsideWritablePath(const std::string& path)
+{
+    std::string target = pathForWriting(path);
+    if (target.empty() || target.find('\0') != std::string::npos) return false;
+    const fs::path base = fs::path(getWritablePath()).lexically_normal();
+    const fs::path normal = fs::path(target).lexically_normal();
+    auto below = [](const fs::path& inner, const fs::path& outer, bool orSame) {
+        fs::path relative = inner.lexically_relative(outer);
+        if (relative.empty() || *relative.begin() == "..") return false;
+        return orSame || relative != ".";
+    };
+    // By name first, then by the folders it really lies in: a link in the way may not lead out.
+    if (!below(normal, base, false)) return false;
+    std::error_code ec;
+    const fs::path realBase = fs::weakly_canonical(base, ec);
+    if (ec) return false;
+    const fs::path realParent = fs::weakly_canonical(normal.parent_path(), ec);
+    return !ec && below(realParent, realBase, true);
 }
 
 void FileUtils::addReadableFolder(const std::string& folder)
@@ -412,30 +445,56 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
     return true;
 }
 
+namespace {
+
+// Removes the files of the folder named as writeDataToFile names its temporaries (a target's name,
+// ".tmp-" and six characters) whose target's name isOurs accepts.
+int removeTemporariesIn(const fs::path& folder, const std::function<bool(const std::string&)>& isOurs)
+{
+    const std::string infix = kTemporaryInfix;
+    int removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() <= infix.size() + kTemporaryTail) continue;
+        const size_t at = name.size() - kTemporaryTail - infix.size();
+        if (name.compare(at, infix.size(), infix) != 0 || !isOurs(name.substr(0, at))) continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+} // namespace
+
 int FileUtils::removeStaleTemporaries(const std::string& path)
 {
     std::string target = pathForWriting(path);
     if (target.empty()) return 0;
     fs::path file(target);
-    // Exactly the names mkstemp gave writeDataToFile: the target's name, ".tmp-" and six characters.
-    const std::string prefix = file.filename().string() + kTemporaryInfix;
-    int removed = 0;
-    std::error_code ec;
-    fs::directory_iterator it(file.parent_path(), ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        if (::unlink(it->path().c_str()) == 0) ++removed;
-    }
+    const std::string own = file.filename().string();
+    int removed = removeTemporariesIn(file.parent_path(), [&own](const std::string& name) { return name == own; });
     if (removed > 0) log("FileUtils: removed %d unfinished temporary files of %s", removed, target.c_str());
+    return removed;
+}
+
+int FileUtils::removeStaleTemporaries(const std::function<bool(const std::string& name)>& isOurs)
+{
+    std::string folder = getWritablePath();
+    int removed = removeTemporariesIn(folder, isOurs);
+    if (removed > 0) log("FileUtils: removed %d unfinished temporary files in %s", removed, folder.c_str());
     return removed;
 }
 
 bool FileUtils::removeFile(const std::string& path)
 {
     std::string target = pathForWriting(path);
+    if (!target.empty() && !isInsideWritablePath(target)) {
+        log("FileUtils: %s is outside the writable folder; not removed", path.c_str());
+        return false;
+    }
     if (target.empty() || ::unlink(target.c_str()) != 0) {
         log("FileUtils: cannot remove %s: %s", path.c_str(), target.empty() ? "no name" : std::strerror(errno));
         return false;

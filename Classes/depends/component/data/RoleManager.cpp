@@ -32,6 +32,27 @@ const engine::Value& entryOf(const engine::ValueMap& map, const char* key)
     return found == map.end() ? engine::Value::Null : found->second;
 }
 
+// A picture name of the record as a file of the writable folder, or "" (logged) when the name would
+// reach elsewhere: such a name is left out of the girl's record.
+std::string pictureName(const engine::Value& value, const std::string& girl, const char* key)
+{
+    std::string name = value.asString();
+    if (name.empty() || !engine::FileUtils::getInstance()->getWritablePathOfName(name).empty()) return name;
+    engine::log("RoleManager: girl %s's %s \"%s\" is no picture of the writable folder, left out", girl.c_str(),
+                key, name.c_str());
+    return std::string();
+}
+
+engine::ValueVector pictureNames(const engine::Value& list, const std::string& girl, const char* key)
+{
+    engine::ValueVector names;
+    for (const engine::Value& value : list.asValueVector()) {
+        std::string name = pictureName(value, girl, key);
+        if (!name.empty()) names.push_back(engine::Value(name));
+    }
+    return names;
+}
+
 std::vector<std::string> namesOf(const engine::ValueVector& list)
 {
     std::vector<std::string> names;
@@ -101,11 +122,11 @@ std::string RoleManager::recordPath()
 
 void RoleManager::loadCurrentRecord()
 {
-    const engine::Value& entry = entryOf(m_modelsInfo, std::to_string(getLatestModel()).c_str());
-    const engine::ValueMap& record = entry.asValueMap();
-    m_makeupPic = entryOf(record, kMakeupPicKey).asString();
-    m_nailPics = entryOf(record, kNailPicKey).asValueVector();
-    m_cakePics = entryOf(record, kCakePicKey).asValueVector();
+    const std::string girl = std::to_string(getLatestModel());
+    const engine::ValueMap& record = entryOf(m_modelsInfo, girl.c_str()).asValueMap();
+    m_makeupPic = pictureName(entryOf(record, kMakeupPicKey), girl, kMakeupPicKey);
+    m_nailPics = pictureNames(entryOf(record, kNailPicKey), girl, kNailPicKey);
+    m_cakePics = pictureNames(entryOf(record, kCakePicKey), girl, kCakePicKey);
     m_dressData = entryOf(record, kDressDataKey).asValueMap();
     m_dressClothType = entryOf(record, kDressClothTypeKey).asString();
 }
@@ -128,8 +149,10 @@ bool RoleManager::saveModelsData()
         engine::log("RoleManager: the record \"%s\" was not written", path.c_str());
         return false;
     }
-    std::string folder = files->getWritablePath();
-    for (const std::string& name : m_dropAfterSave) files->removeFile(folder + name);
+    for (const std::string& name : m_dropAfterSave) {
+        std::string picture = files->getWritablePathOfName(name);
+        if (!picture.empty()) files->removeFile(picture);
+    }
     m_dropAfterSave.clear();
     return true;
 }
@@ -222,8 +245,10 @@ void RoleManager::saveMakeup(engine::armature::Armature* armature, const engine:
     // Only a picture of this girl is hers to delete (its name ends with her id).
     std::string old = m_makeupPic;
     std::string idText = std::to_string(id);
+    std::string oldPath = old.empty() ? std::string() : files->getWritablePathOfName(old);
     if (old.size() > 4 + idText.size() && old.compare(old.size() - 4, 4, ".png") == 0 &&
-        old.compare(old.size() - 4 - idText.size(), idText.size(), idText) == 0 && files->isFileExist(folder + old)) {
+        old.compare(old.size() - 4 - idText.size(), idText.size(), idText) == 0 && !oldPath.empty() &&
+        files->isFileExist(oldPath)) {
         m_dropAfterSave.push_back(old);
     }
     m_makeupPic = name;

@@ -151,13 +151,14 @@ bool StorageManager::isSoundRecord(const std::string& id, const engine::Value& r
         const engine::Value& name = entryOf(fields, key);
         std::string text = name.asString();
         // A bare file name: a record must not reach outside the writable folder.
-        if (name.getType() != engine::Value::Type::String || text.empty() || text.find('/') != std::string::npos ||
-            text == "." || text == "..") {
+        std::string path = name.getType() == engine::Value::Type::String
+                               ? engine::FileUtils::getInstance()->getWritablePathOfName(text)
+                               : std::string();
+        if (path.empty()) {
             engine::log("StorageManager: the design %s has no %s, left out", id.c_str(), key);
             return false;
         }
-        if (!engine::FileUtils::getInstance()->isFileExist(engine::FileUtils::getInstance()->getWritablePath() +
-                                                           text)) {
+        if (!engine::FileUtils::getInstance()->isFileExist(path)) {
             engine::log("StorageManager: the design %s names the missing picture %s, left out", id.c_str(),
                         text.c_str());
             return false;

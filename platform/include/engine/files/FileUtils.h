@@ -35,6 +35,12 @@ public:
     // $SALON_WRITABLE_PATH, else $XDG_DATA_HOME/beauty-salon/, else ~/.local/share/beauty-salon/.
     std::string getWritablePath();
     void setWritablePath(const std::string& path);
+    // The path in the writable folder of a file name read from a saved file. Saved files name bare
+    // file names only: an empty name, ".", "..", or one with a "/" or a NUL would reach elsewhere and
+    // gives "" (logged).
+    std::string getWritablePathOfName(const std::string& name);
+    // Whether the path (absolute, or relative to the writable folder) lies inside the writable folder.
+    bool isInsideWritablePath(const std::string& path);
 
     // One more absolute folder whose files may be named by absolute path (the program's own, never
     // one game data names: tests' data folders).
@@ -69,6 +75,10 @@ public:
     // Removes the temporary files that writes of path left when the process died before their rename;
     // the number removed (logged when not 0). Called when a file is first read after a start.
     int removeStaleTemporaries(const std::string& path);
+    // The same for every file of the writable folder whose name isOurs accepts (the names of a
+    // program's own pictures).
+    int removeStaleTemporaries(const std::function<bool(const std::string& name)>& isOurs);
+    // Only files inside the writable folder are removed: any other path is refused (logged).
     bool removeFile(const std::string& path);
     bool renameFile(const std::string& oldPath, const std::string& newPath);
     // Creates the folder and any missing parents; true when it exists afterwards.

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "Classes/nail/album/AlbumTestStage.h"
@@ -394,6 +395,25 @@ TEST_F(Album, TheRegistryOpensTheAlbumWithTheHandOnStage)
     ASSERT_NE(album, nullptr);
     EXPECT_TRUE(album->getNails().empty()) << "no salon hand on this stage";
     EXPECT_EQ(album->getCards().size(), 7u);
+}
+
+
+// A card is handed names of rendered nails: only bare file names of the writable folder are shown,
+// even where another name would find a picture.
+TEST_F(Album, ACardShowsOnlyNailPicturesNamedByBareFileNames)
+{
+    const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+    ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(folder + "sub"));
+    ImagePtr rendered(nails[0]->renderNail()->newImage());
+    for (const char* name : {"own.png", "sub/x.png"}) ASSERT_TRUE(rendered->saveToFile(folder + name, false));
+    const std::string folderName = std::filesystem::path(folder).parent_path().filename().string();
+    const std::vector<std::string> names = {"own.png", "sub/x.png", folder + "own.png", "../" + folderName + "/own.png",
+                                            "own.png"};
+    testing_support::LogCapture log;
+    NailPhotoItem* item = NailPhotoItem::create(names, 1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getIcon()->getChildrenCount(), 2u) << "photo 1 places five nails, two of them named soundly";
+    EXPECT_EQ(log.count("no file name of the writable folder"), 3);
 }
 
 } // namespace

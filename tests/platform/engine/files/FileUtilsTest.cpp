@@ -326,3 +326,54 @@ TEST_F(FileUtilsTest, TheWritableFolderEndsWithASlashAndIsMadeOnFirstUse)
     EXPECT_EQ(_files->getWritablePath(), _writable.file("nested/later/"));
     EXPECT_TRUE(std::filesystem::is_directory(_writable.file("nested/later")));
 }
+
+// Names read from saved files: only bare file names become paths in the writable folder.
+TEST(FileUtilsSavedNames, OnlyBareFileNamesBecomePathsInTheWritableFolder)
+{
+    TempDir writable;
+    FileUtils* files = FileUtils::getInstance();
+    files->setWritablePath(writable.path());
+    const std::string refused[] = {"",        ".",           "..",     "../victim.png", "/etc/passwd",
+                                   "a/b.png", "pics/../x.png", "x.png/", std::string("x.png\0.txt", 10)};
+    for (const std::string& name : refused) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        EXPECT_EQ(files->getWritablePathOfName(name), "");
+        EXPECT_EQ(log.count("no file name of the writable folder"), 1);
+    }
+    for (const std::string name : {"1_cakePic_1700000000000.png", "..x.png", "a b.png", "x\\y.png"}) {
+        LogCapture log;
+        EXPECT_EQ(files->getWritablePathOfName(name), writable.file(name));
+        EXPECT_TRUE(log.lines().empty()) << name;
+    }
+}
+
+// Whatever path reaches removeFile, only a file inside the writable folder goes.
+TEST(FileUtilsSavedNames, RemoveFileRefusesEveryPathOutsideTheWritableFolder)
+{
+    TempDir root;
+    const std::string writable = root.file("writable/");
+    writeFile(root.file("victim.png"), "victim");
+    writeFile(root.file("outside/inner.png"), "inner");
+    writeFile(writable + "own.png", "own");
+    std::filesystem::create_directory_symlink(root.file("outside"), writable + "link");
+    FileUtils* files = FileUtils::getInstance();
+    files->setWritablePath(writable);
+
+    const std::string outside[] = {writable + "../victim.png", "../victim.png", root.file("victim.png"),
+                                   writable + "link/inner.png", "link/inner.png", writable, writable + "."};
+    for (const std::string& path : outside) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        EXPECT_FALSE(files->removeFile(path));
+        EXPECT_EQ(log.count("outside the writable folder; not removed"), 1);
+    }
+    EXPECT_EQ(readFile(root.file("victim.png")), "victim");
+    EXPECT_EQ(readFile(root.file("outside/inner.png")), "inner");
+    EXPECT_TRUE(std::filesystem::is_directory(writable));
+
+    EXPECT_TRUE(files->removeFile(writable + "own.png"));
+    EXPECT_FALSE(std::filesystem::exists(writable + "own.png"));
+    EXPECT_TRUE(files->removeFile("link")) << "the link itself lies in the writable folder";
+    EXPECT_EQ(readFile(root.file("outside/inner.png")), "inner");
+}

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 
@@ -364,6 +366,103 @@ TEST_F(SavedRecord, AKillAtAnyMomentLeavesASoundRecord)
     }
     EXPECT_GE(kills, 10) << "too few kills in the time";
     EXPECT_GT(recordsSeen, kills / 2) << "the children were killed before they saved anything";
+}
+
+
+// A record naming files outside the writable folder: the files beside it and in the pack.
+class HostileRecord : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(_root.file("writable"));
+        std::filesystem::create_directories(_root.file("pack/res-normal"));
+        for (const char* outside : {"victim-cake.png", "victim-nail.png", "pack/res-normal/make_render_1_2.png"})
+            std::ofstream(_root.file(outside)) << "not the game's";
+        engine::FileUtils::getInstance()->setWritablePath(writable());
+    }
+    std::string writable() const { return _root.file("writable/"); }
+    bool outsideIntact() const
+    {
+        for (const char* outside : {"victim-cake.png", "victim-nail.png", "pack/res-normal/make_render_1_2.png"}) {
+            if (access(_root.file(outside).c_str(), F_OK) != 0) return false;
+        }
+        return true;
+    }
+    // Girl 2's record with the names, beside pictures of her own.
+    void writeRecord(const std::string& cake, const std::string& nail, const std::string& makeup)
+    {
+        for (const char* own : {"2_cakePic_1.png", "2_nailPic_1.png"}) ASSERT_TRUE(picture(7)->saveToFile(writable() + own, false));
+        engine::ValueMap entry;
+        entry["cake_pic"] = engine::ValueVector{engine::Value(cake), engine::Value("2_cakePic_1.png")};
+        entry["nail_pic"] = engine::ValueVector{engine::Value(nail), engine::Value("2_nailPic_1.png")};
+        entry["makeup_pic"] = makeup;
+        entry["dress_data"] = engine::ValueMap{{"top", engine::Value("3")}};
+        entry["dress_cloth_type"] = "dress";
+        engine::ValueMap file{{"2", engine::Value(entry)}};
+        ASSERT_TRUE(engine::FileUtils::getInstance()->writeToFile(file, writable() + "ModelInfoFile.txt"));
+        engine::SettingsStore::getInstance()->reload();
+        engine::SettingsStore::getInstance()->setStringForKey("selected_model_id", "2");
+        ASSERT_TRUE(engine::SettingsStore::getInstance()->flush());
+    }
+
+    testing_support::TempDir _root;
+};
+
+// The cupcake studio and the album save girl 2's pictures twice each: the names that reach outside are
+// left out of her record (logged), her own oldest pictures go as usual, nothing outside is touched.
+TEST_F(HostileRecord, PictureNamesReachingOutsideAreLeftOutAndNothingOutsideIsDeleted)
+{
+    writeRecord("../victim-cake.png", _root.file("victim-nail.png"), "../pack/res-normal/make_render_1_2.png");
+    EXPECT_EQ(runInChild([this] {
+                  engine::SettingsStore::getInstance()->reload();
+                  testing_support::LogCapture log;
+                  EXPECT_EQ(roles()->getCakesFileName(), std::vector<std::string>{"2_cakePic_1.png"});
+                  EXPECT_EQ(roles()->getNailFileName(), std::vector<std::string>{"2_nailPic_1.png"});
+                  EXPECT_EQ(roles()->getMakeFileName(), "") << "the hub shows no picture from the pack";
+                  EXPECT_EQ(log.count("left out"), 3);
+                  EXPECT_EQ(roles()->getDressData(), (std::map<std::string, int>{{"top", 3}})) << "the rest is kept";
+                  for (int i = 0; i < 2; ++i) {
+                      roles()->addCakePicture(picture(static_cast<uint8_t>(i)));
+                      roles()->addNailPicture(picture(static_cast<uint8_t>(i)));
+                  }
+                  EXPECT_TRUE(outsideIntact());
+                  EXPECT_NE(access((writable() + "2_cakePic_1.png").c_str(), F_OK), 0) << "her own oldest goes";
+                  EXPECT_NE(access((writable() + "2_nailPic_1.png").c_str(), F_OK), 0);
+              }),
+              0);
+    EXPECT_TRUE(outsideIntact());
+    engine::ValueMap file = engine::FileUtils::getInstance()->getValueMapFromFile(writable() + "ModelInfoFile.txt");
+    const engine::ValueMap& entry = file["2"].asValueMap();
+    for (const char* key : {"cake_pic", "nail_pic"}) {
+        ASSERT_EQ(entry.at(key).asValueVector().size(), 2u) << key;
+        for (const engine::Value& name : entry.at(key).asValueVector())
+            EXPECT_EQ(name.asString().find('/'), std::string::npos) << key << " " << name.asString();
+    }
+    EXPECT_EQ(entry.at("dress_cloth_type").asString(), "dress");
+}
+
+// The makeup studio renders girl 2's new picture and saves: a previous picture named into the pack,
+// by a climbing or an absolute name, stays where it is.
+TEST_F(HostileRecord, AMakeupPictureNamedIntoThePackIsNotDeleted)
+{
+    for (const std::string& makeup :
+         {std::string("../pack/res-normal/make_render_1_2.png"), _root.file("pack/res-normal/make_render_1_2.png")}) {
+        SCOPED_TRACE(makeup);
+        writeRecord("2_cakePic_1.png", "2_nailPic_1.png", makeup);
+        int result = runInChild([this] {
+            testing_support::DrawingStage stage(16, 16);
+            if (!stage.isReady()) _exit(kNoStage);
+            engine::FileUtils::getInstance()->setAssetRoot(_root.file("pack"));
+            engine::SettingsStore::getInstance()->reload();
+            EXPECT_EQ(roles()->getMakeFileName(), "");
+            roles()->saveMakeup(nullptr, engine::Size(8, 8), {}, 0.0f, 0.0f);
+            EXPECT_TRUE(roles()->saveModelsData());
+            EXPECT_EQ(roles()->getMakeFileName().rfind("make_render_", 0), 0u);
+        });
+        if (result == kNoStage) GTEST_SKIP() << "no GL stage";
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(outsideIntact());
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <cmath>
 #include <random>
 #include <set>
@@ -607,6 +608,36 @@ TEST_F(NailStore, AKillAtAnyMomentLeavesStoreFilesThatNameOnlyWholePictures)
         }
     }
     EXPECT_GT(recordsSeen, kills) << "the children were killed before they stored anything";
+}
+
+
+// Picture names that reach past the writable folder's own files leave their design out, even when a
+// file is there to be found by that name.
+TEST_F(NailStore, PictureNamesThatAreNoBareFileNamesLeaveTheirDesignOut)
+{
+    std::filesystem::create_directories(_writable.file("sub"));
+    writePicture("sub/x.png");
+    writePicture("own.png");
+    writePicturesOf("1700000000001", 0);
+    const std::string folderName = std::filesystem::path(_writable.path()).parent_path().filename().string();
+    const std::string hostile[] = {"sub/x.png", _writable.file("own.png"), "../" + folderName + "/own.png", ".."};
+    std::string body = "<key>1700000000001</key>" + record("1700000000001", 0);
+    for (size_t i = 0; i < 4; ++i) {
+        std::string entry = record("1700000000001", 0);
+        const std::string own = "1700000000001_0_canvas.png";
+        const std::string field = i % 2 == 0 ? own : "1700000000001_thumbnail.png";
+        entry.replace(entry.find(field), field.size(), hostile[i]);
+        body += "<key>170000000001" + std::to_string(i) + "</key>" + entry;
+    }
+    write(StorageManager::kSingleStoreFile, plist(body));
+    freshStart([&] {
+        testing_support::LogCapture log;
+        std::vector<StorageDataItem*> singles = store()->getSingleFingerDatas();
+        ASSERT_EQ(singles.size(), 1u);
+        EXPECT_EQ(singles[0]->getDataID(), "1700000000001");
+        for (const std::string& name : hostile) EXPECT_TRUE(log.contains("\"" + name + "\"")) << name;
+        EXPECT_EQ(log.count("left out"), 4);
+    });
 }
 
 } // namespace
