@@ -44,7 +44,7 @@ bench: build
 
 # libFuzzer programs, built with clang in their own tree.
 fuzz: setup
-	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALON_FUZZ=ON -DSALON_BENCH=OFF >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALON_FUZZ=ON -DSALON_BENCH=OFF $(CMAKE_ARGS) >/dev/null
 	@cmake --build build-fuzz -j$(JOBS) --target fuzzers
 
 clean:

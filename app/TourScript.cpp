@@ -1,5 +1,6 @@
 #include "TourScript.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,12 +15,30 @@ const float kMaxCoordinate = 100000.0f;
 // A year: enough for any daily or weekly rule to come round.
 const float kMaxLaterHours = 24.0f * 366.0f;
 
+// Plain decimals only: strtof alone would take hexadecimal ("0x10") and "inf", and stop at a NUL byte.
 bool parseNumber(const std::string& word, float* value)
 {
-    if (word.empty()) return false;
+    if (word.empty() || word.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
     char* end = nullptr;
     float parsed = std::strtof(word.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(parsed)) return false;
+    if (end != word.c_str() + word.size() || !std::isfinite(parsed)) return false;
+    *value = parsed;
+    return true;
+}
+
+// Digits only; false when the number is more than a long holds.
+bool parseWhole(const std::string& word, long* value, bool* tooLarge)
+{
+    *tooLarge = false;
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    long parsed = std::strtol(word.c_str(), &end, 10);
+    if (errno == ERANGE) {
+        *tooLarge = true;
+        return false;
+    }
+    if (end != word.c_str() + word.size()) return false;
     *value = parsed;
     return true;
 }
@@ -138,10 +157,9 @@ bool parseTour(const std::string& text, std::vector<TourStep>* steps, std::strin
             step.popup = parts[1];
         } else if (command == "seed") {
             step.kind = TourStep::Kind::Seed;
-            char* end = nullptr;
-            if (parts.size() == 2) step.seed = std::strtol(parts[1].c_str(), &end, 10);
-            if (parts.size() != 2 || parts[1].empty() || *end != '\0' || step.seed < 0) {
-                return fail("seed takes a whole number from 0");
+            bool tooLarge = false;
+            if (parts.size() != 2 || !parseWhole(parts[1], &step.seed, &tooLarge)) {
+                return fail(tooLarge ? "seed out of range" : "seed takes a whole number from 0");
             }
         } else if (command == "later") {
             step.kind = TourStep::Kind::Later;

@@ -64,6 +64,11 @@ constexpr int kDefaultHeight = 960;
 // Room left for the desktop's own bars when a window must shrink to fit.
 constexpr float kDesktopShare = 0.9f;
 
+// The pack's own layouts, whatever the language; the screens that cannot be built without theirs: the
+// home screen, the hub and its four studio entries, the dress-up and cupcake studios.
+constexpr const char* kPackLayouts = "res-normal/csbFile";
+constexpr const char* kNeededLayouts[] = {"home_cn.csb", "map.csb", "module.csb", "dress.csb", "cake.csb"};
+
 // Exit codes: 0 done, 1 the program could not run (display, folders, stage), 2 a bad option or tour.
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
@@ -234,6 +239,19 @@ bool checkAssets(std::string* error)
         *error = "salon: the asset folder " + printable(root) + " is empty" + (ec ? " (" + ec.message() + ")" : "");
         return false;
     }
+    if (!std::filesystem::is_directory(root + kPackLayouts, ec)) {
+        *error = "salon: " + printable(root) + " is not an asset pack: it has no " + kPackLayouts +
+                 " folder (give one with --assets DIR)";
+        return false;
+    }
+    // A screen without its layout is blank with no way on: the pack is refused as a missing one is.
+    for (const char* layout : kNeededLayouts) {
+        if (!std::filesystem::is_regular_file(root + kPackLayouts + "/" + layout, ec)) {
+            *error = "salon: the asset pack " + printable(root) + " has no " + kPackLayouts + "/" + layout +
+                     ", which the game cannot do without";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -244,15 +262,19 @@ bool applyEnvironment(const Options& options, std::string* error)
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!options.assetRoot.empty()) files->setAssetRoot(options.assetRoot);
     if (!checkAssets(error)) return false;
-    if (!options.writablePath.empty()) {
-        std::string reason;
-        if (!makeFolder(options.writablePath, &reason)) {
-            *error = "salon: cannot make the writable folder " + printable(options.writablePath) + ": " + reason;
-            return false;
-        }
-        files->setWritablePath(options.writablePath);
+    if (!options.writablePath.empty()) files->setWritablePath(options.writablePath);
+    // The folder from $SALON_WRITABLE_PATH or the default one too: saves that cannot be kept would be
+    // lost without a word.
+    const std::string writable = options.writablePath.empty() ? files->getWritablePath() : options.writablePath;
+    std::string reason;
+    if (!makeFolder(writable, &reason)) {
+        *error = "salon: cannot make the writable folder " + printable(writable) + ": " + reason;
+        return false;
     }
-    engine::setLogFile(files->getWritablePath() + "log.txt");
+    // The log holds the last run only.
+    const std::string logFile = writable + "log.txt";
+    std::remove(logFile.c_str());
+    engine::setLogFile(logFile);
     if (!options.language.empty()) {
         engine::Application::setLanguageOverride(options.language);
         // The language asked for now wins over the one remembered: the game chooses again from it
@@ -407,6 +429,7 @@ int runHeadless(const Options& options)
 {
     std::vector<TourStep> steps;
     std::string folder;
+    bool madeFolder = false;
     bool touring = options.frames < 0 && options.screenshot.empty();
     if (touring) {
         std::string error;
@@ -416,6 +439,8 @@ int runHeadless(const Options& options)
         }
         // Made before the game starts: a tour whose screenshots cannot be kept is not played.
         folder = options.shots.empty() ? newShotsFolder() : options.shots;
+        std::error_code ec;
+        madeFolder = !std::filesystem::exists(folder, ec);
         std::string reason;
         if (!makeFolder(folder, &reason)) {
             std::fprintf(stderr, "salon: cannot make the screenshot folder %s: %s\n", printable(folder).c_str(),
@@ -429,11 +454,15 @@ int runHeadless(const Options& options)
     std::unique_ptr<engine::HeadlessStage> stage;
     bool launched =
         android::startApplication(startJava(), [&] { stage = std::make_unique<engine::HeadlessStage>(width, height); });
-    if (!stage || !stage->isReady()) {
-        std::fprintf(stderr, "salon: no headless stage: %s\n", stage ? stage->getFailureReason().c_str() : "");
+    if (!stage || !stage->isReady() || !launched) {
+        // Nothing was played: the screenshot folder made for it goes again (when still empty).
+        std::error_code ec;
+        if (madeFolder) std::filesystem::remove(folder, ec);
+        if (!stage || !stage->isReady()) {
+            std::fprintf(stderr, "salon: no headless stage: %s\n", stage ? stage->getFailureReason().c_str() : "");
+        }
         return kExitFailure;
     }
-    if (!launched) return kExitFailure;
 
     if (touring) {
         if (!playTour(*stage, steps, folder)) {

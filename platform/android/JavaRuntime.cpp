@@ -1,8 +1,13 @@
 #include "android/JavaRuntime.h"
 
+#include <dlfcn.h>
+#include <pthread.h>
+
 #include <atomic>
+#include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -19,6 +24,15 @@ bool g_attempted = false;
 std::mutex g_outputMutex;
 std::function<void(const std::string&)> g_outputObserver;
 std::string g_pendingOutput;
+std::string g_lastOutput;
+
+using CreateJavaVM = jint(JNICALL*)(JavaVM**, void**, void*);
+
+// While JNI_CreateJavaVM runs: the VM's exit and abort hooks jump back here instead of ending the
+// process, so a VM that refuses its options (say -Xms above our -Xmx) leaves the game to play on.
+std::atomic<bool> g_creating{false};
+pthread_t g_creator;
+sigjmp_buf g_creationExit;
 
 // The VM prints through this hook: pass it on to standard error and hand whole lines to the observer.
 jint JNICALL vmPrint(FILE* stream, const char* format, va_list args)
@@ -45,9 +59,83 @@ jint JNICALL vmPrint(FILE* stream, const char* format, va_list args)
     while ((end = g_pendingOutput.find('\n')) != std::string::npos) {
         std::string line = g_pendingOutput.substr(0, end);
         g_pendingOutput.erase(0, end + 1);
+        if (!line.empty()) g_lastOutput = line;
         if (g_outputObserver) g_outputObserver(line);
     }
     return length;
+}
+
+// The last line the VM printed (or the line it is printing), the reason when it gives up.
+std::string lastOutput()
+{
+    std::lock_guard<std::mutex> lock(g_outputMutex);
+    return g_pendingOutput.empty() ? g_lastOutput : g_pendingOutput;
+}
+
+// Where the VM found options of its own, for the log line of a VM that would not start.
+std::string outsideOptions()
+{
+    std::string found;
+    for (const char* name : {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) found += std::string(found.empty() ? " (" : ", ") + name + "=" + value;
+    }
+    return found.empty() ? found : found + ")";
+}
+
+// The VM ends the process after either hook returns: during creation, on the creating thread, it
+// is stopped short; later the game's log at least says why.
+void leaveCreation()
+{
+    if (g_creating && pthread_equal(pthread_self(), g_creator)) siglongjmp(g_creationExit, 1);
+}
+
+void JNICALL vmExit(jint code)
+{
+    leaveCreation();
+    engine::log("the Java VM ends the program (exit code %d): %s", static_cast<int>(code), lastOutput().c_str());
+}
+
+void JNICALL vmAbort()
+{
+    leaveCreation();
+    engine::log("the Java VM aborts the program: %s", lastOutput().c_str());
+}
+
+// libjvm.so, loaded when the first VM is made: a machine without the JDK still plays, without Java.
+CreateJavaVM loadJavaVM(std::string* why)
+{
+    const char* chosen = std::getenv("SALON_JVM_LIBRARY");
+    std::string path = chosen && *chosen ? chosen : "";
+#ifdef SALON_JVM_LIBRARY
+    if (path.empty()) path = SALON_JVM_LIBRARY;
+#endif
+    if (path.empty()) path = "libjvm.so";
+    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* error = ::dlerror();
+        *why = "cannot load " + path + " (" + (error ? error : "unknown error") + ")";
+        return nullptr;
+    }
+    auto create = reinterpret_cast<CreateJavaVM>(::dlsym(library, "JNI_CreateJavaVM"));
+    if (!create) *why = path + " has no JNI_CreateJavaVM";
+    return create;
+}
+
+// Kept out of createJavaVM so that nothing the long jump skips has a destructor to run.
+jint createWithin(CreateJavaVM create, JavaVM** vm, JNIEnv** env, JavaVMInitArgs* args, bool* exited)
+{
+    g_creator = pthread_self();
+    g_creating = true;
+    volatile jint result = JNI_ERR;
+    if (sigsetjmp(g_creationExit, 1) == 0) {
+        result = create(vm, reinterpret_cast<void**>(env), args);
+    } else {
+        *exited = true;
+        *vm = nullptr;
+    }
+    g_creating = false;
+    return result;
 }
 
 } // namespace
@@ -81,6 +169,8 @@ JavaVM* createJavaVM(const std::string& classPath, const std::vector<std::string
     std::vector<JavaVMOption> vmOptions;
     for (const std::string& text : texts) vmOptions.push_back({const_cast<char*>(text.c_str()), nullptr});
     vmOptions.push_back({const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&vmPrint)});
+    vmOptions.push_back({const_cast<char*>("exit"), reinterpret_cast<void*>(&vmExit)});
+    vmOptions.push_back({const_cast<char*>("abort"), reinterpret_cast<void*>(&vmAbort)});
 
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_6;
@@ -88,11 +178,24 @@ JavaVM* createJavaVM(const std::string& classPath, const std::vector<std::string
     args.options = vmOptions.data();
     args.ignoreUnrecognized = JNI_FALSE;
 
-    JavaVM* vm = nullptr;
-    JNIEnv* env = nullptr;
-    jint result = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
     // Final either way: a VM created after a failed attempt comes up without its class path.
     g_attempted = true;
+    std::string why;
+    CreateJavaVM create = loadJavaVM(&why);
+    if (!create) {
+        engine::log("createJavaVM: no Java VM, the game plays without its Java side: %s", why.c_str());
+        return nullptr;
+    }
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+    bool exited = false;
+    jint result = createWithin(create, &vm, &env, &args, &exited);
+    if (exited) {
+        engine::log("createJavaVM: the Java VM would end the program at start, the game plays without its Java "
+                    "side: %s%s",
+                    lastOutput().c_str(), outsideOptions().c_str());
+        return nullptr;
+    }
     if (result != JNI_OK || !vm) {
         engine::log("createJavaVM: the Java VM did not start (JNI error %d)", static_cast<int>(result));
         return nullptr;

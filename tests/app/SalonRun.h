@@ -44,18 +44,26 @@ inline const testing_support::TempDir& albumFolder()
 }
 
 // Runs the program with the arguments, its standard output and error caught in files beside
-// outputFile; the variables named in unset are taken out of its environment. Its Java side keeps the
-// device's album in albumFolder().
+// outputFile; the variables named in unset are taken out of its environment, those in set ("NAME=value")
+// are added. Its Java side keeps the device's album in albumFolder() (JAVA_TOOL_OPTIONS in set add to that).
 inline SalonRun runSalon(const std::vector<std::string>& args, const std::string& outputFile,
-                         const std::vector<std::string>& unset = {})
+                         const std::vector<std::string>& unset = {}, std::vector<std::string> set = {})
 {
     std::string album = "JAVA_TOOL_OPTIONS=-Dsalon.pictures=" + albumFolder().path();
+    const std::string javaOptions = "JAVA_TOOL_OPTIONS=";
+    for (std::string& entry : set) {
+        if (entry.rfind(javaOptions, 0) == 0) album += " " + entry.substr(javaOptions.size());
+    }
     std::vector<std::string> all{SALON_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // First, so that they win over the same names in this environment.
     std::vector<char*> envp;
+    for (std::string& entry : set) {
+        if (entry.rfind(javaOptions, 0) != 0) envp.push_back(entry.data());
+    }
     for (char** e = environ; *e; ++e) {
         std::string entry(*e);
         bool dropped = std::any_of(unset.begin(), unset.end(),

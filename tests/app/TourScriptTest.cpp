@@ -51,7 +51,7 @@ TEST(TourScript, ReadsEveryKindOfStepWithCommentsAndBlankLines)
 TEST(TourScript, RefusesWhatIsNotAStepNamingTheLine)
 {
     struct {
-        const char* text;
+        std::string text;
         const char* error;
     } cases[] = {
         {"jump 1 2", "line 1: unknown step \"jump\""},
@@ -72,6 +72,13 @@ TEST(TourScript, RefusesWhatIsNotAStepNamingTheLine)
         {"seed 1.5", "line 1: seed takes a whole number from 0"},
         {"seed -3", "line 1: seed takes a whole number from 0"},
         {"seed 3 4", "line 1: seed takes a whole number from 0"},
+        {"seed 99999999999999999999999", "line 1: seed out of range"},
+        {"seed 0x10", "line 1: seed takes a whole number from 0"},
+        {std::string("seed 7\0garbage", 14), "line 1: seed takes a whole number from 0"},
+        {std::string("wait 1.0\0garbage", 16), "line 1: wait takes seconds"},
+        {"wait 0x10", "line 1: wait takes seconds"},
+        {"wait inf", "line 1: wait takes seconds"},
+        {"tap 0x10 5", "line 1: tap takes a point: x y"},
         {"later", "line 1: later takes hours"},
         {"later -1", "line 1: later out of range"},
         {"later 9000", "line 1: later out of range"},
@@ -82,9 +89,9 @@ TEST(TourScript, RefusesWhatIsNotAStepNamingTheLine)
     for (const auto& c : cases) {
         std::vector<TourStep> steps;
         std::string error;
-        EXPECT_FALSE(parseTour(c.text, &steps, &error)) << c.text;
-        EXPECT_EQ(error, c.error) << c.text;
-        EXPECT_TRUE(steps.empty()) << c.text;
+        EXPECT_FALSE(parseTour(c.text, &steps, &error)) << printable(c.text);
+        EXPECT_EQ(error, c.error) << printable(c.text);
+        EXPECT_TRUE(steps.empty()) << printable(c.text);
     }
 }
 

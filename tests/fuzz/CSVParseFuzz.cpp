@@ -1,12 +1,12 @@
 // Table bytes from anywhere (a damaged install, a half-written file) must split into rows and
 // cells without crashing, and every lookup must answer a cell or "" whatever the row and column.
-#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "LumoFramework/ZembraLibrary/utils/CSVData.h"
 #include "LumoFramework/ZembraLibrary/utils/CSVParse.h"
 #include "engine/base/AutoreleasePool.h"
@@ -20,22 +20,6 @@ public:
     std::string getKey() override { return getData("id"); }
 };
 
-// The reader takes a path: one scratch file per process holds each input in turn.
-const std::string& scratchPath()
-{
-    static const std::string path = [] {
-        char name[] = "/tmp/csv-fuzz-XXXXXX";
-        int fd = mkstemp(name);
-        if (fd < 0) std::abort();
-        close(fd);
-        // Named by absolute path, which the file utilities read only in folders made readable.
-        engine::FileUtils::getInstance()->addReadableFolder("/tmp");
-        std::atexit([] { std::remove(scratchPath().c_str()); });
-        return std::string(name);
-    }();
-    return path;
-}
-
 void check(bool condition)
 {
     if (!condition) std::abort();
@@ -45,12 +29,11 @@ void check(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* file = std::fopen(scratchPath().c_str(), "wb");
-    if (!file) std::abort();
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    // The reader takes a path: one memory file per process holds each input in turn.
+    static FuzzScratch scratch("csv-fuzz");
+    const std::string& path = scratch.hold(data, size);
 
-    CSVParse* table = CSVParse::create(scratchPath(), false);
+    CSVParse* table = CSVParse::create(path, false);
     if (!table) {
         check(size == 0);
         return 0;

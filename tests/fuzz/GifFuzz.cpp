@@ -1,7 +1,6 @@
 // Bytes from anywhere (a damaged download, a half-written asset) go through the GIF decoder and the
 // frame composition: any input must give a clean refusal or frames of the screen's size composed
 // without reading outside giflib's records, in any order and through the clock alike.
-#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,25 +8,10 @@
 #include <string>
 
 #include "Component/extend/gif/GIFMovie.h"
+#include "FuzzScratch.h"
 #include "engine/files/FileUtils.h"
 
 namespace {
-
-// The movie reads a file: one scratch file per process holds each input in turn.
-const std::string& scratchPath()
-{
-    static const std::string path = [] {
-        char name[] = "/tmp/gif-fuzz-XXXXXX";
-        int fd = mkstemp(name);
-        if (fd < 0) std::abort();
-        close(fd);
-        // Named by absolute path, which the file utilities read only in folders made readable.
-        engine::FileUtils::getInstance()->addReadableFolder("/tmp");
-        std::atexit([] { std::remove(scratchPath().c_str()); });
-        return std::string(name);
-    }();
-    return path;
-}
 
 void check(bool condition)
 {
@@ -51,12 +35,11 @@ void checkCanvas(const Bitmap* canvas, GIFMovie& movie)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* file = std::fopen(scratchPath().c_str(), "wb");
-    if (!file) std::abort();
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    // The reader takes a path: one memory file per process holds each input in turn.
+    static FuzzScratch scratch("gif-fuzz");
+    const std::string& path = scratch.hold(data, size);
 
-    std::unique_ptr<GIFMovie> movie(GIFMovie::create(scratchPath().c_str()));
+    std::unique_ptr<GIFMovie> movie(GIFMovie::create(path.c_str()));
     if (!movie) return 0;
     const int count = movie->getGifCount();
     check(count >= 0);

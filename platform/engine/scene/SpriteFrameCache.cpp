@@ -1,7 +1,10 @@
 #include "engine/scene/SpriteFrameCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -73,8 +76,9 @@ bool readFrame(const std::string& name, const ValueMap& dict, int format, Textur
         rect = Rect(lookup(dict, "x").asFloat(), lookup(dict, "y").asFloat(), lookup(dict, "width").asFloat(),
                     lookup(dict, "height").asFloat());
         offset = Vec2(lookup(dict, "offsetX").asFloat(), lookup(dict, "offsetY").asFloat());
-        original = Size(static_cast<float>(std::abs(lookup(dict, "originalWidth").asInt())),
-                        static_cast<float>(std::abs(lookup(dict, "originalHeight").asInt())));
+        // Through double: the absolute value of the lowest int is no int.
+        original = Size(static_cast<float>(std::fabs(static_cast<double>(lookup(dict, "originalWidth").asInt()))),
+                        static_cast<float>(std::fabs(static_cast<double>(lookup(dict, "originalHeight").asInt()))));
     } else if (format == 1 || format == 2) {
         ok = readRect(lookup(dict, "frame"), rect);
         if (format == 2) rotated = lookup(dict, "rotated").asBool();
@@ -90,6 +94,10 @@ bool readFrame(const std::string& name, const ValueMap& dict, int format, Textur
         log("SpriteFrameCache: sheet format %d is not known", format);
         return false;
     }
+    // "+nan" and "1e999" read as numbers too: a frame of them would place its sprite nowhere.
+    const float numbers[] = {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height,
+                             offset.x,      offset.y,      original.width,  original.height};
+    ok = ok && std::all_of(std::begin(numbers), std::end(numbers), [](float n) { return std::isfinite(n); });
     if (!ok || rect.size.width <= 0 || rect.size.height <= 0) {
         log("SpriteFrameCache: frame \"%s\" has no readable rectangle; skipped", name.c_str());
         return false;

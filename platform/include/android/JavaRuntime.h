@@ -10,8 +10,10 @@
 namespace android {
 
 // Creates the VM with the class path and extra options ("-Xcheck:jni", "-Dname=value", ...). The
-// calling thread becomes a Java thread. Null (logged) when the VM refuses to start or was tried
-// before: a process gets one attempt (a VM made after a failed one comes up broken) and one VM.
+// calling thread becomes a Java thread. libjvm.so is loaded here: $SALON_JVM_LIBRARY when set, else
+// the JDK's the build found. Null (logged) when it cannot be loaded, when the VM refuses to start or
+// would end the process at start (options from JAVA_TOOL_OPTIONS it cannot take), or when it was
+// tried before: a process gets one attempt (a VM made after a failed one comes up broken) and one VM.
 JavaVM* createJavaVM(const std::string& classPath, const std::vector<std::string>& options = {});
 
 // The VM made by createJavaVM, or null.

@@ -45,7 +45,6 @@ void RVSystemFunction::saveToAlbum(engine::Image* image, std::function<void(bool
     char name[32];
     std::snprintf(name, sizeof(name), "%ld.png", static_cast<long>(engine::currentTimeMillis()));
     std::string path = getSDCardPath() + "/" + folder + "/" + name;
-    engine::log("1234%s", path.c_str());
     engine::SettingsStore::getInstance()->setStringForKey("ShareAndroid", path);
     bool saved = !card.empty() && image && image->saveToFile(path, false);
     if (onSaved) onSaved(saved);

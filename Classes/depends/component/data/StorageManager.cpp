@@ -204,7 +204,9 @@ void StorageManager::parseStoredFullModelData()
             engine::log("StorageManager: the hand design %s holds no nails, left out", id.c_str());
             continue;
         }
-        if (!std::all_of(list.begin(), list.end(), [&](const engine::Value& r) { return isSoundRecord(id, r); }))
+        // A structured binding cannot be captured before C++20: the lambda takes a copy.
+        if (!std::all_of(list.begin(), list.end(),
+                         [&, designId = id](const engine::Value& r) { return isSoundRecord(designId, r); }))
             continue;
         std::vector<StorageDataItem*> group;
         for (const engine::Value& record : list) {

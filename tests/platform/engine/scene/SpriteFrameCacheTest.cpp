@@ -166,7 +166,11 @@ TEST_F(SpriteFrameCacheTest, SheetsThatCannotBeReadAreLoggedAndAddNothing)
           plist(entry("a.png", key("frame", "{{0,0},{4,4}}")),
                 "<key>format</key><integer>2</integer>" + key("textureFileName", "absent.png")));
     write("sheets/bad-rects.plist",
-          plist(entry("a.png", key("frame", "{{0,0}}")) + entry("b.png", key("frame", "nonsense")),
+          plist(entry("a.png", key("frame", "{{0,0}}")) + entry("b.png", key("frame", "nonsense")) +
+                    // Numbers strtof takes that place a sprite nowhere.
+                    entry("c.png", key("frame", "{{0,0},{+nan,4}}")) +
+                    entry("d.png", key("frame", "{{0,0},{1e999,4}}")) +
+                    entry("e.png", key("frame", "{{0,0},{4,4}}") + key("offset", "{-1e999,0}")),
                 "<key>format</key><integer>2</integer>" + key("textureFileName", "parts.png")));
     write("sheets/future.plist", plist(entry("a.png", key("frame", "{{0,0},{4,4}}")),
                                        "<key>format</key><integer>9</integer>" + key("textureFileName", "parts.png")));

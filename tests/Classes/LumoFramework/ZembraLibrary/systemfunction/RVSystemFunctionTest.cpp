@@ -107,11 +107,13 @@ TEST_F(SystemFunction, SavingToTheAlbumWritesTheMillisecondFileKeepsItsPathAndAd
 {
     engine::setTimeOverrideMillis(1700000000123);
     std::vector<bool> results;
+    LogCapture log;
     system.saveToAlbum(
         makeImage(), [&](bool saved) { results.push_back(saved); }, "share");
     const std::string card = JavaSideEnvironment::writablePath() + "sdcard";
     const std::string path = card + "/share/1700000000123.png";
     EXPECT_EQ(results, std::vector<bool>{true});
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("1234" + path), std::string::npos) << line;
     EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey("ShareAndroid"), path);
     EXPECT_EQ(drainJavaCalls(),
               (std::vector<std::string>{"getSdCardPath()", "getSdCardPath()", "refreshDCIM(" + path + ")"}));
