@@ -25,6 +25,7 @@
 #include "LumoFramework/LumoExpanded/GridView.h"
 #include "LumoFramework/LumoExpanded/IAPAdapter.h"
 #include "LumoFramework/ZembraLibrary/utils/CSVParse.h"
+#include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
 #include "Scene/MakeUpScene.h"
 #include "Scene/UIButtonLayer.h"
 #include "depends/component/data/GameData.h"
@@ -78,6 +79,8 @@ protected:
         if (IsSkipped()) return;
         GameData::getInstance()->clearIndexData();
         GameData::getInstance()->setModeId(1);
+        // A praise line of an earlier test is no longer marked playing.
+        RVAudioUtil::getInstance()->resetVoiceMark();
         if (_standIns) writeStudioPictures();
         srand48(1);
     }
@@ -616,6 +619,53 @@ TEST_F(MakeUpSceneTest, LeavingSavesTheMakeupAndTheNextVisitDressesTheHeadAgain)
     // The painted layers start again as the empty canvases of their tools.
     for (const char* cleared : {"eyeliner_1", "bling_eyelash_1", "lip_1", "eye_shadow_1", "close_eye_shadow_1"})
         EXPECT_TRUE(painted(cleared) <= 0) << cleared;
+}
+
+// The makeup picture the hub shows is her face as the studio leaves it: a visit with no work keeps her own
+// brows and lids in it, and the blusher of the next visit is added over the same face, which stays.
+TEST_F(MakeUpSceneTest, TheSavedPictureIsHerFaceAsLeftBeforeAndAfterTheWork)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    auto leave = [&]() {
+        backKey();
+        _clock.run(stage(), 400);
+        _studio = nullptr;
+        ToolManager::releaseManager();
+        const std::string name = RoleManager::getInstance()->getMakeFileName();
+        return name.empty() ? nullptr : engine::Image::createWithImageFile(files->getWritablePath() + name);
+    };
+    auto opaque = [](engine::Image* picture, size_t i) { return picture->getData()[i * 4 + 3] > 0; };
+
+    ASSERT_NE(open(), nullptr);
+    engine::Image* before = leave();
+    ASSERT_NE(before, nullptr) << "leaving saved her picture";
+    before->retain();
+    ASSERT_EQ(before->getWidth(), 500);
+    ASSERT_EQ(before->getHeight(), 500);
+    const size_t size = static_cast<size_t>(before->getWidth() * before->getHeight());
+    size_t face = 0;
+    for (size_t i = 0; i < size; ++i) face += opaque(before, i);
+    EXPECT_GT(face, 2000u) << "her own brows and lids are in the picture of a visit with no work";
+
+    engine::Director::getInstance()->replaceScene(scene());
+    _clock.run(stage(), 2);
+    ASSERT_NE(open(), nullptr);
+    turnTo(7);
+    const Vec2 cheeks = boneAt("blusher_1");
+    stroke(pages()->getTool(7, 1), zigzag(engine::Rect(cheeks.x - 160, cheeks.y - 30, 320, 60), 3));
+    ASSERT_GT(painted("blusher_1"), 0);
+    engine::Image* after = leave();
+    ASSERT_NE(after, nullptr);
+    ASSERT_EQ(after->getDataLen(), before->getDataLen());
+    size_t kept = 0;
+    size_t added = 0;
+    for (size_t i = 0; i < size; ++i) {
+        kept += opaque(before, i) && opaque(after, i);
+        added += !opaque(before, i) && opaque(after, i);
+    }
+    EXPECT_EQ(kept, face) << "the face before the work is all still there";
+    EXPECT_GT(added, 1000u) << "the blusher is on the picture";
+    before->release();
 }
 
 TEST_F(MakeUpSceneTest, BadTablesAreLoggedAndTheStudioStillOpensAndLeaves)

@@ -284,6 +284,13 @@ float RVAudioUtil::getEffectVolume()
     return m_effectVolume;
 }
 
+void RVAudioUtil::resetVoiceMark()
+{
+    engine::Director::getInstance()->getScheduler()->unschedule(kModelEffectKey, this);
+    m_playingModelEffect.clear();
+    m_updateCount = 0.0f;
+}
+
 void RVAudioUtil::update(float dt)
 {
     m_updateCount += 1.0f;

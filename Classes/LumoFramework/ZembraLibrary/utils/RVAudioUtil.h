@@ -72,6 +72,9 @@ public:
     // Counts calls; from the 240th on, each clears the voice-line mark.
     void update(float dt);
 
+    // For tests: no voice line marked playing and the update count at 0, as at the first use.
+    void resetVoiceMark();
+
 private:
     RVAudioUtil();
     RVAudioUtil(const RVAudioUtil&) = delete;

@@ -161,9 +161,10 @@ protected:
         return b;
     }
 
-    // A tool at the position in the studio whose logic is the class named, with no effects, registered
-    // (which makes the logic and hands it the bean).
-    Tool* makeTool(const std::string& logic, const ToolBean& toolBean, const Vec2& position = Vec2(140, 200))
+    // A tool at the position in the studio whose logic is the class named, with no effects but the after
+    // effect named, registered (which makes the logic and hands it the bean).
+    Tool* makeTool(const std::string& logic, const ToolBean& toolBean, const Vec2& position = Vec2(140, 200),
+                   const std::string& afterEffect = "none")
     {
         ToolManager* manager = ToolManager::getInstance();
         Tool* tool = Tool::create(pic("normal.png"), pic("normal.png"), pic("use.png"));
@@ -172,7 +173,7 @@ protected:
         tool->setDefaultState(manager->addDefaultEffect("none"));
         tool->setBeforeState(manager->addBeforeEffect("none"));
         tool->setUsingState(manager->addUsingEffect("none"));
-        tool->setAfterState(manager->addAfterEffect("none"));
+        tool->setAfterState(manager->addAfterEffect(afterEffect));
         tool->setClickState(manager->addClickEffect("none"));
         tool->setLogicCode(manager->addLogic(logic));
         tool->setLogicData(toolBean);

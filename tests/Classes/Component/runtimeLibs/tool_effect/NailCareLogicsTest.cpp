@@ -44,10 +44,14 @@ protected:
         b.particle = std::string(SALON_TEST_DATA_DIR) + "/particles/spark.plist";
         return b;
     }
+    // The salon's care tools go back to their shelf with the clipper's after effect.
     template <class T>
     T* careLogic(const std::string& name, Tool** tool)
     {
-        T* logic = makeLogic<T>(name, careBean(), tool);
+        Tool* made = makeTool(name, careBean(), Vec2(140, 200), "After_ClipNail");
+        if (tool) *tool = made;
+        T* logic = logicOf<T>(made);
+        EXPECT_NE(logic, nullptr) << name;
         for (engine::Node* nail : nails) logic->addNailNodes(nail);
         logic->addNailNodes(nails[0]);
         return logic;
@@ -139,10 +143,13 @@ TEST_F(NailCareLogics, TheBufferReportsAtOnceAndShowsTheToolAfterOnePointEightSe
     EXPECT_EQ(heard, (std::vector<Heard>{{kLogicDoneEvent, tool, nailName(1)}}));
     EXPECT_FALSE(tool->isVisible());
     EXPECT_EQ(logic->getLoopSoundId(), 0u);
+    tool->getUseSprite()->setPosition(tool->getOriginUse() + Vec2(-60, -90));
     step(107);
     EXPECT_FALSE(tool->isVisible());
     step(2);
     EXPECT_TRUE(tool->isVisible());
+    step(35);
+    EXPECT_LT(tool->getUseSprite()->getPosition().distance(tool->getOriginUse()), 0.5f) << "back on its shelf";
     logic->touchMove(centre(1), centre(1));
     EXPECT_EQ(heard.size(), 1u);
 }
@@ -176,9 +183,16 @@ TEST_F(NailCareLogics, AClipTakesTheToolOutOfUseForTheRestOfTheGesture)
     EXPECT_EQ(ToolManager::getInstance()->getCurrentTool(), nullptr);
     stage().touchMove(1, stage().designToScreen(start + Vec2(0, -30)));
     stage().touchUp(1, stage().designToScreen(start + Vec2(0, -30)));
+    const Vec2 dropped = tool->getUseSprite()->getPosition();
+    ASSERT_GT(dropped.distance(tool->getOriginUse()), 10.0f) << "the clipper was carried off its shelf";
     step(100);
     EXPECT_EQ(heard, (std::vector<Heard>{{kLogicDoneEvent, tool, nailName(2)}}));
     EXPECT_TRUE(logic->isNailDone(nails[2]));
+    // Back on its shelf when the clip is over, upright and opaque, where the child finds it again.
+    step(35);
+    EXPECT_LT(tool->getUseSprite()->getPosition().distance(tool->getOriginUse()), 0.5f);
+    EXPECT_FLOAT_EQ(tool->getUseSprite()->getRotation(), 0.0f);
+    EXPECT_EQ(tool->getUseSprite()->getOpacity(), 255);
 }
 
 TEST_F(NailCareLogics, ANailThatGoesMidTreatmentEndsItsTimerSoundAndHiding)

@@ -145,8 +145,9 @@ TEST_F(PictureIndexLogics, TheTwoBonePainterPaintsEachBoneFromItsOwnFolder)
 {
     for (const char* folder : {"makeup/left", "makeup/right"})
         engine::FileUtils::getInstance()->createDirectory(_files.file(folder));
-    for (const char* picture : {"makeup/left/1.png", "makeup/right/1.png", "makeup/left/4.png", "makeup/right/4.png"})
-        write(picture, 16, 16, smear_test::gradientPixel);
+    for (const char* picture : {"makeup/left/1.png", "makeup/right/1.png"}) write(picture, 16, 16, smear_test::gradientPixel);
+    write("makeup/left/4.png", 16, 16, smear_test::solid(engine::Color4B(0, 0, 255, 255)));
+    write("makeup/right/4.png", 16, 16, smear_test::solid(engine::Color4B(255, 0, 0, 255)));
 
     auto* both =
         makeLogic<Logic_Blink_Eye>("Logic_Blink_Eye", bean("{cheek_l,nose,cheek_r}", "{left,right}", pic("brush.png")));
@@ -162,6 +163,15 @@ TEST_F(PictureIndexLogics, TheTwoBonePainterPaintsEachBoneFromItsOwnFolder)
     EXPECT_TRUE(targets(both->getFirstCanvas(), "makeup/left/4.png"));
     EXPECT_TRUE(targets(both->getSecondCanvas(), "makeup/right/4.png"));
     EXPECT_EQ(both->getResults().size(), 2u);
+    // One stroke over the cheek and over the nose paints each with the fourth picture of its own folder.
+    both->touchMove(Vec2(36, 100), Vec2(44, 100));
+    both->touchMove(Vec2(76, 40), Vec2(84, 40));
+    const smear_test::CanvasPixels cheek = smear_test::readCanvas(both->getFirstCanvas());
+    const smear_test::CanvasPixels nose = smear_test::readCanvas(both->getSecondCanvas());
+    ASSERT_GT(cheek.width, 0);
+    ASSERT_GT(nose.width, 0);
+    EXPECT_TRUE(smear_test::sameColor(cheek.at(cheek.width / 2, cheek.height / 2), engine::Color4B(0, 0, 255, 255)));
+    EXPECT_TRUE(smear_test::sameColor(nose.at(nose.width / 2, nose.height / 2), engine::Color4B(255, 0, 0, 255)));
 
     // One plain bone with one folder; a pair with one folder leaves the second bone unpainted.
     auto* plain = makeLogic<Logic_Blink_Eye>("Logic_Blink_Eye", bean("face", "left", pic("brush.png")));

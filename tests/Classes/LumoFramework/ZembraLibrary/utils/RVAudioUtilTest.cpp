@@ -270,6 +270,18 @@ TEST_F(RVAudioUtilTest, ASecondVoiceLineWhileOneIsMarkedIsDropped)
     EXPECT_FALSE(played[1].loop);
 }
 
+// The tests' reset: a line marked playing no longer holds back the next, which is marked in its turn.
+TEST_F(RVAudioUtilTest, TheVoiceMarkResetLetsTheNextLinePlay)
+{
+    _audio->playModelEffect(kVoice, 2.0f);
+    _audio->resetVoiceMark();
+    _audio->playModelEffect("sounds/voice/again.mp3", 2.0f);
+    EXPECT_EQ(count(Kind::PlayEffect), 2u);
+    scheduler()->update(0.5f);
+    _audio->playModelEffect(kVoice, 2.0f);
+    EXPECT_EQ(count(Kind::PlayEffect), 2u) << "the line after the reset is marked";
+}
+
 TEST_F(RVAudioUtilTest, AVoiceLineIsMarkedEvenWhileEffectsAreOff)
 {
     _audio->closeAllEffect();

@@ -203,7 +203,8 @@ TEST_F(MakeUpLayerTest, APickGoesToAPictureLogicOrToTheNumberedBones)
     write("res-normal/content/makeup/lip/2_2.png", 8, 8, solid(Color4B(0, 0, 255, 255)));
 
     _studio->itemClick(_studio->getGridView(), 2);
-    EXPECT_EQ(_studio->getAdapter()->getType(), "") << "no open tool: nothing, not even the mark";
+    EXPECT_EQ(_studio->getAdapter()->getType(), "") << "no open tool: no category is loaded";
+    EXPECT_EQ(_studio->getAdapter()->getChooseIndex(), 0) << "no open tool: nothing, not even the mark";
 
     Tool* paint = shelf->getTool("paint");
     _studio->toolClick(paint);
@@ -211,6 +212,7 @@ TEST_F(MakeUpLayerTest, APickGoesToAPictureLogicOrToTheNumberedBones)
     auto* logic = dynamic_cast<Logic_MakeUp*>(paint->getLogic());
     ASSERT_NE(logic, nullptr);
     EXPECT_EQ(logic->getIndex(), 3);
+    EXPECT_EQ(_studio->getAdapter()->getChooseIndex(), 3) << "the pick is marked";
 
     engine::armature::Bone* lip2 = _studio->getModel()->getBone("lip_2");
     engine::Node* before = lip2->getDisplayRenderNode();
@@ -219,6 +221,7 @@ TEST_F(MakeUpLayerTest, APickGoesToAPictureLogicOrToTheNumberedBones)
     auto* shown = dynamic_cast<engine::Sprite*>(lip2->getDisplayRenderNode());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown, before) << "the skin takes the picture's frame";
+    EXPECT_EQ(_studio->getAdapter()->getChooseIndex(), 2) << "the pick is marked";
     EXPECT_NE(shown->getTexture()->getPixelsWide(), 0);
     EXPECT_EQ(shown->getTexture(), engine::Sprite::create("res-normal/content/makeup/lip/2_2.png")->getTexture());
 }

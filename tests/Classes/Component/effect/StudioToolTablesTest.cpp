@@ -1,0 +1,163 @@
+// The cupcake studio's and the nail salon's tool tables from the default pack, read with the real readers
+// (the cupcake table onto the pack's cake armature): every effect and logic they name is a registered class,
+// every tool gets its logic, nothing is reported missing, and the tools sit where the screens look for them.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Component/runtimeLibs/tool_core/Effect.h"
+#include "Component/runtimeLibs/tool_core/OperateLogic.h"
+#include "Component/runtimeLibs/tool_core/RuntimeFactory.h"
+#include "Component/runtimeLibs/tool_core/Tool.h"
+#include "Component/runtimeLibs/tool_core/ToolManager.h"
+#include "Component/runtimeLibs/tool_core/ToolPageControl.h"
+#include "Component/runtimeLibs/tool_core/ToolTable.h"
+#include "Scene/CakeScene.h"
+#include "Scene/NailScene.h"
+#include "assets/PackLaunch.h"
+#include "editor/armature/Armature.h"
+#include "editor/armature/ArmatureDataManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "support/DrawingStage.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class StudioToolTables : public ::testing::Test {
+protected:
+    StudioToolTables() : _stage(160, 240) {}
+
+    void SetUp() override
+    {
+        if (!_stage.isReady()) GTEST_SKIP() << _stage.failureReason();
+        _savedSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
+        assets_test::launchPackIn("en", _writable.path());
+        _studio = engine::Layer::create();
+        _stage.scene()->addChild(_studio);
+        ToolManager::releaseManager();
+        ToolManager::getInstance()->registerManager(_studio, 49);
+        _stage.stage().step();
+        _log = std::make_unique<testing_support::LogCapture>();
+    }
+    void TearDown() override
+    {
+        if (!_stage.isReady()) return;
+        _log.reset();
+        ToolManager::releaseManager();
+        testing_support::forgetStagePictures();
+        assets_test::leavePack(_savedSearchPaths);
+        engine::AutoreleasePool::getInstance().drain();
+    }
+
+    // Every phase's effect and the logic of each tool name a class of the library; no line reports a
+    // missing class, picture or bone.
+    void expectEveryNameIsAClass(const std::vector<Tool*>& tools)
+    {
+        ASSERT_FALSE(tools.empty());
+        ToolManager* m = ToolManager::getInstance();
+        RuntimeFactory* factory = RuntimeFactory::getInstance();
+        for (Tool* tool : tools) {
+            SCOPED_TRACE(tool->getToolTag());
+            for (const std::string& name :
+                 {m->getDefaultNames().at(tool->getDefaultState()), m->getBeforeNames().at(tool->getBeforeState()),
+                  m->getUsingNames().at(tool->getUsingState()), m->getAfterNames().at(tool->getAfterState()),
+                  m->getClickNames().at(tool->getClickState())}) {
+                if (name == "none") continue;
+                EXPECT_NE(factory->createByName<Effect>(name), nullptr) << name;
+            }
+            EXPECT_NE(factory->createByName<OperateLogic>(m->getLogicNames().at(tool->getLogicCode())), nullptr);
+        }
+        for (const char* failure : {"没有找到", "骨骼名称有误", "not found", "cannot", "missing", "无效"}) {
+            for (const std::string& line : _log->lines()) EXPECT_EQ(line.find(failure), std::string::npos) << line;
+        }
+    }
+
+    std::string afterOf(Tool* tool)
+    {
+        return ToolManager::getInstance()->getAfterNames().at(tool->getAfterState());
+    }
+
+    testing_support::DrawingStage _stage;
+    testing_support::TempDir _writable;
+    std::vector<std::string> _savedSearchPaths;
+    engine::Layer* _studio = nullptr;
+    std::unique_ptr<testing_support::LogCapture> _log;
+};
+
+TEST_F(StudioToolTables, TheCupcakeTableNamesRealClassesOnThreePagesOfTheCake)
+{
+    ASSERT_TRUE(engine::armature::ArmatureDataManager::getInstance()->addArmatureFileInfo(CakeScene::kArmatureFile));
+    engine::armature::Armature* cake = engine::armature::Armature::create(CakeScene::kArmatureName);
+    ASSERT_NE(cake, nullptr);
+    _studio->addChild(cake);
+    std::vector<Tool*> added;
+    ToolPageControl* shelf = ToolTable::loadTools(
+        CakeScene::kToolTable, 250, 70, cake, [](int) {}, [&added](Tool* tool) { added.push_back(tool); });
+    ASSERT_NE(shelf, nullptr);
+    _studio->addChild(shelf);
+    expectEveryNameIsAClass(added);
+    for (Tool* tool : added) EXPECT_NE(tool->getLogic(), nullptr) << tool->getToolTag();
+    ASSERT_EQ(shelf->getPageCount(), 3);
+    // The sponge and the cup open their grids on page 1, the jam and the cream paint on page 2, the
+    // decorations and the crumbs are on page 3.
+    const std::vector<std::pair<int, const char*>> placed = {{1, "cake"}, {1, "cup"},      {2, "jam"},
+                                                             {2, "cream"}, {3, "decorate"}, {3, "crumb"}};
+    for (const auto& [page, tag] : placed) {
+        Tool* tool = shelf->getTool(tag);
+        ASSERT_NE(tool, nullptr) << tag;
+        EXPECT_EQ(static_cast<int>(shelf->getPageIndexByTool(tool).x), page) << tag;
+        EXPECT_FALSE(afterOf(tool) == "none") << tag << " goes back to its shelf after use";
+    }
+}
+
+TEST_F(StudioToolTables, TheNailCareToolsAreTheRemoverClipperAndBufferAndEachComesBack)
+{
+    std::vector<Tool*> care = ToolTable::loadToolList(NailScene::kCareToolTable, nullptr);
+    for (Tool* tool : care) {
+        _studio->addChild(tool);
+        ToolManager::getInstance()->registerTool(tool);
+    }
+    expectEveryNameIsAClass(care);
+    ASSERT_EQ(care.size(), 3u);
+    const char* order[] = {"nailRemover", "nailClipper", "nailBuffing"};
+    for (size_t i = 0; i < care.size(); ++i) {
+        EXPECT_EQ(care[i]->getToolTag(), order[i]);
+        EXPECT_NE(care[i]->getLogic(), nullptr) << order[i];
+        // The care tools go back where the child found them after every nail.
+        EXPECT_EQ(afterOf(care[i]), "After_ClipNail") << order[i];
+        EXPECT_EQ(care[i]->getToolPageIndex(), 1) << order[i];
+    }
+}
+
+TEST_F(StudioToolTables, TheNailDesignTableNamesRealClassesOnItsThreePages)
+{
+    std::vector<Tool*> added;
+    ToolPageControl* shelf = ToolTable::loadToolShelf(
+        NailScene::kDesignToolTable, 250, 10, nullptr, [](int) {}, [&added](Tool* tool) { added.push_back(tool); });
+    ASSERT_NE(shelf, nullptr);
+    _studio->addChild(shelf);
+    expectEveryNameIsAClass(added);
+    ASSERT_EQ(shelf->getPageCount(), 3);
+    // Polish and glitter, then patterns and stickers, then the decorations.
+    const std::vector<std::pair<int, const char*>> placed = {
+        {1, "pureTool"}, {1, "blingTool"}, {2, "pattern"}, {2, "sticker"}, {3, "deco"}};
+    for (const auto& [page, tag] : placed) {
+        Tool* tool = shelf->getTool(tag);
+        ASSERT_NE(tool, nullptr) << tag;
+        EXPECT_EQ(static_cast<int>(shelf->getPageIndexByTool(tool).x), page) << tag;
+    }
+    EXPECT_EQ(added.size(), placed.size());
+    for (Tool* tool : added) {
+        EXPECT_NE(tool->getLogic(), nullptr) << tool->getToolTag();
+        EXPECT_FALSE(afterOf(tool) == "none") << tool->getToolTag() << " goes back to its shelf after use";
+    }
+}
+
+} // namespace
