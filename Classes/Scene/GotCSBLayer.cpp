@@ -56,7 +56,8 @@ GotCSBLayer* GotCSBLayer::create(GiftType type, std::string icon, int quantity, 
 
 bool GotCSBLayer::init(GiftType type, std::string icon, int quantity, bool, std::function<void()> onDone)
 {
-    if (!initWithCSBFile(kLayoutFile)) return false;
+    // Without its layout there is nothing to show and no button to collect or close with.
+    if (!initWithCSBFile(kLayoutFile) || !m_pRootNode) return false;
     m_onDone = std::move(onDone);
     m_iQuantity = quantity;
     m_type = type;

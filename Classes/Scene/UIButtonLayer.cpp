@@ -77,7 +77,11 @@ bool UIButtonLayer::init(const std::string& layoutFile, bool previewFlag)
 {
     const bool loaded = layoutFile.empty() ? LFLayer::init() : initWithCSBFile(layoutFile);
     if (!loaded) return false;
-    if (!layoutFile.empty() && !m_pRootNode) engine::log("UIButtonLayer: %s has no buttons", layoutFile.c_str());
+    // A named layout that does not load gives no bar: the studio goes on without one.
+    if (!layoutFile.empty() && !m_pRootNode) {
+        engine::log("UIButtonLayer: %s has no buttons", layoutFile.c_str());
+        return false;
+    }
     setPreviewEnable(previewFlag);
     initPreview();
     if (m_pActionTimeLine) m_pActionTimeLine->clearLastFrameCallFunc();

@@ -8,6 +8,7 @@
 
 #include "Classes/Scene/SharedScreensStage.h"
 #include "LumoFramework/ZembraLibrary/ads/RVRewardManager.h"
+#include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -145,6 +146,34 @@ TEST_F(RewardPopup, AGetitThatNeverEndsDoesNotKeepThePopupForGood)
     step(150);
     EXPECT_EQ(popup->getParent(), nullptr);
     popup->release();
+}
+
+// The video button: the music stops for the request only, since no video comes, and the button is spent.
+TEST_F(RewardPopup, TheFreeVideoButtonPausesTheMusicOnlyForTheRefusedRequest)
+{
+    RVAudioUtil::getInstance()->playBackGroundMusic("sounds/bg/Vuraza Zerud.mp3");
+    GotCSBLayer* popup = GotCSBLayer::showGotCSBLayer(scene(), GiftTypeItem, "", 1, false, nullptr);
+    ASSERT_NE(popup, nullptr);
+    step(30);
+    _audio->clearCalls();
+    auto* free = StudioLayer::findViewByName<engine::ui::Button>(popup->getRootNode(), "btn_getfree");
+    ASSERT_NE(free, nullptr);
+    popup->onButtonClick(free, TouchType::ENDED);
+    ASSERT_EQ(_audio->getCalls(engine::AudioCall::Kind::PauseMusic).size(), 1u);
+    EXPECT_EQ(_audio->getCalls(engine::AudioCall::Kind::ResumeMusic).size(), 1u) << "resumed at once";
+    EXPECT_TRUE(_audio->isMusicPlaying());
+    EXPECT_FALSE(free->isTouchEnabled());
+    EXPECT_EQ(playCount("sounds/ui/bt_common.mp3"), 1);
+    EXPECT_EQ(popup->getParent(), scene()) << "no reward, the popup waits";
+    EXPECT_EQ(overlay(), nullptr);
+}
+
+TEST_F(RewardPopup, WithoutItsLayoutThereIsNoPopup)
+{
+    writeLayout("got.csb", "{");
+    EXPECT_EQ(GotCSBLayer::create(GiftTypeItem, "", 1, false, nullptr), nullptr);
+    EXPECT_EQ(GotCSBLayer::showGotCSBLayer(scene(), GiftTypeItem, "", 1, false, nullptr), nullptr);
+    EXPECT_EQ(scene()->getChildrenCount(), 0);
 }
 
 } // namespace

@@ -30,8 +30,6 @@ protected:
     {
         SharedScreenTest::SetUp();
         if (IsSkipped()) return;
-        // A voice line of an earlier test may still be marked playing.
-        step(300);
         GameData::getInstance()->setFirstToHome(true);
         GameData::getInstance()->m_bMapLeadVoicePending = false;
         _savedScenes = SceneEnter::getInstance()->getSceneCollector();
@@ -127,6 +125,31 @@ TEST_F(Home, PlayLocksTheSceneUntilTheScreenGoes)
 
     home->removeFromParent();
     EXPECT_EQ(scene()->getChildByTag(kLockTag), nullptr) << "leaving lifts the lock";
+}
+
+// A finger on the play button, through the director, ends on the hub after the loading screen.
+TEST_F(Home, PlayTappedOnTheScreenLeadsToTheHub)
+{
+    // Each main scene stands in for itself by its type.
+    std::map<SceneEnter::SceneType, SceneEnter::SceneCreator> marked;
+    for (int type = SceneEnter::HomeScene; type <= SceneEnter::CakeScene; ++type) {
+        marked[static_cast<SceneEnter::SceneType>(type)] = [type] {
+            engine::Scene* made = engine::Scene::create();
+            made->setName("scene " + std::to_string(type));
+            return made;
+        };
+    }
+    SceneEnter::getInstance()->setSceneCollector(marked);
+    HomeScene* home = visit();
+    ASSERT_NE(home, nullptr);
+    auto* play = StudioLayer::findViewByName<engine::ui::Button>(home->getRootNode(), "btn_play");
+    ASSERT_NE(play, nullptr);
+    screens_test::TestClock clock(rewards_test::kNoonMillis);
+    clock.run(stage(), 60);
+    tap(play->convertToWorldSpace(engine::Vec2(play->getContentSize().width / 2, play->getContentSize().height / 2)));
+    EXPECT_EQ(playCount("sounds/ui/bt_play.mp3"), 1);
+    clock.run(stage(), 8 * 60, [] { return runningScene()->getName().rfind("scene ", 0) == 0; });
+    EXPECT_EQ(runningScene()->getName(), "scene 2");
 }
 
 TEST_F(Home, WithoutItsLayoutTheSceneIsStillMade)

@@ -7,16 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "Classes/Scene/HubTestStage.h"
+#include "Scene/SettingLayer.h"
 #include "Scene/ZBPageView.h"
 #include "depends/component/data/GameData.h"
 #include "depends/component/data/RoleManager.h"
+#include "LumoFramework/Localization.h"
+#include "editor/layout/LayoutReader.h"
 #include "editor/layout/Timeline.h"
 #include "engine/base/Vector.h"
 #include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/events/Touch.h"
+#include "engine/files/SettingsStore.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/LayerColor.h"
@@ -26,6 +31,9 @@
 #include "minigame/GuidePopup.h"
 #include "minigame/MissionCfgManager.h"
 #include "minigame/PlayLayer.h"
+#include "rewards/AdsRewardLayer.h"
+#include "rewards/DailyBoundsLayer.h"
+#include "rewards/GiftCenterLayer.h"
 #include "rewards/GiftCenterProgressView.h"
 #include "skeleton/Attachment.h"
 #include "skeleton/SkeletonAnimation.h"
@@ -109,6 +117,21 @@ protected:
         return found;
     }
     static void click(MapScene* hub, engine::Node* sender) { hub->uiClick(sender, TouchType::ENDED); }
+    template <class T>
+    static int countOf(engine::Node* node)
+    {
+        int count = 0;
+        for (engine::Node* child : node->getChildren()) count += dynamic_cast<T*>(child) ? 1 : 0;
+        return count;
+    }
+    static engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
+    // A finger down and up on the node's centre, through the director's touch handling.
+    void tapOn(engine::Node* node)
+    {
+        ASSERT_NE(node, nullptr);
+        tap(node->convertToWorldSpace(
+            engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2)));
+    }
     // A finger down and up on the widget's centre, through its own touch handling.
     static void press(engine::Node* node)
     {
@@ -198,14 +221,91 @@ TEST_F(Hub, BuildsTheLayoutTheTableTheGameButtonTheBarAndTheDefaultGirl)
     EXPECT_FALSE(logged(log, "MapScene:")) << "the pack has every name";
 }
 
-TEST_F(Hub, TheCardsOfTheFourGirls)
+// Each girl's card as the picker's arrows bring it up: her name and likes from the strings table and
+// her age, height and weight as they are.
+TEST_F(Hub, ThePickerShowsEachGirlsCard)
 {
-    EXPECT_EQ(MapScene::kModelInfos[2].name, "12016");
-    EXPECT_EQ(MapScene::kModelInfos[2].age, "16");
-    EXPECT_EQ(MapScene::kModelInfos[2].like, "12017");
-    EXPECT_EQ(MapScene::kModelInfos[2].stature, "165cm");
-    EXPECT_EQ(MapScene::kModelInfos[2].weight, "48kg");
-    EXPECT_EQ(MapScene::kModelInfos[3].weight, "50kg");
+    MapScene* hub = build();
+    ASSERT_NE(hub, nullptr);
+    click(hub, StudioLayer::findViewByName<engine::Node>(hub->getRootNode(), "btn_model"));
+    ASSERT_NE(hub->getSelectModelNode(), nullptr);
+    step(60);
+    lumoFramework::Localization* strings = lumoFramework::Localization::getInstance();
+    struct Card {
+        int name, like;
+        const char *age, *stature, *weight;
+    };
+    const Card cards[] = {{12012, 12013, "16", "158cm", "44kg"},
+                          {12014, 12015, "15", "158cm", "40kg"},
+                          {12016, 12017, "16", "165cm", "48kg"},
+                          {12018, 12019, "17", "172cm", "50kg"}};
+    auto text = [&](const char* name) {
+        return StudioLayer::findViewByName<engine::ui::Text>(hub->getSelectModelNode(), name)->getString();
+    };
+    for (int girl = 0; girl < 4; ++girl) {
+        SCOPED_TRACE(girl + 1);
+        if (girl > 0) {
+            click(hub, StudioLayer::findViewByName<engine::Node>(hub->getSelectModelNode(), "btn_right"));
+            step(30);
+        }
+        ASSERT_EQ(hub->getModelPageView()->getCurrentPageIndex(), girl);
+        const Card& card = cards[girl];
+        EXPECT_EQ(text("name_txt"), strings->getString(card.name));
+        EXPECT_NE(text("name_txt"), std::to_string(card.name)) << "a name, not its number";
+        EXPECT_EQ(text("like_txt"), strings->getString(card.like));
+        EXPECT_EQ(text("age_txt"), card.age);
+        EXPECT_EQ(text("stature_txt"), card.stature);
+        EXPECT_EQ(text("weight_txt"), card.weight);
+    }
+}
+
+// The hub's labels and the picker's card take sizes of their own in any language but Chinese, where the
+// layouts' sizes stay (the Chinese words are wider).
+TEST_F(Hub, LabelSizesFollowTheLanguage)
+{
+    auto layoutSize = [](const char* file, const char* parent, const char* label) {
+        engine::Node* root = engine::editor::LayoutReader::createLayout(file).node;
+        engine::Node* holder = parent ? StudioLayer::findViewByName<engine::Node>(root, parent) : root;
+        auto* text = StudioLayer::findViewByName<engine::ui::Text>(holder, label);
+        return text ? text->getFontSize() : -1.0f;
+    };
+    struct Label {
+        const char* file;
+        const char* parent;
+        const char* label;
+        float other;  // the size in English; 0: the layout's
+        float chinese;  // the size in Chinese; 0: the layout's
+    };
+    const Label labels[] = {
+        {MapScene::kLayoutFile, "giftsroom", "Text_1", 26, 0},
+        {MapScene::kLayoutFile, "freestore", "Text_1", 26, 0},
+        {"btn_gamelock.csb", "game", "Text_1", 26, 0},
+        {MapScene::kSelectModelLayoutFile, nullptr, "name_txt", 0, 30},
+    };
+    for (const char* language : {"en", "zh"}) {
+        SCOPED_TRACE(language);
+        engine::SettingsStore::getInstance()->setStringForKey("languageCode", language);
+        MapScene* hub = build();
+        ASSERT_NE(hub, nullptr);
+        click(hub, StudioLayer::findViewByName<engine::Node>(hub->getRootNode(), "btn_model"));
+        ASSERT_NE(hub->getSelectModelNode(), nullptr);
+        step(60);
+        for (const Label& l : labels) {
+            SCOPED_TRACE(std::string(l.file) + " " + (l.parent ? l.parent : "") + " " + l.label);
+            const bool picker = std::string(l.file) == MapScene::kSelectModelLayoutFile;
+            engine::Node* owner = picker ? hub->getSelectModelNode()
+                                  : std::string(l.file) == MapScene::kLayoutFile ? hub->getRootNode()
+                                                                                 : hub->getGameBtnNode();
+            engine::Node* holder = l.parent ? StudioLayer::findViewByName<engine::Node>(owner, l.parent) : owner;
+            auto* text = StudioLayer::findViewByName<engine::ui::Text>(holder, l.label);
+            ASSERT_NE(text, nullptr);
+            const float own = layoutSize(l.file, l.parent, l.label);
+            const float expected = std::string(language) == "zh" ? l.chinese : l.other;
+            EXPECT_EQ(text->getFontSize(), expected ? expected : own);
+            EXPECT_NE(own, expected) << "the layout's size tells the two apart";
+        }
+        hub->removeFromParent();
+    }
 }
 
 // The saved cloth type decides which of the saved top, bottoms and dress go on.
@@ -267,6 +367,8 @@ TEST_F(Hub, TheMakeupPictureTakesTheFaceSlot)
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>1</key><dict>"
         "<key>makeup_pic</key><string>make_render_1_1.png</string></dict></dict></plist>\n",
         _files.file("ModelInfoFile.txt"));
+    // The next launch reads it.
+    RoleManager::getInstance()->reload();
     MapScene* hub = build();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(alpha(hub, "modle_2"), 0.0f);
@@ -280,6 +382,8 @@ TEST_F(Hub, AMakeupPictureThatIsGoneLeavesTheFace)
         "<key>makeup_pic</key><string>make_render_gone.png</string>"
         "<key>cake_pic</key><array><string>cake_gone.png</string></array></dict></dict></plist>\n",
         _files.file("ModelInfoFile.txt"));
+    // The next launch reads it.
+    RoleManager::getInstance()->reload();
     ASSERT_EQ(RoleManager::getInstance()->getMakeFileName(), "make_render_gone.png");
     MapScene* hub = build();
     ASSERT_NE(hub, nullptr);
@@ -378,6 +482,58 @@ TEST_F(Hub, ButtonsAndTouchAreasLeadToTheirScenes)
         EXPECT_EQ(playCount(c.sound), 1);
         EXPECT_TRUE(hub->isLeaving());
         hub->removeFromParent();
+    }
+}
+
+// A later visit's hub (the tour and the spotlight already seen, no bonus due, no rate-us prompt), so
+// that nothing lies over its buttons; a finger on each through the director leads where the button says,
+// once.
+TEST_F(Hub, EachButtonTappedOnTheScreenDoesItsOneThing)
+{
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    store->setBoolForKey("ShowGameGuide", false);
+    store->setBoolForKey("first add guide mask select model", false);
+    store->setStringForKey("LATEST_ROLE_TIP_FLAG_TIME", std::to_string(rewards_test::kNoonSeconds));
+    store->setIntegerForKey("key_daily", 7);
+
+    struct Case {
+        const char* button;
+        int scene;  // the scene left for, or 0
+        std::function<int(MapScene*)> opened;  // how many of the popup the tap shows
+    };
+    const Case cases[] = {
+        {"btn_setting", 0, [](MapScene* hub) { return countOf<SettingLayer>(hub); }},
+        {"btn_bonus", 0, [](MapScene* hub) { return countOf<DailyBoundsLayer>(hub); }},
+        {"btn_giftsroom", 0, [](MapScene*) { return countOf<GiftCenterLayer>(runningScene()); }},
+        {"btn_freestore", 0, [](MapScene*) { return countOf<AdsRewardLayer>(runningScene()); }},
+        {"btn_home", 1, nullptr},
+        {"btn_cupcake_1", 4, nullptr},
+        {"btn_cupcake_2", 5, nullptr},
+        {"btn_cupcake_3", 3, nullptr},
+        {"btn_cupcake_4", 6, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        MapScene* hub = build();
+        ASSERT_NE(hub, nullptr);
+        // Past the hub's "in".
+        step(60);
+        ASSERT_EQ(countOf<DailyBoundsLayer>(hub), 0) << "no bonus is due";
+        // An advertising build shows the free store.
+        StudioLayer::findViewByName<engine::Node>(hub->getRootNode(), "freestore")->setVisible(true);
+        LogCapture log;
+        tapOn(StudioLayer::findViewByName<engine::Node>(hub, c.button));
+        step(5);
+        if (c.opened) {
+            EXPECT_EQ(c.opened(hub), 1);
+            EXPECT_FALSE(hub->isLeaving());
+        }
+        for (int type = 1; type <= 6; ++type) {
+            EXPECT_EQ(leaves(log, type), type == c.scene ? 1 : 0) << "scene type " << type;
+        }
+        hub->removeFromParent();
+        scene()->removeAllChildren();
+        step();
     }
 }
 
@@ -546,10 +702,11 @@ TEST_F(Hub, TheMiniGamePopupClosesWithItsCloseButton)
 // Damaged input: the hub still stands, with defaults, and can be left.
 class DamagedRecord : public Hub, public ::testing::WithParamInterface<const char*> {};
 
-// The record is read once a program: one damaged form a test.
+// A launch that finds the record damaged.
 TEST_P(DamagedRecord, GivesTheDefaultGirl)
 {
     engine::FileUtils::getInstance()->writeStringToFile(GetParam(), _files.file("ModelInfoFile.txt"));
+    RoleManager::getInstance()->reload();
     MapScene* hub = build();
     ASSERT_NE(hub, nullptr);
     ASSERT_NE(hub->getDressModel(), nullptr);

@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Classes/rewards/RewardsTestStage.h"
+#include "Component/controller/SceneEnter.h"
 #include "Component/helper/LmHelper.h"
+#include "Component/ui/PopDialog.h"
 #include "Scene/PhotoPreviewLayer.h"
+#include "Scene/SettingLayer.h"
 #include "editor/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/renderer/Image.h"
@@ -47,6 +52,13 @@ protected:
         scene()->addChild(bar);
         step();
         return bar;
+    }
+    template <class T>
+    static int countOf(engine::Node* node)
+    {
+        int count = 0;
+        for (engine::Node* child : node->getChildren()) count += dynamic_cast<T*>(child) ? 1 : 0;
+        return count;
     }
     static engine::ui::Button* button(UIButtonLayer* bar, const std::string& name)
     {
@@ -262,6 +274,55 @@ protected:
     }
 };
 
+// The buttons the bar handles itself, each tapped on the screen once: the home screen, the settings
+// popup, the rate-us dialog; the studio hears of each after the bar's own step.
+TEST_F(PartialBarLayout, ItsOwnButtonsTappedOnTheScreen)
+{
+    writeLayout(R"({"version": 1, "node": {"kind": "Node", "name": "root", "size": [160, 240], "children": [
+        {"kind": "Button", "name": "btn_home", "position": [30, 200], "size": [40, 40]},
+        {"kind": "Button", "name": "btn_setting", "position": [130, 200], "size": [40, 40]},
+        {"kind": "Button", "name": "btn_rateus", "position": [80, 40], "size": [40, 40]}]}})");
+    // The rate-us dialog's own layout: its panel is all the dialog needs.
+    engine::FileUtils::getInstance()->writeStringToFile(
+        R"({"version": 1, "node": {"kind": "Node", "name": "root", "children": [
+        {"kind": "Panel", "name": "rate_abs", "size": [100, 100]}]}})",
+        _files.file("rateus.csb"));
+    SceneEnter* enter = SceneEnter::getInstance();
+    const auto savedScenes = enter->getSceneCollector();
+    enter->setSceneCollector({});
+    struct Case {
+        const char* button;
+        bool home;
+        std::function<int(UIButtonLayer*)> opened;
+    };
+    const Case cases[] = {
+        {"btn_home", true, nullptr},
+        {"btn_setting", false, [](UIButtonLayer* bar) { return countOf<SettingLayer>(bar); }},
+        {"btn_rateus", false, [](UIButtonLayer* bar) { return countOf<PopDialog>(bar); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        UIButtonLayer* bar = addBar(false, "bar.csb");
+        ASSERT_NE(bar, nullptr);
+        delegated.clear();
+        testing_support::LogCapture log;
+        engine::ui::Button* pressed = button(bar, c.button);
+        ASSERT_NE(pressed, nullptr);
+        tap(pressed->convertToWorldSpace(
+            engine::Vec2(pressed->getContentSize().width / 2, pressed->getContentSize().height / 2)));
+        step();
+        EXPECT_EQ(log.count("SceneEnter: no scene of type 1"), c.home ? 1 : 0);
+        if (c.opened) {
+            EXPECT_EQ(c.opened(bar), 1);
+        }
+        EXPECT_EQ(delegated, std::vector<std::string>{c.button});
+        EXPECT_TRUE(locked());
+        scene()->removeAllChildren();
+        step(kLockFrames);
+    }
+    enter->setSceneCollector(savedScenes);
+}
+
 TEST_F(PartialBarLayout, WithoutATimelinePreviewModeIsLoggedAndClicksStillWork)
 {
     writeLayout(R"({"version": 1, "node": {"kind": "Node", "name": "root", "size": [640, 960], "children": [
@@ -288,17 +349,12 @@ TEST_F(PartialBarLayout, WithoutATimelinePreviewModeIsLoggedAndClicksStillWork)
     EXPECT_EQ(playCount("sounds/ui/bt_folder.mp3"), 1) << "the fold's sound, without its animation";
 }
 
-TEST_F(PartialBarLayout, AMissingLayoutGivesABarWithoutButtons)
+TEST_F(PartialBarLayout, AMissingLayoutGivesNoBar)
 {
     testing_support::LogCapture log;
-    UIButtonLayer* bar = addBar(true, "no_such_bar.csb");
-    ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->getRootNode(), nullptr);
-    EXPECT_EQ(bar->getCameraButton(), nullptr);
+    EXPECT_EQ(UIButtonLayer::create("no_such_bar.csb", true), nullptr);
     EXPECT_EQ(log.count("UIButtonLayer: no_such_bar.csb has no buttons"), 1);
-    bar->showPreview();
-    bar->hidePreview();
-    bar->playEnterAction();
+    ASSERT_NE(UIButtonLayer::create("", false), nullptr) << "a bar named without a layout is a plain layer";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "Classes/rewards/RewardsTestStage.h"
 #include "LumoFramework/ZembraLibrary/ads/RVRewardManager.h"
+#include "LumoFramework/ZembraLibrary/analytics/AnalyticsJNI.h"
 #include "Scene/GotCSBLayer.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/files/FileUtils.h"
@@ -37,6 +38,7 @@ protected:
     void TearDown() override
     {
         engine::NotificationCenter::getInstance()->removeAllObservers(this);
+        AnalyticsJNI::setAdjustEventObserver(nullptr);
         // Whatever a test left open goes, so the next starts without a calendar.
         scene()->removeAllChildren();
         RewardScreenTest::TearDown();
@@ -191,13 +193,17 @@ TEST_F(BonusCalendar, TheStreakSurvivesMissedDaysAndAClockSetBack)
     EXPECT_EQ(saved(), 3);
 }
 
+// A week of takes, each day's attribution token sent once as it is taken.
 TEST_F(BonusCalendar, TheSeventhDayEndsItForGood)
 {
+    std::vector<std::string> sent;
+    AnalyticsJNI::setAdjustEventObserver([&sent](const std::string& token) { sent.push_back(token); });
     for (int n = 0; n < 7; ++n) {
         setNowSeconds(kMidnight + n * kDay);
         ASSERT_TRUE(takeToday()) << n;
     }
     EXPECT_EQ(saved(), 7);
+    EXPECT_EQ(sent, (std::vector<std::string>{"m9fa3t", "b6wqv2", "n4hzr8", "p7cxg3", "t2mvk9", "g8rjw5", "z3qpd6"}));
     EXPECT_TRUE(engine::SettingsStore::getInstance()->hasKey("key_wheel"));
     EXPECT_FALSE(engine::SettingsStore::getInstance()->getBoolForKey("key_wheel", true));
     EXPECT_EQ(_posted, std::vector<std::string>(7, "daliy_bounds_finish"));
@@ -209,6 +215,7 @@ TEST_F(BonusCalendar, TheSeventhDayEndsItForGood)
     click(layer, day(layer, 7));
     EXPECT_EQ(saved(), 7);
     EXPECT_EQ(rewardPopup(), nullptr);
+    EXPECT_EQ(sent.size(), 7u) << "nothing more once the week is done";
 }
 
 TEST_F(BonusCalendar, TheCloseButtonTellsTheBackKeyDoesNot)
@@ -267,14 +274,6 @@ TEST_F(BonusCalendar, AShortCatalogueLeavesLaterDaysWithoutPictures)
     EXPECT_EQ(log.count("DailyBoundsLayer: stored key_daily is not a number, read as 0"), 1);
     engine::SettingsStore::getInstance()->setIntegerForKey("key_daily", 12);
     EXPECT_EQ(DailyBoundsLayer::getSavedDaily(), 7);
-}
-
-TEST(BonusCalendarTokens, EachDayHasItsOwnAttributionToken)
-{
-    const char* tokens[] = {"m9fa3t", "b6wqv2", "n4hzr8", "p7cxg3", "t2mvk9", "g8rjw5", "z3qpd6"};
-    for (int day = 1; day <= 7; ++day) EXPECT_STREQ(DailyBoundsLayer::getDayEventToken(day), tokens[day - 1]);
-    EXPECT_STREQ(DailyBoundsLayer::getDayEventToken(0), "");
-    EXPECT_STREQ(DailyBoundsLayer::getDayEventToken(8), "");
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include "Classes/Component/ScreenTestStage.h"
 #include "LumoFramework/Localization.h"
+#include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
+#include "depends/component/data/RoleManager.h"
 #include "engine/files/SettingsStore.h"
 #include "platform/android/JavaTestSupport.h"
 
@@ -77,6 +79,9 @@ protected:
         engine::SettingsStore::getInstance()->setStringForKey("languageCode", "en");
         engine::setTimeOverrideMillis(kNoonMillis);
         setCurrentGirl(1);
+        // What earlier tests of the program left in memory goes, as on a new launch.
+        RoleManager::getInstance()->reload();
+        RVAudioUtil::getInstance()->resetModelEffect();
         testing_support::drainJavaCalls();
     }
 

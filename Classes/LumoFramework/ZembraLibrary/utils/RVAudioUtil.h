@@ -44,6 +44,8 @@ public:
     void playRandomEffect(const std::vector<std::string>& paths);
     // Plays a voice line of the given length unless one is marked playing; such a line is dropped.
     void playModelEffect(const std::string& path, float seconds);
+    // No voice line marked playing any more (a test's new stage drops the timer that would clear it).
+    void resetModelEffect();
     void preloadEffect(const std::string& path);
     // Every ".mp3" of "sounds/ui", "sounds/voice" and "sounds/tool".
     void preloadAllEffects();

@@ -280,3 +280,20 @@ std::string RoleManager::getClothType() const
 {
     return m_dressClothType;
 }
+
+void RoleManager::reload()
+{
+    m_dressData.clear();
+    m_dressClothType.clear();
+    m_modelsInfo.clear();
+    m_nailPics.clear();
+    m_cakePics.clear();
+    m_makeupPic.clear();
+    m_chosenModelId = 1;
+    m_dropAfterSave.clear();
+    m_lastPictureName.clear();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = recordPath();
+    if (files->isFileExist(path)) m_modelsInfo = files->getValueMapFromFile(path);
+    loadCurrentRecord();
+}

@@ -63,6 +63,10 @@ public:
     std::map<std::string, int> getDressData() const;
     std::string getClothType() const;
 
+    // Forgets everything held in memory and reads the record again, as a new launch does (tests start
+    // each case from their own writable folder).
+    void reload();
+
 private:
     friend class SingleTon<RoleManager>;
     RoleManager();
