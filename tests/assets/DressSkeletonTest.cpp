@@ -192,12 +192,12 @@ struct Outfit {
 };
 
 // Left to right: girl 1 as the skeleton has her; girl 2 in dress 1; girl 3 in the long-sleeved top, the
-// trousers, red shoes and the red coat; girl 4 in the pink wig and dress 2 with sleeves and white shoes.
+// trousers, red shoes and the red coat; girl 4 in the pink buns (hairstyle 5) and dress 2 with sleeves and white shoes.
 const Outfit kOutfits[] = {
     {1, {}, "", {}},
     {2, {"top", "bottoms"}, "dress", {{"dress", 1}}},
     {3, {"dress"}, "", {{"top", 3}, {"bottoms", 3}, {"shoes", 1}, {"coat", 1}}},
-    {4, {"top", "bottoms"}, "dress", {{"hair", 1}, {"dress", 2}, {"shoes", 2}}},
+    {4, {"top", "bottoms"}, "dress", {{"hair", 5}, {"dress", 2}, {"shoes", 2}}},
 };
 
 // Colours of the girls' own pictures, from the table of the four girls.
@@ -265,7 +265,7 @@ TEST_F(DressSkeletonTest, TheFourGirlsStandDressedAsTheReferenceShows)
         EXPECT_TRUE(near(at(girl, -113, 707), colours.eyes));
     }
     EXPECT_TRUE(near(at(1, -100, 560), kGirlColours[0].clothes)) << "girl 1 wears her own top";
-    EXPECT_TRUE(near(at(4, -100, 800), Color4B(0xff, 0x9e, 0xd6, 255))) << "girl 4 wears the pink wig";
+    EXPECT_TRUE(near(at(4, -100, 800), Color4B(0xff, 0x8f, 0xc0, 255))) << "girl 4 wears the pink buns";
 
     EXPECT_TRUE(
         testing_support::matchesReference(image, std::string(SALON_TEST_DATA_DIR) + "/assets/reference/dress_girls.png",

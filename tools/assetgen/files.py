@@ -1,5 +1,6 @@
 """Files taken as they are: the committed part of the pack tree (tables, later layouts) and fonts."""
 
+import json
 import shutil
 
 from .errors import PackError
@@ -56,3 +57,29 @@ def copy_font(source, out_path):
     if not source.is_file():
         raise PackError(f"font {source} is missing (tools/setup.sh installs fonts-wqy-microhei)")
     shutil.copyfile(source, out_path)
+
+
+def worded_layout(source, words, where):
+    """A layout with its "text" fields in one language: every text that holds a letter is looked up in
+    words (the common copy's text -> this language's); one not listed is an error, so a new word cannot
+    slip into the other language's game untranslated."""
+    try:
+        layout = json.loads(source.read_text(encoding="utf-8"))
+    except ValueError as e:
+        raise PackError(f"{where}: {source.name}: {e}")
+
+    def walk(node):
+        if isinstance(node, dict):
+            for key, value in node.items():
+                if key == "text" and isinstance(value, str) and any(c.isalpha() for c in value):
+                    if value not in words:
+                        raise PackError(f"{where}: {source.name} has the text {value!r} with no word for it")
+                    node[key] = words[value]
+                else:
+                    walk(value)
+        elif isinstance(node, list):
+            for item in node:
+                walk(item)
+
+    walk(layout)
+    return json.dumps(layout, indent=1, ensure_ascii=False) + "\n"

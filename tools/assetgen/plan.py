@@ -67,6 +67,21 @@ def _voice_jobs(recipe, where, voices):
     return jobs
 
 
+def _layout_jobs(recipe, where, source_dir):
+    """A layout that carries words: one copy in each language folder, its texts in that language (the
+    common copy stays for screens read without a language)."""
+    source = source_dir / pack_path(recipe["from"], where)
+    if not source.is_file():
+        raise PackError(f"{where}: layout {recipe['from']} is missing")
+    inside = PurePosixPath(recipe["from"]).relative_to("res-normal")
+    jobs = []
+    for lang in LANGUAGES:
+        text = files.worded_layout(source, recipe[lang], where)
+        to = pack_path(f"res-normal-{lang}/{inside}", where)
+        jobs.append(Job(to, where, lambda out, tmp, text=text: out.write_text(text, encoding="utf-8")))
+    return jobs
+
+
 def _recipe_jobs(recipe_file, source_dir):
     where = recipe_file.name
     try:
@@ -86,6 +101,8 @@ def _recipe_jobs(recipe_file, source_dir):
         for recipe in book.get("music", []):
             jobs.append(Job(pack_path(recipe["to"], where), where,
                             lambda out, tmp, r=recipe: sounds.make_music(r, out, tmp)))
+        for recipe in book.get("worded_layouts", []):
+            jobs += _layout_jobs(recipe, where, source_dir)
         voices = book.get("voices", {})
         for recipe in book.get("voice_lines", []):
             jobs += _voice_jobs(recipe, where, voices)

@@ -156,8 +156,10 @@ TEST_F(ScreenLayoutsInPack, EveryNameTheScreensLookUpIsThereAndLoadsCleanly)
     };
     for (const PackLayout& layout : layouts) {
         SCOPED_TRACE(layout.file);
-        EXPECT_NE(engine::FileUtils::getInstance()->fullPathForFilename(layout.file).find("/res-normal/csbFile/"),
-                  std::string::npos);
+        // Worded layouts come from the language's own folder, the others from the common one.
+        const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(layout.file);
+        EXPECT_NE(path.find("/res-normal"), std::string::npos) << path;
+        EXPECT_NE(path.find("/csbFile/"), std::string::npos) << path;
         LogCapture log;
         Node* root = engine::editor::LayoutReader::createNode(layout.file);
         engine::editor::Timeline* timeline = engine::editor::LayoutReader::createTimeline(layout.file);
