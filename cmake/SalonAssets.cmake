@@ -46,12 +46,16 @@ function(salon_wire_assets)
   if(TARGET salon_test_support)
     # The generator's own tests run it on their fixture sources.
     target_compile_definitions(salon_test_support PUBLIC SALON_PYTHON="${Python3_EXECUTABLE}")
-    # Two fresh runs of the generator must give the same bytes as each other and as the build's pack.
-    add_test(NAME asset_pack_deterministic
-      COMMAND ${Python3_EXECUTABLE} -B ${CMAKE_SOURCE_DIR}/tests/assets/check_deterministic.py
-        --generator ${CMAKE_SOURCE_DIR}/tools/make_assets.py --source ${CMAKE_SOURCE_DIR}/assets
-        --pack ${SALON_ASSET_DIR})
-    set_tests_properties(asset_pack_deterministic PROPERTIES TIMEOUT 120)
+    # Fresh runs of the generator, one job and many at once, must give the same bytes as the build's pack
+    # (and so as each other). Two tests, so that they run side by side.
+    foreach(jobs 1 8)
+      set(check asset_pack_deterministic_jobs${jobs})
+      add_test(NAME ${check}
+        COMMAND ${Python3_EXECUTABLE} -B ${CMAKE_SOURCE_DIR}/tests/assets/check_deterministic.py
+          --generator ${CMAKE_SOURCE_DIR}/tools/make_assets.py --source ${CMAKE_SOURCE_DIR}/assets
+          --pack ${SALON_ASSET_DIR} --jobs ${jobs})
+      set_tests_properties(${check} PROPERTIES TIMEOUT ${SALON_TEST_TIMEOUT})
+    endforeach()
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL salon_wire_assets)

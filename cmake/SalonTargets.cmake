@@ -1,5 +1,9 @@
 # Helpers that turn the source tree's folders into targets.
 
+# A test's CTest timeout only guards against a hang: far above the slowest test's time in the sanitizer
+# build on a machine busy with other builds (tests step game time by frames and never wait for the clock).
+set(SALON_TEST_TIMEOUT 600)
+
 # One GoogleTest program for every folder of tests below DIR that holds *Test.cpp files.
 # Its cases run as separate CTest tests so that `ctest -j` spreads them over the cores.
 function(salon_add_test_folder DIR)
@@ -21,7 +25,7 @@ function(salon_add_test_folder DIR)
   if(rel MATCHES "^Classes/(Component/(runtimeLibs/tool_effect|effect)|depends/module/makeup|Scene)(/|$)")
     set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_game WHOLE_ARCHIVE)
   endif()
-  gtest_discover_tests(${target} TEST_LIST ${target}_TESTS DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${target} TEST_LIST ${target}_TESTS DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT ${SALON_TEST_TIMEOUT})
   # The discovered cases get the environment from a file CTest reads after discovery: passed through
   # gtest_discover_tests' PROPERTIES, a list of variables would be split and all but the first lost.
   set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_env.cmake)

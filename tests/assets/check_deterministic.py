@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Runs the asset generator twice into fresh folders (one job, then many at once) and checks that
-both runs and the build's own pack hold the same files with the same bytes."""
+"""Runs the asset generator into a fresh folder with the given number of jobs and checks that it holds
+the same files with the same bytes as the build's own pack. CTest runs it with one job and with many at
+once, side by side: both runs equal to the pack are equal to each other."""
 
 import argparse
 import filecmp
@@ -29,16 +30,14 @@ def main():
     parser.add_argument("--generator", type=Path, required=True)
     parser.add_argument("--source", type=Path, required=True)
     parser.add_argument("--pack", type=Path, required=True, help="the pack the build made")
+    parser.add_argument("--jobs", type=int, required=True)
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="salon-pack-check-") as tmp:
-        runs = []
-        for name, jobs in (("one", 1), ("many", 8)):
-            out = Path(tmp) / name
-            subprocess.run([sys.executable, "-B", str(args.generator), "--source", str(args.source),
-                            "--out", str(out), "--jobs", str(jobs)], check=True)
-            runs.append(out)
-        found = differences(runs[0], runs[1]) + differences(runs[0], args.pack)
-        if len(tree(runs[0])) < 10:
+        out = Path(tmp) / "pack"
+        subprocess.run([sys.executable, "-B", str(args.generator), "--source", str(args.source),
+                        "--out", str(out), "--jobs", str(args.jobs)], check=True)
+        found = differences(out, args.pack)
+        if len(tree(out)) < 10:
             found.append("the pack is nearly empty")
     for line in found:
         print(line, file=sys.stderr)

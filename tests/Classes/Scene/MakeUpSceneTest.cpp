@@ -709,8 +709,11 @@ TEST_F(MakeUpScenePackTest, TheFoamLathersOverTheGirlsFace)
     fullFrame();
     _clock.run(stage(), 1);
     const engine::FramePixels before = stage().readFrame();
+    lightFrame();
     stroke(foam, zigzag(area, 3));
     EXPECT_GT(foam->getLogic()->getResults().size(), 10u);
+    fullFrame();
+    _clock.run(stage(), 1);
     const engine::FramePixels after = stage().readFrame();
     ASSERT_FALSE(before.empty());
     ASSERT_FALSE(after.empty());
@@ -730,8 +733,11 @@ TEST_F(MakeUpScenePackTest, TheLinerShowsOverTheLashLine)
     fullFrame();
     _clock.run(stage(), 1);
     const engine::FramePixels before = stage().readFrame();
+    lightFrame();
     stroke(pages()->getTool(3, 1), zigzag(lids, 5));
     ASSERT_GT(painted("eyeliner_1"), 0);
+    fullFrame();
+    _clock.run(stage(), 1);
     EXPECT_GT(changedPixels(before, stage().readFrame(), lids), 1000);
 }
 

@@ -3,14 +3,13 @@
 // Java side) with layouts a test writes over the pack's, and waits for what the Java side reports on
 // its own threads.
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "Classes/rewards/RewardsTestStage.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/Waits.h"
 
 namespace screens_test {
 
@@ -35,16 +34,10 @@ protected:
         engine::FileUtils::getInstance()->writeStringToFile(json, _files.file(name));
     }
 
-    // Runs frames until the condition holds (the Java side answers on its own threads); false after
-    // about five seconds.
+    // Runs frames until the condition holds (the Java side answers on its own threads).
     bool runUntil(const std::function<bool()>& condition)
     {
-        for (int i = 0; i < 500; ++i) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            step();
-        }
-        return condition();
+        return testing_support::stepUntil(condition, [this] { step(); });
     }
 
     // The first child of the node of that class.

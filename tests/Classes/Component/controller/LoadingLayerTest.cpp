@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Classes/Component/ScreenTestStage.h"
@@ -26,6 +24,7 @@
 #include "support/DrawingStage.h"
 #include "support/FileReads.h"
 #include "support/PictureFixtures.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -200,10 +199,7 @@ TEST_F(LoadingLayerTest, SceneLoadIsDoneWhenEveryPictureAskedForHasComeBack)
         EXPECT_FALSE(manager->isLoadDone());
     }
     // Decoded on another thread: real time as well as frames.
-    for (int frame = 0; frame < 3000 && !manager->isLoadDone(); ++frame) {
-        step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    testing_support::stepUntil([manager] { return manager->isLoadDone(); }, [this] { step(); });
     EXPECT_TRUE(manager->isLoadDone());
 
     // A layer that already has a parent is not taken.

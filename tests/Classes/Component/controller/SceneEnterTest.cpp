@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Classes/Component/ScreenTestStage.h"
@@ -28,6 +26,7 @@
 #include "engine/director/Transition.h"
 #include "support/DrawingStage.h"
 #include "support/PictureFixtures.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -157,10 +156,7 @@ TEST_F(SceneEnterTest, PicturesToPreloadHoldTheLoadingUntilAllHaveComeBack)
     EXPECT_TRUE(enter->getAsyncImgFiles().empty()) << "handed over and emptied";
     EXPECT_FALSE(SceneManager::getInstance()->isImgsReady());
     // The pictures are decoded on another thread: give it real time as well as frames.
-    for (int frame = 0; frame < 3000 && _made.empty(); ++frame) {
-        runUntilMade(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    testing_support::stepUntil([this] { return !_made.empty(); }, [this] { runUntilMade(1); });
     ASSERT_EQ(_made.size(), 1u);
     EXPECT_TRUE(allLoaded);
     EXPECT_GE(_made[0].frame, 180);

@@ -260,12 +260,10 @@ TEST_F(SettingsStoreTest, KillsAtRandomMomentsLeaveAWholeFileAndTheNextStartClea
 {
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> pause(0, 15000);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int kills = 0;
     int lastLevel = -1;
     // Enough kills, and until at least one has left a temporary file (else the test shows nothing).
-    while ((kills < 40 || temporaries(_dir.path()) == 0) && kills < 400 &&
-           std::chrono::steady_clock::now() < deadline) {
+    while ((kills < 40 || temporaries(_dir.path()) == 0) && kills < 400) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "support/DrawingStage.h"
 #include "support/PictureFixtures.h"
 #include "support/TempDir.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -52,14 +52,10 @@ protected:
     }
     static TextureCache* cache() { return TextureCache::getInstance(); }
 
-    // Steps frames until done() holds, at most about two seconds.
+    // Steps frames until done() holds (the pictures are decoded on another thread).
     bool stepUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            _stage->stage().step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
+        return testing_support::stepUntil(done, [this] { _stage->stage().step(); });
     }
 
     TempDir _folder;

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -325,14 +324,21 @@ TEST_F(SavedRecord, TheMakeupPictureIsWrittenOnReturnAndTheOldOneGoesOnceTheReco
 TEST_F(SavedRecord, AKillAtAnyMomentLeavesASoundRecord)
 {
     std::mt19937 random(22);
+    // Counted from the moment the child starts saving, so that a slow start (a busy machine) kills no
+    // child before it saves.
     std::uniform_int_distribution<int> delayMicros(500, 25000);
     const int kKills = 40;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int kills = 0;
     int recordsSeen = 0;
-    for (; kills < kKills && std::chrono::steady_clock::now() < deadline; ++kills) {
-        pid_t child = testing_support::startChild([] {
+    for (; kills < kKills; ++kills) {
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
+        pid_t child = testing_support::startChild([started] {
+            close(started[0]);
             engine::SettingsStore::getInstance()->reload();
+            const char go = 1;
+            if (::write(started[1], &go, 1) != 1) _exit(1);
+            close(started[1]);
             for (int round = 0;; ++round) {
                 roles()->chooseModel(1 + round % 4);
                 roles()->insertDressTypeIndex("top", std::to_string(round));
@@ -340,7 +346,13 @@ TEST_F(SavedRecord, AKillAtAnyMomentLeavesASoundRecord)
                 roles()->addNailPicture(picture(static_cast<uint8_t>(round + 1)));
             }
         });
+        close(started[1]);
         ASSERT_GT(child, 0);
+        char go = 0;
+        const bool saving = ::read(started[0], &go, 1) == 1;
+        close(started[0]);
+        if (!saving) testing_support::killChild(child);
+        ASSERT_TRUE(saving) << "the child ended before it started saving";
         usleep(static_cast<useconds_t>(delayMicros(random)));
         ASSERT_TRUE(testing_support::killChild(child));
 
@@ -364,7 +376,6 @@ TEST_F(SavedRecord, AKillAtAnyMomentLeavesASoundRecord)
             }
         }
     }
-    EXPECT_GE(kills, 10) << "too few kills in the time";
     EXPECT_GT(recordsSeen, kills / 2) << "the children were killed before they saved anything";
 }
 
