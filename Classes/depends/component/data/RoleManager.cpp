@@ -65,8 +65,8 @@ std::vector<std::string> namesOf(const engine::ValueVector& list)
 RoleManager::RoleManager()
 {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::string path = recordPath();
-    if (files->isFileExist(path)) m_modelsInfo = files->getValueMapFromFile(path);
+    // A damaged record is kept aside before the first save could write over the other girls' work.
+    m_modelsInfo = files->getValueMapFromSavedFile(recordPath());
     loadCurrentRecord();
 }
 
@@ -143,7 +143,7 @@ bool RoleManager::saveModelsData()
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string path = recordPath();
-    if (files->isFileExist(path)) m_modelsInfo = files->getValueMapFromFile(path);
+    m_modelsInfo = files->getValueMapFromSavedFile(path);
     m_modelsInfo[std::to_string(id)] = std::move(record);
     if (!files->writeToFile(m_modelsInfo, path)) {
         engine::log("RoleManager: the record \"%s\" was not written", path.c_str());

@@ -109,10 +109,11 @@ void StorageManager::reload()
     m_fullStoreInfo.clear();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string single = storePath(SINGLE_FINGER);
-    if (files->isFileExist(single)) m_singleStoreInfo = files->getValueMapFromFile(single);
+    // A damaged store is kept aside before the next save could write over the designs in it.
+    m_singleStoreInfo = files->getValueMapFromSavedFile(single);
     parseStoredSingleModelData();
     std::string full = storePath(FULL_FINGER);
-    if (files->isFileExist(full)) m_fullStoreInfo = files->getValueMapFromFile(full);
+    m_fullStoreInfo = files->getValueMapFromSavedFile(full);
     parseStoredFullModelData();
 }
 

@@ -465,4 +465,30 @@ TEST_F(HostileRecord, AMakeupPictureNamedIntoThePackIsNotDeleted)
     }
 }
 
+// The other girls' work in a damaged record is not lost to the next save: the file is kept aside as it
+// was, and the save writes a sound record beside it.
+TEST_F(SavedRecord, ADamagedRecordIsKeptAsItWasBeforeTheNextSave)
+{
+    const std::string damaged[] = {
+        std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>2</key><dict><key>cake_pic</key>"
+                    "<array><string>2_cakePic_1.png</string>"),
+        std::string("\x89PNG\r\n\x1a\n\0\0 not a record", 24),
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>1</string></array></plist>",
+    };
+    for (const std::string& content : damaged) {
+        SCOPED_TRACE(content);
+        ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(content, _writable.file("ModelInfoFile.txt")));
+        freshStart([] {
+            testing_support::LogCapture log;
+            EXPECT_TRUE(roles()->getCakesFileName().empty());
+            EXPECT_EQ(log.count("ModelInfoFile.txt.corrupt"), 1);
+            roles()->insertDressTypeIndex("top", "1");
+            EXPECT_TRUE(roles()->saveModelsData());
+        });
+        EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(_writable.file("ModelInfoFile.txt.corrupt")),
+                  content);
+        EXPECT_EQ(record()["1"].asValueMap()["dress_data"].asValueMap()["top"].asString(), "1");
+    }
+}
+
 } // namespace

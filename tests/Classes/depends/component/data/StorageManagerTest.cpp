@@ -627,4 +627,25 @@ TEST_F(NailStore, PictureNamesThatAreNoBareFileNamesLeaveTheirDesignOut)
     });
 }
 
+// A damaged store file is kept aside as it was before the next save writes the store again.
+TEST_F(NailStore, ADamagedStoreIsKeptAsItWasBeforeTheNextSave)
+{
+    const std::string damaged = plist("<key>1700000000001</key>" + record("1700000000001", 0)).substr(0, 180);
+    for (const char* name : {StorageManager::kSingleStoreFile, StorageManager::kFullStoreFile}) {
+        SCOPED_TRACE(name);
+        write(name, damaged);
+        const bool single = std::string(name) == StorageManager::kSingleStoreFile;
+        freshStart([&] {
+            testing_support::LogCapture log;
+            EXPECT_TRUE((single ? store()->getSingleFingerDatas().size() : store()->getFullFingerDatas().size()) == 0);
+            EXPECT_EQ(log.count(std::string(name) + ".corrupt"), 1);
+            store()->deleteStoredNailInfo("1", single);
+        });
+        EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(_writable.file(name + std::string(".corrupt"))),
+                  damaged);
+        EXPECT_TRUE(exists(name));
+        EXPECT_TRUE(file(name).empty());
+    }
+}
+
 } // namespace
