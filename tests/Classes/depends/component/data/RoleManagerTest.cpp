@@ -581,4 +581,28 @@ TEST_F(SavedRecord, AKilledMakeupSaveLeavesNothingBehindOnceTheProgramStartsAgai
     EXPECT_GT(leftBeforeStart, 0) << "no kill landed inside a save";
 }
 
+
+// A record that cannot be written names nothing new: the picture made for it goes at once, and the
+// girl's pictures stay as the record on disk has them.
+TEST_F(SavedRecord, APictureWhoseRecordCannotBeWrittenIsRemoved)
+{
+    freshStart([this] {
+        roles()->addCakePicture(picture(1));
+        roles()->addCakePicture(picture(2));
+        const std::vector<std::string> before = roles()->getCakesFileName();
+        engine::FileUtils::getInstance()->setReplaceHook(
+            [](const std::string&, const std::string& final) {
+                return std::filesystem::path(final).filename() != "ModelInfoFile.txt";
+            });
+        roles()->addCakePicture(picture(3));
+        engine::FileUtils::getInstance()->setReplaceHook(nullptr);
+        EXPECT_EQ(roles()->getCakesFileName(), before);
+        EXPECT_EQ(names(record()["1"].asValueMap(), "cake_pic"), before);
+        // The stopped write left its temporary, as a crash would; the next start takes it.
+        for (const std::string& name : leftBehind(_writable.path()))
+            EXPECT_EQ(name.find(".png"), std::string::npos) << name << ": a picture nobody names";
+        for (const std::string& name : before) EXPECT_TRUE(exists(name)) << name;
+    });
+}
+
 } // namespace

@@ -704,4 +704,32 @@ TEST_F(NailStore, AKilledSaveLeavesNothingBehindOnceTheProgramStartsAgain)
     EXPECT_GT(leftBeforeStart, 0) << "no kill landed inside a save";
 }
 
+
+// A store file that cannot be written stores nothing: no design in the list, no picture left.
+TEST_F(NailStore, ADesignWhoseStoreCannotBeWrittenLeavesNoPicture)
+{
+    freshStart(
+        [this] {
+            engine::FileUtils::getInstance()->setReplaceHook(
+                [](const std::string&, const std::string& final) {
+                    return std::filesystem::path(final).extension() != ".zb";
+                });
+            std::vector<NailItem*> hand;
+            for (int i = 0; i < 5; ++i) hand.push_back(designedNail(1 + i, colourOf(i), 0));
+            EXPECT_EQ(store()->storeFingerNail({hand[0]}), "");
+            EXPECT_EQ(store()->storeFingerNail(hand), "");
+            engine::FileUtils::getInstance()->setReplaceHook(nullptr);
+            EXPECT_TRUE(store()->getSingleFingerDatas().empty());
+            EXPECT_TRUE(store()->getFullFingerDatas().empty());
+            std::string left;
+            for (const auto& entry : std::filesystem::directory_iterator(_writable.path())) {
+                const std::string name = entry.path().filename().string();
+                if (name.find(".png") != std::string::npos || name.find(".unsaved") != std::string::npos)
+                    left += name + " ";
+            }
+            EXPECT_EQ(left, "");
+        },
+        true);
+}
+
 } // namespace
