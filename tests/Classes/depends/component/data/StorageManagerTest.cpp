@@ -728,6 +728,8 @@ TEST_F(NailStore, ADesignWhoseStoreCannotBeWrittenLeavesNoPicture)
                     left += name + " ";
             }
             EXPECT_EQ(left, "");
+            EXPECT_FALSE(store()->storeFingerNail({hand[1]}).empty());
+            EXPECT_EQ(file(StorageManager::kSingleStoreFile).size(), 1u) << "the next save writes no ghost of it";
         },
         true);
 }
