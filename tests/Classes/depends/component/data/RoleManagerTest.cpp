@@ -605,4 +605,29 @@ TEST_F(SavedRecord, APictureWhoseRecordCannotBeWrittenIsRemoved)
     });
 }
 
+
+// A makeup picture rendered and never saved is dropped with the girl's other unsaved changes when the
+// player picks another girl; the saved one stays.
+TEST_F(SavedRecord, SwitchingGirlsRemovesTheMakeupPictureThatWasNeverSaved)
+{
+    int result = runInChild([this] {
+        testing_support::DrawingStage stage(16, 16);
+        if (!stage.isReady()) _exit(kNoStage);
+        roles()->saveMakeup(nullptr, engine::Size(8, 8), {}, 0.0f, 0.0f);
+        ASSERT_TRUE(roles()->saveModelsData());
+        const std::string saved = roles()->getMakeFileName();
+        roles()->saveMakeup(nullptr, engine::Size(8, 8), {}, 0.0f, 0.0f);
+        const std::string unsaved = roles()->getMakeFileName();
+        ASSERT_TRUE(exists(unsaved));
+        roles()->chooseModel(2);
+        roles()->chooseModel(1);
+        EXPECT_EQ(roles()->getMakeFileName(), saved);
+        EXPECT_TRUE(exists(saved));
+        EXPECT_FALSE(exists(unsaved));
+        EXPECT_EQ(joined(leftBehind(_writable.path())), "");
+    });
+    if (result == kNoStage) GTEST_SKIP() << "no GL stage";
+    EXPECT_EQ(result, 0);
+}
+
 } // namespace
