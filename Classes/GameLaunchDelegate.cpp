@@ -5,6 +5,7 @@
 #include "android/AndroidLog.h"
 #include "android/Startup.h"
 #include "engine/base/Log.h"
+#include "nail/NailPhotoLayer.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ GameLaunchDelegate::~GameLaunchDelegate() = default;
 
 bool GameLaunchDelegate::applicationDidFinishLaunching()
 {
+    // No album is open yet: any rendered nails in the writable folder are a killed run's.
+    NailPhotoLayer::removeRenderedNailsOfEarlierRuns();
     LaunchDelegate::applicationDidFinishLaunching();
     return true;
 }

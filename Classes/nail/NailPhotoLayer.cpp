@@ -48,6 +48,31 @@ const bool g_registered = PopupRegistry::add("NailPhotoLayer", [](engine::Node* 
 
 } // namespace
 
+namespace {
+
+bool isRenderedNail(const std::string& name)
+{
+    // The album's own names: the milliseconds, then the suffix.
+    const std::string suffix = NailPhotoLayer::kNailImageSuffix;
+    return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+           std::all_of(name.begin(), name.end() - static_cast<long>(suffix.size()), ::isdigit);
+}
+
+} // namespace
+
+int NailPhotoLayer::removeRenderedNailsOfEarlierRuns()
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->removeStaleTemporaries(isRenderedNail);
+    int removed = 0;
+    for (const std::string& path : files->listFiles(files->getWritablePath())) {
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        if (isRenderedNail(name) && files->removeFile(path)) ++removed;
+    }
+    if (removed > 0) engine::log("NailPhotoLayer: removed %d nail pictures of an album that never closed", removed);
+    return removed;
+}
+
 NailPhotoLayer::NailPhotoLayer() = default;
 
 NailPhotoLayer::~NailPhotoLayer()

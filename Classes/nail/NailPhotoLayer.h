@@ -31,6 +31,9 @@ public:
     // cannot be made or there is nowhere to add it.
     static NailPhotoLayer* show(std::vector<NailItem*> nails, engine::Node* parent);
     static NailPhotoLayer* createWithType(const std::vector<NailItem*>& nails);
+    // Removes the rendered nails (and their unfinished temporary files) that albums of an earlier run
+    // left when the process was killed while they were open; called at start, before any album opens.
+    static int removeRenderedNailsOfEarlierRuns();
     // Renders the nails and makes the cards; false without the layout.
     virtual bool init(const std::vector<NailItem*>& nails);
 

@@ -316,4 +316,23 @@ TEST_F(GameLaunch, StartupHookMakesTheGameAndLaunchesIt)
     delete app;
 }
 
+// A run killed while the photo album was open left its rendered nails (and a half-written one): the
+// next launch removes them and nothing else.
+TEST_F(GameLaunch, TheNailsAnAlbumLeftOpenAreRemovedAtLaunch)
+{
+    const std::vector<std::string> album = {"1772366400123NailImageSufix.png", "1772366400124NailImageSufix.png",
+                                            "1772366400125NailImageSufix.png.tmp-Ab3xYz"};
+    const std::vector<std::string> others = {"1_nailPic_1772366400123.png", "xNailImageSufix.png",
+                                             "1772366400126NailImageSufix.png.tmp-short"};
+    for (const std::vector<std::string>* names : {&album, &others}) {
+        for (const std::string& name : *names) std::ofstream(_writable.file(name)) << "picture";
+    }
+    engine::HeadlessStage stage(320, 480);
+    if (!stage.isReady()) GTEST_SKIP() << stage.getFailureReason();
+    GameLaunchDelegate app;
+    app.applicationDidFinishLaunching();
+    for (const std::string& name : album) EXPECT_FALSE(std::filesystem::exists(_writable.file(name))) << name;
+    for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(_writable.file(name))) << name;
+}
+
 } // namespace

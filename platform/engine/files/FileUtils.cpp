@@ -574,6 +574,26 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& name)
     return map;
 }
 
+ValueMap FileUtils::getValueMapFromSavedFile(const std::string& path, bool* damaged)
+{
+    if (damaged) *damaged = false;
+    std::string target = pathForWriting(path);
+    std::error_code ec;
+    if (target.empty() || !fs::is_regular_file(target, ec)) return ValueMap();
+    std::vector<uint8_t> bytes = readWholeFile(target);
+    std::string error;
+    Value root;
+    if (PropertyList::parse(bytes.data(), bytes.size(), root, &error) && root.getType() == Value::Type::Map)
+        return std::move(root.asValueMap());
+    if (error.empty()) error = "the root is not a dict";
+    const std::string kept = target + kCorruptSuffix;
+    const bool moved = ::rename(target.c_str(), kept.c_str()) == 0;
+    log("FileUtils: %s is unreadable (%s); %s%s, read as empty", target.c_str(), error.c_str(),
+        moved ? "kept as " : "could not be kept: ", moved ? kept.c_str() : std::strerror(errno));
+    if (damaged) *damaged = true;
+    return ValueMap();
+}
+
 ValueMap FileUtils::getValueMapFromData(const char* data, size_t size)
 {
     std::string error;

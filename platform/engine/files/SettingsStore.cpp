@@ -1,9 +1,5 @@
 #include "engine/files/SettingsStore.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/PropertyList.h"
@@ -13,7 +9,6 @@ namespace engine {
 namespace {
 
 const char* const kFileName = "settings.plist";
-const char* const kCorruptSuffix = ".corrupt";
 
 } // namespace
 
@@ -39,19 +34,14 @@ void SettingsStore::ensureLoaded()
     // Left by a process killed in the middle of a flush: the file itself is whole either way.
     files->removeStaleTemporaries(_filePath);
     if (!files->isFileExist(_filePath)) return;
-    std::vector<uint8_t> bytes = files->getDataFromFile(_filePath);
-    std::string error;
-    Value root;
-    if (!PropertyList::parse(bytes.data(), bytes.size(), root, &error) || root.getType() != Value::Type::Map) {
-        if (error.empty()) error = "the root is not a dict";
-        // Kept for whoever looks into it, instead of being overwritten by the next flush.
-        const std::string kept = _filePath + kCorruptSuffix;
-        const bool moved = ::rename(_filePath.c_str(), kept.c_str()) == 0;
-        log("SettingsStore: %s is unreadable (%s); %s%s, starting from defaults", _filePath.c_str(), error.c_str(),
-            moved ? "kept as " : "could not be kept: ", moved ? kept.c_str() : std::strerror(errno));
+    // A damaged file is kept as "settings.plist.corrupt" for whoever looks into it, instead of being
+    // overwritten by the next flush.
+    bool damaged = false;
+    _values = files->getValueMapFromSavedFile(_filePath, &damaged);
+    if (damaged) {
+        log("SettingsStore: starting from defaults");
         return;
     }
-    _values = std::move(root.asValueMap());
     _fileCurrent = true;
 }
 

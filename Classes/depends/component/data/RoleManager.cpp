@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 
 #include "Component/helper/LmHelper.h"
 #include "editor/armature/Armature.h"
@@ -53,6 +54,13 @@ engine::ValueVector pictureNames(const engine::Value& list, const std::string& g
     return names;
 }
 
+// The names the record's pictures are made with.
+bool isRecordPicture(const std::string& name)
+{
+    static const std::regex kPicture("-?[0-9]+_(cakePic|nailPic)_[0-9]+\\.png|make_render_[0-9]+_-?[0-9]+\\.png");
+    return std::regex_match(name, kPicture);
+}
+
 std::vector<std::string> namesOf(const engine::ValueVector& list)
 {
     std::vector<std::string> names;
@@ -65,8 +73,13 @@ std::vector<std::string> namesOf(const engine::ValueVector& list)
 RoleManager::RoleManager()
 {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::string path = recordPath();
-    if (files->isFileExist(path)) m_modelsInfo = files->getValueMapFromFile(path);
+    // Left by a process killed in the middle of a save.
+    files->removeStaleTemporaries(recordPath());
+    files->removeStaleTemporaries(isRecordPicture);
+    // A damaged record is kept aside before the first save could write over the other girls' work.
+    m_modelsInfo = files->getValueMapFromSavedFile(recordPath());
+    m_journal.load();
+    m_journal.settle([this](const std::string& name) { return isNamedByRecord(name); });
     loadCurrentRecord();
 }
 
@@ -100,8 +113,10 @@ void RoleManager::setLatestModel()
     engine::SettingsStore* settings = engine::SettingsStore::getInstance();
     settings->setStringForKey(kSelectedModelKey, std::to_string(m_chosenModelId));
     settings->flush();
-    // What the previous girl dropped unsaved is still named by the record on disk.
+    // What the previous girl dropped unsaved is still named by the record on disk; what she made unsaved
+    // never will be.
     m_dropAfterSave.clear();
+    m_journal.settle([this](const std::string& name) { return isNamedByRecord(name); });
     loadCurrentRecord();
 }
 
@@ -118,6 +133,20 @@ void RoleManager::setLastDressClothType(const std::string& type)
 std::string RoleManager::recordPath()
 {
     return engine::FileUtils::getInstance()->getWritablePath() + kModelInfoFile;
+}
+
+bool RoleManager::isNamedByRecord(const std::string& name) const
+{
+    for (const auto& [girl, entry] : m_modelsInfo) {
+        const engine::ValueMap& record = entry.asValueMap();
+        if (entryOf(record, kMakeupPicKey).asString() == name) return true;
+        for (const char* key : {kNailPicKey, kCakePicKey}) {
+            for (const engine::Value& listed : entryOf(record, key).asValueVector()) {
+                if (listed.asString() == name) return true;
+            }
+        }
+    }
+    return false;
 }
 
 void RoleManager::loadCurrentRecord()
@@ -143,7 +172,7 @@ bool RoleManager::saveModelsData()
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string path = recordPath();
-    if (files->isFileExist(path)) m_modelsInfo = files->getValueMapFromFile(path);
+    m_modelsInfo = files->getValueMapFromSavedFile(path);
     m_modelsInfo[std::to_string(id)] = std::move(record);
     if (!files->writeToFile(m_modelsInfo, path)) {
         engine::log("RoleManager: the record \"%s\" was not written", path.c_str());
@@ -154,6 +183,7 @@ bool RoleManager::saveModelsData()
         if (!picture.empty()) files->removeFile(picture);
     }
     m_dropAfterSave.clear();
+    m_journal.settle([this](const std::string& name) { return isNamedByRecord(name); });
     return true;
 }
 
@@ -175,17 +205,28 @@ void RoleManager::addPicture(engine::Image* image, engine::ValueVector& list, co
     std::string name = newPictureName(
         [id, kind](long long millis) { return std::to_string(id) + kind + std::to_string(millis) + ".png"; });
     std::string path = engine::FileUtils::getInstance()->getWritablePath() + name;
-    if (!image || !image->saveToFile(path, !withAlpha)) {
+    std::string dropped = list.size() >= 2 ? list.front().asString() : std::string();
+    std::vector<std::string> listed{name};
+    if (!dropped.empty()) listed.push_back(dropped);
+    if (!image || !m_journal.add(listed) || !image->saveToFile(path, !withAlpha)) {
         // A name without its file would leave the record pointing at nothing.
         engine::log("RoleManager: the picture \"%s\" was not written, not recorded", path.c_str());
+        m_journal.drop(name);
         return;
     }
-    if (list.size() >= 2) {
-        m_dropAfterSave.push_back(list.front().asString());
+    if (!dropped.empty()) {
+        m_dropAfterSave.push_back(dropped);
         list.erase(list.begin());
     }
     list.push_back(engine::Value(name));
-    saveModelsData();
+    if (saveModelsData()) return;
+    // No record names the picture: it goes, and the record in memory is as it was.
+    list.pop_back();
+    if (!dropped.empty()) {
+        list.insert(list.begin(), engine::Value(dropped));
+        m_dropAfterSave.pop_back();
+    }
+    m_journal.drop(name);
 }
 
 void RoleManager::addCakePicture(engine::Image* image)
@@ -235,22 +276,24 @@ void RoleManager::saveMakeup(engine::armature::Armature* armature, const engine:
     });
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string folder = files->getWritablePath();
-    engine::Image* image = texture->newImage(true);
-    bool saved = image && image->saveToFile(folder + name, false);
-    if (image) image->release();
-    if (!saved) {
-        engine::log("RoleManager: the makeup picture \"%s\" was not written", name.c_str());
-        return;
-    }
     // Only a picture of this girl is hers to delete (its name ends with her id).
     std::string old = m_makeupPic;
     std::string idText = std::to_string(id);
     std::string oldPath = old.empty() ? std::string() : files->getWritablePathOfName(old);
-    if (old.size() > 4 + idText.size() && old.compare(old.size() - 4, 4, ".png") == 0 &&
-        old.compare(old.size() - 4 - idText.size(), idText.size(), idText) == 0 && !oldPath.empty() &&
-        files->isFileExist(oldPath)) {
-        m_dropAfterSave.push_back(old);
+    const bool dropOld = old.size() > 4 + idText.size() && old.compare(old.size() - 4, 4, ".png") == 0 &&
+                         old.compare(old.size() - 4 - idText.size(), idText.size(), idText) == 0 &&
+                         !oldPath.empty() && files->isFileExist(oldPath);
+    std::vector<std::string> listed{name};
+    if (dropOld) listed.push_back(old);
+    engine::Image* image = texture->newImage(true);
+    bool saved = image && m_journal.add(listed) && image->saveToFile(folder + name, false);
+    if (image) image->release();
+    if (!saved) {
+        engine::log("RoleManager: the makeup picture \"%s\" was not written", name.c_str());
+        m_journal.drop(name);
+        return;
     }
+    if (dropOld) m_dropAfterSave.push_back(old);
     m_makeupPic = name;
 }
 

@@ -6,7 +6,8 @@
 //
 // Every file is replaced atomically, a picture is written before the record names it and a picture
 // the record drops is deleted only once that record is on disk: a process killed at any moment
-// leaves a record that parses and names only pictures that exist.
+// leaves a record that parses and names only pictures that exist. The pictures such a process made
+// or dropped without saving, and its unfinished temporary files, go when the record is next read.
 
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "LumoFramework/ZembraLibrary/utils/SingleTon.h"
+#include "depends/component/data/PictureJournal.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
 
@@ -73,6 +75,8 @@ private:
 
     std::string recordPath();
     void loadCurrentRecord();
+    // Whether an entry of the record as last read or written names the picture.
+    bool isNamedByRecord(const std::string& name) const;
     // A picture name not used by any file of the writable folder, nor by the last one made.
     std::string newPictureName(const std::function<std::string(long long millis)>& name);
     void addPicture(engine::Image* image, engine::ValueVector& list, const char* kind, bool withAlpha);
@@ -87,4 +91,6 @@ private:
     // Pictures dropped from the record in memory, deleted once a record without them is on disk.
     std::vector<std::string> m_dropAfterSave;
     std::string m_lastPictureName;
+    // The pictures made or dropped since the record was last written.
+    PictureJournal m_journal{"ModelInfoFile.txt.unsaved"};
 };

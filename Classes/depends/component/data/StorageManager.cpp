@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <regex>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -87,6 +88,13 @@ int64_t idOf(StorageDataItem* item)
     return id;
 }
 
+// The names the store's pictures are made with.
+bool isStorePicture(const std::string& name)
+{
+    static const std::regex kPicture("[0-9]+_(canvas|thumbnail)\\.png");
+    return std::regex_match(name, kPicture);
+}
+
 std::map<engine::Node*, std::string> asNodes(const NailItem::DecoPaths& sprites)
 {
     std::map<engine::Node*, std::string> nodes;
@@ -108,12 +116,35 @@ void StorageManager::reload()
     m_singleStoreInfo.clear();
     m_fullStoreInfo.clear();
     engine::FileUtils* files = engine::FileUtils::getInstance();
+    // Left by a process killed in the middle of a save.
+    for (ItemType type : {SINGLE_FINGER, FULL_FINGER}) files->removeStaleTemporaries(storePath(type));
+    files->removeStaleTemporaries(isStorePicture);
     std::string single = storePath(SINGLE_FINGER);
-    if (files->isFileExist(single)) m_singleStoreInfo = files->getValueMapFromFile(single);
+    // A damaged store is kept aside before the next save could write over the designs in it.
+    m_singleStoreInfo = files->getValueMapFromSavedFile(single);
     parseStoredSingleModelData();
     std::string full = storePath(FULL_FINGER);
-    if (files->isFileExist(full)) m_fullStoreInfo = files->getValueMapFromFile(full);
+    m_fullStoreInfo = files->getValueMapFromSavedFile(full);
     parseStoredFullModelData();
+    m_journal.load();
+    m_journal.settle([this](const std::string& name) { return isNamedByStore(name); });
+}
+
+bool StorageManager::isNamedByStore(const std::string& name) const
+{
+    auto names = [&name](const engine::Value& record) {
+        const engine::ValueMap& fields = record.asValueMap();
+        return entryOf(fields, kCanvasKey).asString() == name || entryOf(fields, kThumbnailKey).asString() == name;
+    };
+    for (const auto& entry : m_singleStoreInfo) {
+        if (names(entry.second)) return true;
+    }
+    for (const auto& entry : m_fullStoreInfo) {
+        for (const engine::Value& record : entry.second.asValueVector()) {
+            if (names(record)) return true;
+        }
+    }
+    return false;
 }
 
 StorageManager::~StorageManager() = default;
@@ -267,13 +298,19 @@ engine::ValueMap StorageManager::parseInfo(const std::map<engine::Node*, std::st
     return group;
 }
 
-void StorageManager::synchroStoreInfo(ItemType type)
+bool StorageManager::writeStore(ItemType type)
 {
     std::string path = storePath(type);
     const bool full = type == FULL_FINGER;
-    if (!engine::FileUtils::getInstance()->writeToFile(full ? m_fullStoreInfo : m_singleStoreInfo, path))
-        engine::log("StorageManager: the store \"%s\" was not written", path.c_str());
-    full ? parseStoredFullModelData() : parseStoredSingleModelData();
+    if (engine::FileUtils::getInstance()->writeToFile(full ? m_fullStoreInfo : m_singleStoreInfo, path)) return true;
+    engine::log("StorageManager: the store \"%s\" was not written", path.c_str());
+    return false;
+}
+
+void StorageManager::synchroStoreInfo(ItemType type)
+{
+    writeStore(type);
+    type == FULL_FINGER ? parseStoredFullModelData() : parseStoredSingleModelData();
 }
 
 std::string StorageManager::storeFingerNail(std::vector<NailItem*> nails)
@@ -289,13 +326,23 @@ std::string StorageManager::storeSingleFingerNail(NailItem* nail)
     if (image) image->release();
     if (thumbnail.empty()) return "";
     engine::ValueMap record = buildStoreData(nail);
-    if (entryOf(record, kCanvasKey).asString().empty()) return "";
+    if (entryOf(record, kCanvasKey).asString().empty()) {
+        m_journal.discard();
+        return "";
+    }
     record[kThumbnailKey] = thumbnail;
     // Two saves in one millisecond would share an id and the second would be lost: it takes the next one.
     int64_t id = currentTimeMillis();
     while (m_singleStoreInfo.count(std::to_string(id))) ++id;
     m_singleStoreInfo[std::to_string(id)] = std::move(record);
-    synchroStoreInfo(SINGLE_FINGER);
+    if (!writeStore(SINGLE_FINGER)) {
+        // Not stored: neither the record nor its pictures stay.
+        m_singleStoreInfo.erase(std::to_string(id));
+        thumbnail.clear();
+    }
+    thumbnail.empty() ? m_journal.discard()
+                      : m_journal.settle([this](const std::string& name) { return isNamedByStore(name); });
+    parseStoredSingleModelData();
     return thumbnail;
 }
 
@@ -312,7 +359,10 @@ std::string StorageManager::storeFullFingerNail(std::vector<NailItem*> nails)
     engine::ValueVector records;
     for (size_t i = 0; i < nails.size(); ++i) {
         engine::ValueMap record = buildStoreData(nails[i]);
-        if (entryOf(record, kCanvasKey).asString().empty()) return "";
+        if (entryOf(record, kCanvasKey).asString().empty()) {
+            m_journal.discard();
+            return "";
+        }
         record[kFingerIndexKey] = static_cast<int>(i + 1);
         record[kThumbnailKey] = thumbnail;
         records.push_back(std::move(record));
@@ -320,7 +370,13 @@ std::string StorageManager::storeFullFingerNail(std::vector<NailItem*> nails)
     int64_t id = currentTimeMillis();
     while (m_fullStoreInfo.count(std::to_string(id))) ++id;
     m_fullStoreInfo[std::to_string(id)] = std::move(records);
-    synchroStoreInfo(FULL_FINGER);
+    if (!writeStore(FULL_FINGER)) {
+        m_fullStoreInfo.erase(std::to_string(id));
+        thumbnail.clear();
+    }
+    thumbnail.empty() ? m_journal.discard()
+                      : m_journal.settle([this](const std::string& name) { return isNamedByStore(name); });
+    parseStoredFullModelData();
     return thumbnail;
 }
 
@@ -340,24 +396,26 @@ std::string StorageManager::storeCanvasImage(NailItem* nail)
     SmearNode* canvas = nail ? nail->getSmearNode() : nullptr;
     engine::Image* image = canvas ? canvas->newImage(true) : nullptr;
     std::string name = createCanvasFileName();
-    bool saved = image && image->saveToFile(engine::FileUtils::getInstance()->getWritablePath() + name, false);
+    bool saved = writePicture(image, name, "canvas picture");
     if (image) image->release();
-    if (!saved) {
-        // A record must never name a picture that is not there.
-        engine::log("StorageManager: the canvas picture %s was not written", name.c_str());
-        return "";
-    }
-    return name;
+    // A record must never name a picture that is not there.
+    return saved ? name : std::string();
 }
 
 std::string StorageManager::storeThumbnailImage(engine::Image* image)
 {
     std::string name = createThumbnailFileName();
-    if (!image || !image->saveToFile(engine::FileUtils::getInstance()->getWritablePath() + name, false)) {
-        engine::log("StorageManager: the thumbnail %s was not written", name.c_str());
-        return "";
-    }
-    return name;
+    return writePicture(image, name, "thumbnail") ? name : std::string();
+}
+
+bool StorageManager::writePicture(engine::Image* image, const std::string& name, const char* what)
+{
+    if (image && m_journal.add({name}) &&
+        image->saveToFile(engine::FileUtils::getInstance()->getWritablePath() + name, false))
+        return true;
+    engine::log("StorageManager: the %s %s was not written", what, name.c_str());
+    m_journal.drop(name);
+    return false;
 }
 
 std::string StorageManager::newPictureName(const char* suffix)

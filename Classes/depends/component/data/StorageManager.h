@@ -5,7 +5,8 @@
 // of the saved-designs popup in the settings store. GL thread only.
 //
 // Every file is replaced atomically and every picture is written before the record that names it, so a
-// process killed at any moment leaves store files that parse and name only pictures that exist. Records
+// process killed at any moment leaves store files that parse and name only pictures that exist; the
+// pictures of a save that never reached its file, and unfinished temporary files, go at the next start. Records
 // that are damaged (an id that is not a number, a missing field or picture) are logged and left out of
 // the lists, so their slot shows as free; they stay in the file untouched. Deleting a design leaves its
 // pictures where they are.
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "LumoFramework/ZembraLibrary/utils/SingleTon.h"
+#include "depends/component/data/PictureJournal.h"
 #include "depends/component/data/StorageDataItem.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
@@ -44,7 +46,7 @@ public:
     ~StorageManager() override;
 
     // Reads both files again from the writable folder of this moment, as at start (tests point the
-    // writable folder elsewhere first).
+    // writable folder elsewhere first); damaged files are kept aside as "<name>.corrupt".
     void reload();
 
     // Copies of the lists, oldest save first; the store owns the items (valid until the list after next).
@@ -98,6 +100,12 @@ private:
     using Items = std::vector<std::unique_ptr<StorageDataItem>>;
 
     std::string storePath(ItemType type) const;
+    // Writes the map of the kind to its file; false (logged) when that failed.
+    bool writeStore(ItemType type);
+    // Whether a record of either map names the picture.
+    bool isNamedByStore(const std::string& name) const;
+    // Writes the picture listed as unsaved; false (logged, nothing written) when that failed.
+    bool writePicture(engine::Image* image, const std::string& name, const char* what);
     // The record's pictures are in the writable folder and its fields have their kinds (else logged).
     bool isSoundRecord(const std::string& id, const engine::Value& record);
     // A name of the suffix not used by a file of the writable folder nor by one made before.
@@ -116,4 +124,6 @@ private:
     Items m_fullItems;
     Items m_fullItemsBefore;
     int64_t m_lastPictureMillis = 0;
+    // The pictures of the save in progress, until its file is written.
+    PictureJournal m_journal{"FingerStore.unsaved"};
 };

@@ -97,6 +97,10 @@ public:
     bool writeToFile(const ValueMap& map, const std::string& path);
     bool writeValueMapToFile(const ValueMap& map, const std::string& path);
     bool writeValueVectorToFile(const ValueVector& vector, const std::string& path);
+    // A dict property list the program saved itself. A missing file reads as an empty map; one that
+    // does not parse as a dict is renamed to path + ".corrupt" (replacing an older one), so that the
+    // next save cannot overwrite it, logged, and reads as an empty map with *damaged set.
+    ValueMap getValueMapFromSavedFile(const std::string& path, bool* damaged = nullptr);
 
     // Test seam: called after the temporary file is written and synced, before the rename, with
     // the temporary and the final path. Returning false abandons the write there, as a crash

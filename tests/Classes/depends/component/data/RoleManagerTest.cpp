@@ -476,4 +476,169 @@ TEST_F(HostileRecord, AMakeupPictureNamedIntoThePackIsNotDeleted)
     }
 }
 
+
+// The other girls' work in a damaged record is not lost to the next save: the file is kept aside as it
+// was, and the save writes a sound record beside it.
+TEST_F(SavedRecord, ADamagedRecordIsKeptAsItWasBeforeTheNextSave)
+{
+    const std::string damaged[] = {
+        std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>2</key><dict><key>cake_pic</key>"
+                    "<array><string>2_cakePic_1.png</string>"),
+        std::string("\x89PNG\r\n\x1a\n\0\0 not a record", 24),
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>1</string></array></plist>",
+    };
+    for (const std::string& content : damaged) {
+        SCOPED_TRACE(content);
+        ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(content, _writable.file("ModelInfoFile.txt")));
+        freshStart([] {
+            testing_support::LogCapture log;
+            EXPECT_TRUE(roles()->getCakesFileName().empty());
+            EXPECT_EQ(log.count("ModelInfoFile.txt.corrupt"), 1);
+            roles()->insertDressTypeIndex("top", "1");
+            EXPECT_TRUE(roles()->saveModelsData());
+        });
+        EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(_writable.file("ModelInfoFile.txt.corrupt")),
+                  content);
+        EXPECT_EQ(record()["1"].asValueMap()["dress_data"].asValueMap()["top"].asString(), "1");
+    }
+}
+
+
+// What a killed save left in the writable folder that nobody needs: temporaries, the list of unsaved
+// pictures, pictures the record does not name.
+std::vector<std::string> leftBehind(const std::string& folder)
+{
+    engine::ValueMap file = engine::FileUtils::getInstance()->getValueMapFromFile(folder + "ModelInfoFile.txt");
+    std::set<std::string> named{"ModelInfoFile.txt", "settings.plist"};
+    for (auto& [id, entry] : file) {
+        const engine::ValueMap& fields = entry.asValueMap();
+        if (fields.count("makeup_pic")) named.insert(fields.at("makeup_pic").asString());
+        for (const char* key : {"cake_pic", "nail_pic"}) {
+            if (!fields.count(key)) continue;
+            for (const engine::Value& name : fields.at(key).asValueVector()) named.insert(name.asString());
+        }
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (!named.count(name)) left.push_back(name);
+    }
+    return left;
+}
+
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names) text += name + " ";
+    return text;
+}
+
+// Saves of the record and its cake and nail pictures killed at random moments: the next start leaves
+// only the record, the settings and the pictures the record names.
+TEST_F(SavedRecord, AKilledSaveLeavesNothingBehindOnceTheProgramStartsAgain)
+{
+    std::mt19937 random(44);
+    std::uniform_int_distribution<int> delayMicros(1000, 20000);
+    const int kKills = 12;
+    int leftBeforeStart = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        pid_t child = testing_support::startChild([] {
+            engine::SettingsStore::getInstance()->reload();
+            for (int round = 0;; ++round) {
+                roles()->chooseModel(1 + round % 2);
+                roles()->addCakePicture(picture(static_cast<uint8_t>(round)));
+                roles()->addNailPicture(picture(static_cast<uint8_t>(round + 1)));
+            }
+        });
+        ASSERT_GT(child, 0);
+        usleep(static_cast<useconds_t>(delayMicros(random)));
+        ASSERT_TRUE(testing_support::killChild(child));
+        if (!leftBehind(_writable.path()).empty()) ++leftBeforeStart;
+        freshStart([] { roles()->getLatestModel(); });
+        EXPECT_EQ(joined(leftBehind(_writable.path())), "") << "kill " << kill;
+    }
+    EXPECT_GT(leftBeforeStart, 0) << "no kill landed inside a save";
+}
+
+// The makeup studio's picture and record saved in a loop and killed at random moments: the same.
+TEST_F(SavedRecord, AKilledMakeupSaveLeavesNothingBehindOnceTheProgramStartsAgain)
+{
+    if (runInChild([] {
+            testing_support::DrawingStage stage(16, 16);
+            if (!stage.isReady()) _exit(kNoStage);
+        }) == kNoStage)
+        GTEST_SKIP() << "no GL stage";
+    std::mt19937 random(45);
+    std::uniform_int_distribution<int> delayMicros(150000, 600000);
+    const int kKills = 8;
+    int leftBeforeStart = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        pid_t child = testing_support::startChild([] {
+            testing_support::DrawingStage stage(64, 64);
+            if (!stage.isReady()) _exit(kNoStage);
+            engine::SettingsStore::getInstance()->reload();
+            for (int round = 0;; ++round) {
+                roles()->saveMakeup(nullptr, engine::Size(64, 64), {}, 0.0f, 0.0f);
+                roles()->saveModelsData();
+            }
+        });
+        ASSERT_GT(child, 0);
+        usleep(static_cast<useconds_t>(delayMicros(random)));
+        ASSERT_TRUE(testing_support::killChild(child));
+        if (!leftBehind(_writable.path()).empty()) ++leftBeforeStart;
+        freshStart([] { roles()->getLatestModel(); });
+        EXPECT_EQ(joined(leftBehind(_writable.path())), "") << "kill " << kill;
+    }
+    EXPECT_GT(leftBeforeStart, 0) << "no kill landed inside a save";
+}
+
+
+// A record that cannot be written names nothing new: the picture made for it goes at once, and the
+// girl's pictures stay as the record on disk has them.
+TEST_F(SavedRecord, APictureWhoseRecordCannotBeWrittenIsRemoved)
+{
+    freshStart([this] {
+        roles()->addCakePicture(picture(1));
+        roles()->addCakePicture(picture(2));
+        const std::vector<std::string> before = roles()->getCakesFileName();
+        engine::FileUtils::getInstance()->setReplaceHook(
+            [](const std::string&, const std::string& final) {
+                return std::filesystem::path(final).filename() != "ModelInfoFile.txt";
+            });
+        roles()->addCakePicture(picture(3));
+        engine::FileUtils::getInstance()->setReplaceHook(nullptr);
+        EXPECT_EQ(roles()->getCakesFileName(), before);
+        EXPECT_EQ(names(record()["1"].asValueMap(), "cake_pic"), before);
+        // The stopped write left its temporary, as a crash would; the next start takes it.
+        for (const std::string& name : leftBehind(_writable.path()))
+            EXPECT_EQ(name.find(".png"), std::string::npos) << name << ": a picture nobody names";
+        for (const std::string& name : before) EXPECT_TRUE(exists(name)) << name;
+    });
+}
+
+
+// A makeup picture rendered and never saved is dropped with the girl's other unsaved changes when the
+// player picks another girl; the saved one stays.
+TEST_F(SavedRecord, SwitchingGirlsRemovesTheMakeupPictureThatWasNeverSaved)
+{
+    int result = runInChild([this] {
+        testing_support::DrawingStage stage(16, 16);
+        if (!stage.isReady()) _exit(kNoStage);
+        roles()->saveMakeup(nullptr, engine::Size(8, 8), {}, 0.0f, 0.0f);
+        ASSERT_TRUE(roles()->saveModelsData());
+        const std::string saved = roles()->getMakeFileName();
+        roles()->saveMakeup(nullptr, engine::Size(8, 8), {}, 0.0f, 0.0f);
+        const std::string unsaved = roles()->getMakeFileName();
+        ASSERT_TRUE(exists(unsaved));
+        roles()->chooseModel(2);
+        roles()->chooseModel(1);
+        EXPECT_EQ(roles()->getMakeFileName(), saved);
+        EXPECT_TRUE(exists(saved));
+        EXPECT_FALSE(exists(unsaved));
+        EXPECT_EQ(joined(leftBehind(_writable.path())), "");
+    });
+    if (result == kNoStage) GTEST_SKIP() << "no GL stage";
+    EXPECT_EQ(result, 0);
+}
+
 } // namespace

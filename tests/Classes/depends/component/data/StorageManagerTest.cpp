@@ -640,4 +640,111 @@ TEST_F(NailStore, PictureNamesThatAreNoBareFileNamesLeaveTheirDesignOut)
     });
 }
 
+
+// A damaged store file is kept aside as it was before the next save writes the store again.
+TEST_F(NailStore, ADamagedStoreIsKeptAsItWasBeforeTheNextSave)
+{
+    const std::string damaged = plist("<key>1700000000001</key>" + record("1700000000001", 0)).substr(0, 180);
+    for (const char* name : {StorageManager::kSingleStoreFile, StorageManager::kFullStoreFile}) {
+        SCOPED_TRACE(name);
+        write(name, damaged);
+        const bool single = std::string(name) == StorageManager::kSingleStoreFile;
+        freshStart([&] {
+            testing_support::LogCapture log;
+            EXPECT_TRUE((single ? store()->getSingleFingerDatas().size() : store()->getFullFingerDatas().size()) == 0);
+            EXPECT_EQ(log.count(std::string(name) + ".corrupt"), 1);
+            store()->deleteStoredNailInfo("1", single);
+        });
+        EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(_writable.file(name + std::string(".corrupt"))),
+                  damaged);
+        EXPECT_TRUE(exists(name));
+        EXPECT_TRUE(file(name).empty());
+    }
+}
+
+
+// Single-nail and whole-hand saves killed at random moments: the next start leaves only the store
+// files, the settings and the pictures the store names.
+TEST_F(NailStore, AKilledSaveLeavesNothingBehindOnceTheProgramStartsAgain)
+{
+    freshStart([] {}, true);
+    if (IsSkipped()) return;
+    auto leftBehind = [this] {
+        std::set<std::string> named{StorageManager::kSingleStoreFile, StorageManager::kFullStoreFile, "settings.plist"};
+        auto add = [&named](const engine::Value& record) {
+            for (const char* key : {"KEY_CANVAS_FILE_NAME", "KEY_THUMBNAIL_FILE_NAME"})
+                named.insert(record.asValueMap().at(key).asString());
+        };
+        for (auto& [id, entry] : file(StorageManager::kSingleStoreFile)) add(entry);
+        for (auto& [id, entry] : file(StorageManager::kFullStoreFile)) {
+            for (const engine::Value& record : entry.asValueVector()) add(record);
+        }
+        std::string left;
+        for (const auto& entry : std::filesystem::directory_iterator(_writable.path())) {
+            if (!named.count(entry.path().filename().string())) left += entry.path().filename().string() + " ";
+        }
+        return left;
+    };
+    std::mt19937 random(46);
+    std::uniform_int_distribution<int> delayMicros(300000, 1000000);
+    const int kKills = 8;
+    int leftBeforeStart = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        pid_t child = testing_support::startChild([] {
+            testing_support::DrawingStage stage(64, 64);
+            if (!stage.isReady()) _exit(kNoStage);
+            const std::string pack = std::string(SALON_ASSET_DIR) + "/";
+            engine::FileUtils::getInstance()->setSearchPaths({pack + "res-normal"});
+            engine::SettingsStore::getInstance()->reload();
+            std::vector<NailItem*> hand;
+            for (int i = 0; i < 5; ++i) {
+                hand.push_back(designedNail(1 + i, colourOf(i), 0));
+                hand.back()->retain();
+            }
+            for (int round = 0;; ++round) {
+                store()->storeFingerNail({hand[round % 5]});
+                store()->storeFingerNail(hand);
+                engine::AutoreleasePool::getInstance().drain();
+            }
+        });
+        ASSERT_GT(child, 0);
+        usleep(static_cast<useconds_t>(delayMicros(random)));
+        ASSERT_TRUE(testing_support::killChild(child));
+        if (!leftBehind().empty()) ++leftBeforeStart;
+        freshStart([] { store()->getSingleFingerDatas(); });
+        EXPECT_EQ(leftBehind(), "") << "kill " << kill;
+    }
+    EXPECT_GT(leftBeforeStart, 0) << "no kill landed inside a save";
+}
+
+
+// A store file that cannot be written stores nothing: no design in the list, no picture left.
+TEST_F(NailStore, ADesignWhoseStoreCannotBeWrittenLeavesNoPicture)
+{
+    freshStart(
+        [this] {
+            engine::FileUtils::getInstance()->setReplaceHook(
+                [](const std::string&, const std::string& final) {
+                    return std::filesystem::path(final).extension() != ".zb";
+                });
+            std::vector<NailItem*> hand;
+            for (int i = 0; i < 5; ++i) hand.push_back(designedNail(1 + i, colourOf(i), 0));
+            EXPECT_EQ(store()->storeFingerNail({hand[0]}), "");
+            EXPECT_EQ(store()->storeFingerNail(hand), "");
+            engine::FileUtils::getInstance()->setReplaceHook(nullptr);
+            EXPECT_TRUE(store()->getSingleFingerDatas().empty());
+            EXPECT_TRUE(store()->getFullFingerDatas().empty());
+            std::string left;
+            for (const auto& entry : std::filesystem::directory_iterator(_writable.path())) {
+                const std::string name = entry.path().filename().string();
+                if (name.find(".png") != std::string::npos || name.find(".unsaved") != std::string::npos)
+                    left += name + " ";
+            }
+            EXPECT_EQ(left, "");
+            EXPECT_FALSE(store()->storeFingerNail({hand[1]}).empty());
+            EXPECT_EQ(file(StorageManager::kSingleStoreFile).size(), 1u) << "the next save writes no ghost of it";
+        },
+        true);
+}
+
 } // namespace
