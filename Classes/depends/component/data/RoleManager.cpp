@@ -43,9 +43,14 @@ std::vector<std::string> namesOf(const engine::ValueVector& list)
 
 RoleManager::RoleManager()
 {
+    reload();
+}
+
+void RoleManager::reload()
+{
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string path = recordPath();
-    if (files->isFileExist(path)) m_modelsInfo = files->getValueMapFromFile(path);
+    m_modelsInfo = files->isFileExist(path) ? files->getValueMapFromFile(path) : engine::ValueMap();
     loadCurrentRecord();
 }
 

@@ -38,6 +38,10 @@ public:
     void chooseModel(int modelId);
     void setLatestModel();
 
+    // Reads the record again from the writable folder of this moment, as at start (tests point the
+    // writable folder elsewhere first), with the current girl's entry.
+    void reload();
+
     // In memory only until saveModelsData.
     void insertDressTypeIndex(const std::string& type, const std::string& index);
     void setLastDressClothType(const std::string& type);
