@@ -1,6 +1,6 @@
 #pragma once
 // For readers of a fixed name in the writable folder: one folder per process, made when first asked
-// for and removed with what is in it when the process ends.
+// for and removed with what is in it when the process exits.
 
 #include <unistd.h>
 
@@ -14,17 +14,24 @@
 
 inline const std::string& fuzzWritableFolder()
 {
-    static const std::string folder = [] {
-        char name[] = "/tmp/salon-fuzz-XXXXXX";
-        if (!mkdtemp(name)) std::abort();
-        std::atexit([] {
+    // Removed by its destructor: a handler given to atexit here would run after the path is gone.
+    struct Folder {
+        Folder()
+        {
+            char name[] = "/tmp/salon-fuzz-XXXXXX";
+            if (!mkdtemp(name)) std::abort();
+            path = std::string(name) + "/";
+            engine::FileUtils::getInstance()->setWritablePath(path);
+        }
+        ~Folder()
+        {
             std::error_code ec;
-            std::filesystem::remove_all(fuzzWritableFolder(), ec);
-        });
-        engine::FileUtils::getInstance()->setWritablePath(name);
-        return std::string(name) + "/";
-    }();
-    return folder;
+            std::filesystem::remove_all(path, ec);
+        }
+        std::string path;
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 // Writes the input as the file of that name in the folder; removeFuzzFile takes it away again, so

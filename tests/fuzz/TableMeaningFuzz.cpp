@@ -1,5 +1,5 @@
 // What the game reads out of its CSV tables, from a damaged pack: the first byte picks the table
-// (candy levels, photo table, gifts, free store, catalogue, tools), the rest is the table.
+// (candy levels, photo table, gifts, free store, catalogue, tools, strings), the rest is the table.
 // Every row must read into its record without a crash, whatever its cells hold.
 #include <cstdint>
 #include <cstdlib>
@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "Component/runtimeLibs/tool_core/ToolTable.h"
+#include "FuzzFolder.h"
 #include "FuzzScratch.h"
+#include "LumoFramework/Localization.h"
 #include "LumoFramework/ZembraLibrary/utils/CSVParse.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/files/FileUtils.h"
@@ -24,7 +26,7 @@ void check(bool condition)
     if (!condition) std::abort();
 }
 
-enum Kind : uint8_t { Levels, Photos, Gifts, Rewards, Catalogue, Tools, KindCount };
+enum Kind : uint8_t { Levels, Photos, Gifts, Rewards, Catalogue, Tools, Strings, KindCount };
 
 void readRows(Kind kind, CSVParse* table)
 {
@@ -88,6 +90,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (void)item.iconPath();
             check(!catalogue.getItemsOfMode(item.mode).empty());
         }
+    } else if (kind == Strings) {
+        // The strings table has its fixed name, found through the search paths.
+        static lumoFramework::Localization* strings = [] {
+            lumoFramework::Localization* made = lumoFramework::Localization::getInstance();
+            engine::FileUtils::getInstance()->createDirectory(fuzzWritableFolder() + "configs");
+            engine::FileUtils::getInstance()->setSearchPaths({fuzzWritableFolder()});
+            return made;
+        }();
+        writeFuzzFile("configs/strings.csv", data + 1, size - 1);
+        strings->loadResouce();
+        if (CSVParse* table = CSVParse::create(path, false)) {
+            for (unsigned int row = 1; row < table->getRows(); ++row) {
+                (void)strings->getString(std::atoi(table->getDatas(row, "id")));
+            }
+        }
+        (void)strings->getString(-1);
+        removeFuzzFile("configs/strings.csv");
     } else if (CSVParse* table = CSVParse::create(path, false)) {
         readRows(kind, table);
     }

@@ -72,6 +72,11 @@ std::vector<std::string> namesOf(const engine::ValueVector& list)
 
 RoleManager::RoleManager()
 {
+    reload();
+}
+
+void RoleManager::reload()
+{
     engine::FileUtils* files = engine::FileUtils::getInstance();
     // Left by a process killed in the middle of a save.
     files->removeStaleTemporaries(recordPath());

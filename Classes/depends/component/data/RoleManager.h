@@ -40,6 +40,10 @@ public:
     void chooseModel(int modelId);
     void setLatestModel();
 
+    // Reads the record again from the writable folder of this moment, as at start (tests point the
+    // writable folder elsewhere first), with the current girl's entry.
+    void reload();
+
     // In memory only until saveModelsData.
     void insertDressTypeIndex(const std::string& type, const std::string& index);
     void setLastDressClothType(const std::string& type);
@@ -64,10 +68,6 @@ public:
     // Part type to item index; indices that are not numbers read as 0.
     std::map<std::string, int> getDressData() const;
     std::string getClothType() const;
-
-    // Forgets everything held in memory and reads the record again, as a new launch does (tests start
-    // each case from their own writable folder).
-    void reload();
 
 private:
     friend class SingleTon<RoleManager>;
