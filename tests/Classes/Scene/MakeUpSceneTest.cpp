@@ -584,6 +584,31 @@ TEST_F(MakeUpSceneTest, ALashStyleDressesTheLidAndRetypesTheColours)
     EXPECT_EQ(score(), before + 1) << "once per visit";
 }
 
+// A tool let go after a stroke goes back to its shelf, where the child finds it and picks it up again.
+TEST_F(MakeUpSceneTest, AfterAStrokeEachToolIsBackOnItsShelf)
+{
+    ASSERT_NE(open(), nullptr);
+    struct Case {
+        int page;
+        const char* bone;
+    };
+    for (const Case& c : {Case{1, "face_zone"}, Case{3, "eyeliner_1"}, Case{7, "blusher_1"}, Case{9, "lip_1"}}) {
+        SCOPED_TRACE(c.bone);
+        turnTo(c.page);
+        Tool* tool = pages()->getTool(c.page, 1);
+        ASSERT_NE(tool, nullptr);
+        const Vec2 shelf = studio_test::centreOf(tool->getNormalSprite());
+        const Vec2 at = boneAt(c.bone);
+        stroke(tool, zigzag(engine::Rect(at.x - 60, at.y - 20, 120, 40), 2));
+        _clock.run(stage(), 60);
+        ASSERT_EQ(studio_test::shownSprite(tool), tool->getNormalSprite()) << "the shelf picture shows again";
+        EXPECT_EQ(tool->getNormalSprite()->getDisplayedOpacity(), 255);
+        EXPECT_LT(studio_test::centreOf(tool->getNormalSprite()).distance(shelf), 1.0f);
+        EXPECT_LT(tool->getUseSprite()->getPosition().distance(tool->getOriginUse()), 1.0f)
+            << "the tool in use came back from the face";
+    }
+}
+
 TEST_F(MakeUpSceneTest, LeavingSavesTheMakeupAndTheNextVisitDressesTheHeadAgain)
 {
     ASSERT_NE(open(), nullptr);
@@ -618,7 +643,7 @@ TEST_F(MakeUpSceneTest, LeavingSavesTheMakeupAndTheNextVisitDressesTheHeadAgain)
     }
     // The painted layers start again as the empty canvases of their tools.
     for (const char* cleared : {"eyeliner_1", "bling_eyelash_1", "lip_1", "eye_shadow_1", "close_eye_shadow_1"})
-        EXPECT_TRUE(painted(cleared) <= 0) << cleared;
+        EXPECT_EQ(painted(cleared), 0) << cleared;
 }
 
 // The makeup picture the hub shows is her face as the studio leaves it: a visit with no work keeps her own
