@@ -609,6 +609,35 @@ TEST_F(MakeUpSceneTest, AfterAStrokeEachToolIsBackOnItsShelf)
     }
 }
 
+// The remover on the brow and lid pages paints the girl's own brow and lid back; on the liner page it wipes
+// the liner off.
+TEST_F(MakeUpSceneTest, TheRemoverPaintsTheBrowAndLidBackAndWipesTheLiner)
+{
+    ASSERT_NE(open(), nullptr);
+    Tool* remover = _studio->getRemover();
+    ASSERT_NE(remover, nullptr);
+    for (const auto& [page, bone] : std::vector<std::pair<int, const char*>>{{2, "brow_1"}, {6, "eyelid_1"}}) {
+        SCOPED_TRACE(bone);
+        turnTo(page);
+        const int before = painted(bone);
+        ASSERT_GE(before, 0) << "the bone has its canvas";
+        const Vec2 at = boneAt(bone);
+        stroke(remover, zigzag(engine::Rect(at.x - 120, at.y - 30, 240, 60), 4));
+        _clock.run(stage(), 40);
+        EXPECT_GE(painted(bone), before) << "nothing of her own is wiped";
+        EXPECT_GT(painted(bone), 0) << "her own picture shows where the cotton went";
+    }
+    turnTo(3);
+    const Vec2 eyes = boneAt("eyeliner_1");
+    const engine::Rect lids(eyes.x - 140, eyes.y - 10, 280, 50);
+    stroke(pages()->getTool(3, 1), zigzag(lids, 5));
+    const int lined = painted("eyeliner_1");
+    ASSERT_GT(lined, 0);
+    _clock.run(stage(), 40);
+    stroke(remover, zigzag(lids, 5));
+    EXPECT_LT(painted("eyeliner_1"), lined) << "the cotton wipes the liner";
+}
+
 TEST_F(MakeUpSceneTest, LeavingSavesTheMakeupAndTheNextVisitDressesTheHeadAgain)
 {
     ASSERT_NE(open(), nullptr);
