@@ -308,6 +308,17 @@ TEST_F(MakeUpSceneTest, EveryPageOfTheTableHoldsItsTools)
     EXPECT_GT(painted("brow_1"), 0);
 }
 
+// Coming in, the girl says her lead-in line once and the studio's music starts.
+TEST_F(MakeUpSceneTest, TheLeadInLineAndTheMusicStartOnEntering)
+{
+    ASSERT_NE(open(), nullptr);
+    _clock.run(stage(), 30);
+    EXPECT_EQ(playCount("sounds/voice/make_leadinline.mp3"), 1);
+    const std::vector<engine::AudioCall> music = _audio->getCalls(engine::AudioCall::Kind::PlayMusic);
+    ASSERT_FALSE(music.empty());
+    EXPECT_NE(music.back().path.find("sounds/bg/Kids Birthday.mp3"), std::string::npos) << music.back().path;
+}
+
 TEST_F(MakeUpSceneTest, ARougeStrokePaintsTheLipsAndEarnsOneCandyAtATenth)
 {
     ASSERT_NE(open(), nullptr);
