@@ -25,6 +25,8 @@
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/renderer/RenderTexture.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -358,6 +360,32 @@ void DressUpScene::setSlotsAlpha(const std::string& category, float alpha)
         if (!slot) break;
         setAlpha(slot, alpha);
     }
+}
+
+engine::Sprite* DressUpScene::getScaleSprite(engine::Sprite* sprite, float scale)
+{
+    if (!sprite) {
+        ENGINE_ASSERT(false, "");
+        return nullptr;
+    }
+    sprite->setAnchorPoint(engine::Vec2::ZERO);
+    sprite->setPosition(engine::Vec2::ZERO);
+    sprite->setScale(scale);
+    const int width = static_cast<int>(sprite->getContentSize().width * scale);
+    const int height = static_cast<int>(sprite->getContentSize().height * scale);
+    engine::RenderTexture* render = width > 0 && height > 0 ? engine::RenderTexture::create(width, height) : nullptr;
+    if (!render) return nullptr;
+    render->beginWithClear(0, 0, 0, 0);
+    sprite->visit();
+    render->end();
+    engine::Director::getInstance()->getRenderer()->executeQueuedCommands();
+    // A sprite of its own on the render's picture, upright as the render's sprite shows it: the render's own
+    // sprite belongs to the render, which goes with the frame.
+    engine::Sprite* scaled = engine::Sprite::createWithTexture(render->getTexture());
+    if (!scaled) return nullptr;
+    scaled->setFlippedY(true);
+    scaled->getTexture()->setAntiAliasTexParameters();
+    return scaled;
 }
 
 void DressUpScene::enlargeModel(bool zoom)

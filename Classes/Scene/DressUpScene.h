@@ -12,6 +12,7 @@
 
 namespace engine {
 class Scene;
+class Sprite;
 }
 
 class GiftCenterProgressView;
@@ -75,6 +76,9 @@ public:
     void uiClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void addTouchContentLayer() {}
     void updateCheckBoxGuideNode() {}
+    // The sprite drawn at the scale into a picture of its scaled size (anchor and position set to 0, 0), as a
+    // new antialiased sprite; null for no sprite or no picture.
+    engine::Sprite* getScaleSprite(engine::Sprite* sprite, float scale);
     // Keeps a dress and a top with bottoms exclusive, the other piece put back from this run's record
     // (girl id + 100 when none), then records the pick in GameData.
     void changeClothes(const std::string& category, long index);

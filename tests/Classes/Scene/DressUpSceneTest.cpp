@@ -3,6 +3,7 @@
 // visit, the zoom, the preview and the way out, and missing pictures, slots and icons.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/RenderTexture.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "rewards/GiftCenterProgressView.h"
@@ -29,6 +33,7 @@
 #include "skeleton/TexturedAttachment.h"
 #include "skeleton/TrackEntry.h"
 #include "support/ImageCompare.h"
+#include "support/LogCapture.h"
 #include "support/PictureFixtures.h"
 
 namespace {
@@ -384,6 +389,52 @@ TEST_F(DressUpSceneTest, ADressedGirlLooksAsHerReference)
     EXPECT_TRUE(testing_support::matchesReference(frame,
                                                   std::string(SALON_TEST_DATA_DIR) + "/references/dress_girl.png",
                                                   "dress_girl", stage().getRendererString(), {3, 0.01}));
+}
+
+// A sprite drawn at a scale into a picture of its scaled size, upright and unmirrored; no sprite, no picture.
+TEST_F(DressUpSceneTest, AScaledSpriteIsItsPictureAtTheScale)
+{
+    ASSERT_NE(open(), nullptr);
+    const std::string path = _files.file("quarters.png");
+    ASSERT_TRUE(testing_support::writePicture(
+        path, 40, 20, [](int x, int y) { return testing_support::quartersPixel(x, y, 40, 20); }));
+    engine::Sprite* source = engine::Sprite::create(path);
+    ASSERT_NE(source, nullptr);
+    engine::Sprite* scaled = _studio->getScaleSprite(source, 0.5f);
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_EQ(scaled->getTexture()->getPixelsWide(), 20);
+    EXPECT_EQ(scaled->getTexture()->getPixelsHigh(), 10);
+
+    // Drawn as the game would show it.
+    engine::RenderTexture* shown = engine::RenderTexture::create(20, 10);
+    ASSERT_NE(shown, nullptr);
+    scaled->setAnchorPoint(Vec2::ZERO);
+    scaled->setPosition(Vec2::ZERO);
+    shown->beginWithClear(0, 0, 0, 0);
+    scaled->visit();
+    shown->end();
+    engine::Director::getInstance()->getRenderer()->executeQueuedCommands();
+    engine::Image* image = shown->newImage(true);
+    ASSERT_NE(image, nullptr);
+    auto at = [image](int x, int y) {
+        const unsigned char* p = image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * 4;
+        return engine::Color4B(p[0], p[1], p[2], p[3]);
+    };
+    // Red top left, green top right, blue bottom left, white bottom right.
+    const std::vector<std::pair<Vec2, engine::Color4B>> quarters = {{Vec2(4, 2), engine::Color4B(255, 0, 0, 255)},
+                                                                    {Vec2(15, 2), engine::Color4B(0, 255, 0, 255)},
+                                                                    {Vec2(4, 7), engine::Color4B(0, 0, 255, 255)},
+                                                                    {Vec2(15, 7), engine::Color4B(255, 255, 255, 255)}};
+    for (const auto& [point, colour] : quarters) {
+        const engine::Color4B got = at(static_cast<int>(point.x), static_cast<int>(point.y));
+        EXPECT_LE(std::abs(got.r - colour.r) + std::abs(got.g - colour.g) + std::abs(got.b - colour.b), 12)
+            << point.x << "," << point.y << " " << int(got.r) << "/" << int(got.g) << "/" << int(got.b);
+    }
+    image->release();
+
+    testing_support::LogCapture log;
+    EXPECT_EQ(_studio->getScaleSprite(nullptr, 2.0f), nullptr);
+    EXPECT_FALSE(log.lines().empty()) << "no sprite is an assertion in the log";
 }
 
 } // namespace

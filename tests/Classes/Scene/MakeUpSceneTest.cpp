@@ -308,6 +308,17 @@ TEST_F(MakeUpSceneTest, EveryPageOfTheTableHoldsItsTools)
     EXPECT_GT(painted("brow_1"), 0);
 }
 
+// Coming in, the girl says her lead-in line once and the studio's music starts.
+TEST_F(MakeUpSceneTest, TheLeadInLineAndTheMusicStartOnEntering)
+{
+    ASSERT_NE(open(), nullptr);
+    _clock.run(stage(), 30);
+    EXPECT_EQ(playCount("sounds/voice/make_leadinline.mp3"), 1);
+    const std::vector<engine::AudioCall> music = _audio->getCalls(engine::AudioCall::Kind::PlayMusic);
+    ASSERT_FALSE(music.empty());
+    EXPECT_NE(music.back().path.find("sounds/bg/Kids Birthday.mp3"), std::string::npos) << music.back().path;
+}
+
 TEST_F(MakeUpSceneTest, ARougeStrokePaintsTheLipsAndEarnsOneCandyAtATenth)
 {
     ASSERT_NE(open(), nullptr);
@@ -584,6 +595,60 @@ TEST_F(MakeUpSceneTest, ALashStyleDressesTheLidAndRetypesTheColours)
     EXPECT_EQ(score(), before + 1) << "once per visit";
 }
 
+// A tool let go after a stroke goes back to its shelf, where the child finds it and picks it up again.
+TEST_F(MakeUpSceneTest, AfterAStrokeEachToolIsBackOnItsShelf)
+{
+    ASSERT_NE(open(), nullptr);
+    struct Case {
+        int page;
+        const char* bone;
+    };
+    for (const Case& c : {Case{1, "face_zone"}, Case{3, "eyeliner_1"}, Case{7, "blusher_1"}, Case{9, "lip_1"}}) {
+        SCOPED_TRACE(c.bone);
+        turnTo(c.page);
+        Tool* tool = pages()->getTool(c.page, 1);
+        ASSERT_NE(tool, nullptr);
+        const Vec2 shelf = studio_test::centreOf(tool->getNormalSprite());
+        const Vec2 at = boneAt(c.bone);
+        stroke(tool, zigzag(engine::Rect(at.x - 60, at.y - 20, 120, 40), 2));
+        _clock.run(stage(), 60);
+        ASSERT_EQ(studio_test::shownSprite(tool), tool->getNormalSprite()) << "the shelf picture shows again";
+        EXPECT_EQ(tool->getNormalSprite()->getDisplayedOpacity(), 255);
+        EXPECT_LT(studio_test::centreOf(tool->getNormalSprite()).distance(shelf), 1.0f);
+        EXPECT_LT(tool->getUseSprite()->getPosition().distance(tool->getOriginUse()), 1.0f)
+            << "the tool in use came back from the face";
+    }
+}
+
+// The remover on the brow and lid pages paints the girl's own brow and lid back; on the liner page it wipes
+// the liner off.
+TEST_F(MakeUpSceneTest, TheRemoverPaintsTheBrowAndLidBackAndWipesTheLiner)
+{
+    ASSERT_NE(open(), nullptr);
+    Tool* remover = _studio->getRemover();
+    ASSERT_NE(remover, nullptr);
+    for (const auto& [page, bone] : std::vector<std::pair<int, const char*>>{{2, "brow_1"}, {6, "eyelid_1"}}) {
+        SCOPED_TRACE(bone);
+        turnTo(page);
+        const int before = painted(bone);
+        ASSERT_GE(before, 0) << "the bone has its canvas";
+        const Vec2 at = boneAt(bone);
+        stroke(remover, zigzag(engine::Rect(at.x - 120, at.y - 30, 240, 60), 4));
+        _clock.run(stage(), 40);
+        EXPECT_GE(painted(bone), before) << "nothing of her own is wiped";
+        EXPECT_GT(painted(bone), 0) << "her own picture shows where the cotton went";
+    }
+    turnTo(3);
+    const Vec2 eyes = boneAt("eyeliner_1");
+    const engine::Rect lids(eyes.x - 140, eyes.y - 10, 280, 50);
+    stroke(pages()->getTool(3, 1), zigzag(lids, 5));
+    const int lined = painted("eyeliner_1");
+    ASSERT_GT(lined, 0);
+    _clock.run(stage(), 40);
+    stroke(remover, zigzag(lids, 5));
+    EXPECT_LT(painted("eyeliner_1"), lined) << "the cotton wipes the liner";
+}
+
 TEST_F(MakeUpSceneTest, LeavingSavesTheMakeupAndTheNextVisitDressesTheHeadAgain)
 {
     ASSERT_NE(open(), nullptr);
@@ -618,7 +683,7 @@ TEST_F(MakeUpSceneTest, LeavingSavesTheMakeupAndTheNextVisitDressesTheHeadAgain)
     }
     // The painted layers start again as the empty canvases of their tools.
     for (const char* cleared : {"eyeliner_1", "bling_eyelash_1", "lip_1", "eye_shadow_1", "close_eye_shadow_1"})
-        EXPECT_TRUE(painted(cleared) <= 0) << cleared;
+        EXPECT_EQ(painted(cleared), 0) << cleared;
 }
 
 // The makeup picture the hub shows is her face as the studio leaves it: a visit with no work keeps her own

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "Classes/Component/ScreenTestStage.h"
 #include "Component/runtimeLibs/tool_core/Tool.h"
 #include "Component/smearnode/SmearNode.h"
@@ -14,14 +16,33 @@
 
 namespace studio_test {
 
-// A finger down on the tool on its shelf, lifting it straight up: the shelf lets a tool out only on a
+// The picture of the tool the child sees: the one on the shelf when it shows, else the one in use; null when
+// neither shows.
+inline engine::Sprite* shownSprite(Tool* tool)
+{
+    for (engine::Sprite* sprite : {tool->getNormalSprite(), tool->getUseSprite()})
+        if (sprite->isVisible() && sprite->getDisplayedOpacity() > 0) return sprite;
+    return nullptr;
+}
+
+// World centre of a sprite.
+inline engine::Vec2 centreOf(engine::Sprite* sprite)
+{
+    return sprite->convertToWorldSpace(
+        engine::Vec2(sprite->getContentSize().width / 2, sprite->getContentSize().height / 2));
+}
+
+// A finger down on the tool where it shows, lifting it straight up: the shelf lets a tool out only on a
 // steep move.
 inline void lift(engine::HeadlessStage& stage, screens_test::TestClock& clock, Tool* tool)
 {
     using engine::Vec2;
-    engine::Sprite* normal = tool->getNormalSprite();
-    const Vec2 start =
-        normal->convertToWorldSpace(Vec2(normal->getContentSize().width / 2, normal->getContentSize().height / 2));
+    engine::Sprite* shown = shownSprite(tool);
+    if (!shown) {
+        ADD_FAILURE() << "the tool " << tool->getToolTag() << " shows nowhere to be picked up";
+        return;
+    }
+    const Vec2 start = centreOf(shown);
     stage.touchDown(1, stage.designToScreen(start));
     clock.run(stage, 1);
     for (int i = 1; i <= 6; ++i) {

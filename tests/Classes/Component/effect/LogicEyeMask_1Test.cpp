@@ -122,6 +122,23 @@ TEST_F(EyeMaskLogic, ATapThatBeginsAndEndsInTheZoneTakesTheMaskOff)
     EXPECT_EQ(heard.size(), 1u);
 }
 
+// With the studio's own after effect, a mask tapped off an eye goes back down to its shelf and fades there.
+TEST_F(EyeMaskLogic, AMaskTappedOffGoesBackToItsShelf)
+{
+    Tool* left = makeTool("LogicEyeMask_1", bean("{cheek_l,cheek_r}"), Vec2(140, 200), "AfterEyeMask_1");
+    left->setName("LeftEyeMask");
+    auto* logic = logicOf<LogicEyeMask_1>(left);
+    ASSERT_NE(logic, nullptr);
+    logic->touchMove(kRightEye, kRightEye);
+    ASSERT_EQ(skin("cheek_r")->getOpacity(), 255);
+
+    tapAt(kRightEye, kRightEye + Vec2(2, 2));
+    ASSERT_EQ(skin("cheek_r")->getOpacity(), 0) << "the mask is off the eye";
+    step(30);
+    EXPECT_EQ(left->getUseSprite()->getPosition(), left->getOriginUse()) << "back where the child took it";
+    EXPECT_EQ(left->getUseSprite()->getOpacity(), 0) << "the mask in hand is put away";
+}
+
 TEST_F(EyeMaskLogic, ALogicTakesItsListenerItsZonesAndItsToolWithIt)
 {
     Tool* tool = nullptr;

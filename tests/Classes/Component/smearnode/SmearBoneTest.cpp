@@ -306,6 +306,7 @@ TEST_F(SmearBoneTest, FromFiles)
 struct ClippingBoneCase {
     const char* name;
     bool inverted;
+    uint8_t leftAlpha; // stencil alpha of the left half
 };
 
 void PrintTo(const ClippingBoneCase& c, std::ostream* os)
@@ -315,14 +316,16 @@ void PrintTo(const ClippingBoneCase& c, std::ostream* os)
 
 class SmearClippingBoneStencil : public SmearBoneTest, public ::testing::WithParamInterface<ClippingBoneCase> {};
 
-// The stencil is the canvas's left half; an 8 x 8 brush at canvas (8, 8) covers columns and rows 4-11.
+// The stencil is the canvas's left half, at the case's alpha; an 8 x 8 brush at canvas (8, 8) covers columns and
+// rows 4-11. A new canvas's threshold lets the faintest stencil through.
 TEST_P(SmearClippingBoneStencil, PaintsOnlyOnItsSideOfTheStencil)
 {
     const ClippingBoneCase& c = GetParam();
     Armature* armature = makeArmature();
     ASSERT_NE(armature, nullptr);
     armature->setPosition(40, 30);
-    Sprite* stencil = smear_test::makeSprite(16, 16, [](int x, int) { return x < 8 ? kWhite : kTransparent; });
+    Sprite* stencil = smear_test::makeSprite(
+        16, 16, [&c](int x, int) { return x < 8 ? Color4B(255, 255, 255, c.leftAlpha) : kTransparent; });
     SmearClippingBone* canvas = SmearClippingBone::create(
         armature->getBone("face"), smear_test::makeSprite(16, 16, smear_test::gradientPixel), stencil);
     ASSERT_NE(canvas, nullptr);
@@ -343,7 +346,8 @@ TEST_P(SmearClippingBoneStencil, PaintsOnlyOnItsSideOfTheStencil)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SmearClippingBoneStencil,
-                         ::testing::Values(ClippingBoneCase{"Inside", false}, ClippingBoneCase{"Inverted", true}),
+                         ::testing::Values(ClippingBoneCase{"Inside", false, 255}, ClippingBoneCase{"Inverted", true, 255},
+                                           ClippingBoneCase{"FaintStencilInside", false, 1}),
                          [](const ::testing::TestParamInfo<ClippingBoneCase>& info) {
                              return std::string(info.param.name);
                          });
