@@ -105,7 +105,7 @@ bool LvManager::checkLevelIsUpgrade()
     const int need = getUpgradeHeartNumber(level);
     if (total < need || level == getMaxLevel()) return false;
     upgradeLevel();
-    // The level costs its requirement; diamonds beyond it stay the player's.
-    wallet->setTotalVGC(total - (need > 0 ? need : 0));
+    // A new level starts its heart bar from empty.
+    wallet->setTotalVGC(0);
     return true;
 }

@@ -31,7 +31,7 @@ public:
     int getCurrentFansNumber() const;
     // "achievementName" of data row getLevel().
     std::string getCurrentAchievementName() const;
-    // Raises the level when the wallet holds its requirement, paying the requirement from it.
+    // Raises the level when the wallet holds its requirement; the wallet then starts again from 0.
     bool checkLevelIsUpgrade();
 
 private:

@@ -8,6 +8,7 @@
 #include "Scene/GuideLayer.h"
 #include "Scene/MapScene.h"
 #include "Scene/NoEventGuideLayer.h"
+#include "Scene/RatingGuideLayer.h"
 #include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/Scene.h"
@@ -166,6 +167,26 @@ TEST_F(HubGuides, LaterVisitsOfferTheCalendarWithAHandUntilABonusIsTaken)
     EXPECT_EQ(hands(bonus), 1) << "a fresh store owes the first day";
     engine::NotificationCenter::getInstance()->postNotification("daliy_bounds_finish");
     EXPECT_EQ(hands(bonus), 0);
+}
+
+// The rate-us prompt, due a day after installing, is offered on the hub's UI once the first visit's
+// spotlight has been shown, and not before.
+TEST_F(HubGuides, TheRateUsPromptComesOnLaterVisitsOnly)
+{
+    for (bool spotlightShown : {false, true}) {
+        SCOPED_TRACE(spotlightShown ? "later visit" : "spotlight still owed");
+        RatingGuideLayer::s_bClosedThisRun = false;
+        store()->setStringForKey("first install game time key", std::to_string(rewards_test::kNoonMillis - 86400000));
+        store()->setBoolForKey("ShowGameGuide", false);
+        store()->setBoolForKey("first add guide mask select model", !spotlightShown);
+        MapScene* hub = build();
+        ASSERT_NE(hub, nullptr);
+        int prompts = 0;
+        for (engine::Node* child : hub->getUILayer()->getChildren())
+            prompts += dynamic_cast<RatingGuideLayer*>(child) != nullptr;
+        EXPECT_EQ(prompts, spotlightShown ? 1 : 0);
+        scene()->removeAllChildren();
+    }
 }
 
 TEST_F(HubGuides, NoCalendarWhileTheSpotlightIsStillOwed)

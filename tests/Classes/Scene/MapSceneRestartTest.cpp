@@ -1,5 +1,5 @@
 // The hub after a restart: a record saved by one run of the program is shown the same by the next.
-// Each run is its own child process, so the record's reader and the stage are built afresh.
+// Each run is its own child process with the record read afresh and its own stage.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +35,8 @@ TEST(HubRestart, ARestartedProgramShowsTheSameGirlClothesAndPictures)
     // First run: girl 2 dresses up and saves a cake and a nail picture.
     ASSERT_EQ(testing_support::runInChild([&] {
                   engine::SettingsStore::getInstance()->reload();
+                  // A child of a program that ran other tests first starts from their record otherwise.
+                  RoleManager::getInstance()->reload();
                   ASSERT_TRUE(hub_test::writePicture(girl.file("content/dress/dress/3_1.png"), 60));
                   RoleManager* roles = RoleManager::getInstance();
                   roles->chooseModel(2);
@@ -57,6 +59,7 @@ TEST(HubRestart, ARestartedProgramShowsTheSameGirlClothesAndPictures)
         engine::HeadlessStage stage(160, 240);
         if (!stage.isReady()) _exit(kNoStage);
         engine::SettingsStore::getInstance()->reload();
+        RoleManager::getInstance()->reload();
         hub_test::writeGirlSkeleton(girl.path());
         // Built first: it sets search paths of its own.
         lumoFramework::Localization::getInstance()->loadResouce();

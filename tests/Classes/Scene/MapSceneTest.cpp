@@ -15,6 +15,7 @@
 #include "depends/component/data/GameData.h"
 #include "depends/component/data/RoleManager.h"
 #include "LumoFramework/Localization.h"
+#include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
 #include "editor/layout/LayoutReader.h"
 #include "editor/layout/Timeline.h"
 #include "engine/base/Vector.h"
@@ -33,6 +34,7 @@
 #include "minigame/PlayLayer.h"
 #include "rewards/AdsRewardLayer.h"
 #include "rewards/DailyBoundsLayer.h"
+#include "rewards/GiftCenterDataManager.h"
 #include "rewards/GiftCenterLayer.h"
 #include "rewards/GiftCenterProgressView.h"
 #include "skeleton/Attachment.h"
@@ -125,6 +127,15 @@ protected:
         return count;
     }
     static engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
+    // Another scene pushed over the hub and popped again, as the candy game does.
+    void offStageAndBack()
+    {
+        engine::Director* director = engine::Director::getInstance();
+        director->pushScene(engine::Scene::create());
+        step(2);
+        director->popScene();
+        step(2);
+    }
     // A finger down and up on the node's centre, through the director's touch handling.
     void tapOn(engine::Node* node)
     {
@@ -682,6 +693,52 @@ TEST_F(Hub, TheMiniGamePopupStartsTheCandyGameOnceAndTheBarFollowsOnReturn)
     engine::NotificationCenter::getInstance()->postNotification("miniGameBackToMap");
     step(60);
     EXPECT_EQ(hub->getProgressView()->getScore(), 2) << "no progress leaves the bar";
+}
+
+// The lead-in voice greets the player on the hub's first coming on stage after a home visit only.
+TEST_F(Hub, TheLeadInVoiceOncePerVisitFromHome)
+{
+    GameData* game = GameData::getInstance();
+    for (bool fromHome : {true, false}) {
+        SCOPED_TRACE(fromHome ? "after the home screen" : "again without it");
+        game->m_bMapLeadVoicePending = fromHome;
+        RVAudioUtil::getInstance()->resetModelEffect();
+        _audio->clearCalls();
+        MapScene* hub = build();
+        ASSERT_NE(hub, nullptr);
+        EXPECT_EQ(playCount("sounds/voice/make_leadinline.mp3"), fromHome ? 1 : 0);
+        EXPECT_FALSE(game->m_bMapLeadVoicePending);
+        // Off stage and on again (as after the candy game): no second greeting.
+        RVAudioUtil::getInstance()->resetModelEffect();
+        offStageAndBack();
+        EXPECT_EQ(playCount("sounds/voice/make_leadinline.mp3"), fromHome ? 1 : 0);
+        hub->removeFromParent();
+    }
+}
+
+// A bar that filled up on the candy levels is replaced, the next time the hub comes on stage, by one
+// toward the next ten.
+TEST_F(Hub, AFullCandyBarMakesWayForTheNextTen)
+{
+    MapScene* hub = build();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(hub->getProgressView()->getTargetScore(), 10);
+    // Ten levels of today's candy game played.
+    GiftCenterDataManager::getInstance()->syncCurrentGameLoopBeginTimestamp();
+    MissionCfgManager::getInstance()->saveMissionLevel(11);
+    engine::NotificationCenter::getInstance()->postNotification("miniGameBackToMap");
+    step(300);
+    ASSERT_EQ(hub->getProgressView()->getScore(), 10) << "ten of ten";
+    ASSERT_EQ(hub->getProgressView()->getProgressPercent(), 100) << "ten of ten";
+    offStageAndBack();
+    GiftCenterProgressView* bar = hub->getProgressView();
+    EXPECT_EQ(bar->getTargetScore(), 20);
+    EXPECT_EQ(bar->getScore(), 10);
+    EXPECT_EQ(bar->getParent(), hub->getUILayer());
+    int bars = 0;
+    for (engine::Node* child : hub->getUILayer()->getChildren())
+        bars += dynamic_cast<GiftCenterProgressView*>(child) != nullptr;
+    EXPECT_EQ(bars, 1) << "the full one is gone";
 }
 
 TEST_F(Hub, TheMiniGamePopupClosesWithItsCloseButton)

@@ -233,6 +233,23 @@ TEST_F(Settings, TheRateButtonsRewardComesOnceEver)
     EXPECT_FALSE(engine::SettingsStore::getInstance()->getBoolForKey("KEY_RATED_FLAG", true));
 }
 
+TEST_F(Settings, TheVisitButtonOpensTheWebSiteEachTime)
+{
+    SettingLayer* popup = open();
+    ASSERT_NE(popup, nullptr);
+    testing_support::drainJavaCalls();
+    auto* visit = find<engine::ui::Button>(popup, "btn_visitus");
+    ASSERT_NE(visit, nullptr);
+    popup->onButtonClick(visit, TouchType::BEGAN);
+    EXPECT_EQ(testing_support::drainJavaCalls(), std::vector<std::string>{}) << "only a finished tap";
+    popup->onButtonClick(visit, TouchType::ENDED);
+    popup->onButtonClick(visit, TouchType::ENDED);
+    EXPECT_EQ(testing_support::drainJavaCalls(),
+              (std::vector<std::string>{"showOfficalWebsite()", "showOfficalWebsite()"}));
+    EXPECT_EQ(playCount("sounds/ui/button2.mp3"), 2);
+    EXPECT_EQ(popup->getParent(), scene()) << "the popup stays open";
+}
+
 TEST_F(Settings, ALayoutWithoutItsOutAnimationStillCloses)
 {
     writeLayout("setting_cn.csb", R"({"version": 1, "node": {"kind": "Node", "name": "root", "children": [

@@ -123,6 +123,16 @@ TEST_F(GiftTable, TheCandyLoopLastsADay)
     EXPECT_EQ(gifts()->getCurrentGameLoopBeginTimestamp(), kNoonSeconds + 86401);
 }
 
+// The candy bar aims at the next multiple of ten levels: a level that is one already is its own target.
+TEST_F(GiftTable, TheCandyTargetIsTheNextTen)
+{
+    const int cases[][2] = {{1, 10}, {9, 10}, {10, 10}, {11, 20}, {20, 20}, {21, 30}};
+    for (const auto& c : cases) {
+        MissionCfgManager::getInstance()->saveMissionLevel(c[0]);
+        EXPECT_EQ(gifts()->getGlobalGameTargetLevel(), c[1]) << "level " << c[0];
+    }
+}
+
 TEST_F(GiftTable, ALoopStartInTheFutureOrDamagedKeepsOrResetsTheLevelSafely)
 {
     MissionCfgManager* missions = MissionCfgManager::getInstance();

@@ -166,6 +166,14 @@ TEST_F(CandyBar, LeavingWithAReadyGiftWaitsForItsFlightAndWithoutOneGoesAtOnce)
     tap(engine::Vec2(80, 120));
     step(45);
     EXPECT_EQ(left, 2) << "after the gift's flight";
+
+    // That gift is handed out: leaving again goes at once, without the room.
+    if (GiftCenterLayer* open = room()) open->removeFromParent();
+    step();
+    EXPECT_FALSE(bar->isGiftGetable());
+    bar->dealWithGetableGift([&left] { ++left; });
+    EXPECT_EQ(left, 3);
+    EXPECT_EQ(room(), nullptr);
 }
 
 TEST_F(CandyBar, ATargetOfZeroNeverMoves)

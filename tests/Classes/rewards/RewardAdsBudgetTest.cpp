@@ -124,6 +124,7 @@ TEST_F(Budget, TheTwentyFirstPayoutCapsTheWindowUntilItRunsOut)
     RewardAdsBudget budget;
     budget.load();
     EXPECT_TRUE(RewardAdsBudget::isRewardAdsReady());
+    EXPECT_EQ(budget.getNextAdsTime(), 0) << "twenty still lets the twenty-first start";
     budget.recordPayout();
     EXPECT_EQ(budget.getClickAdsCount(), 21);
     EXPECT_EQ(budget.getNextAdsTime(), 86400);
@@ -165,18 +166,29 @@ TEST_F(Budget, OddStoredValuesRestartOrLiftWhatTheyWouldBlock)
     }
 }
 
+// A payout a whole day after the window began still counts in it; one second later it starts a new one.
 TEST_F(Budget, APayoutAfterTheWindowRanOutStartsANewOne)
 {
-    storeWindow(kNow - 90000, 9);
-    at(kNow - 89990);
-    RewardAdsBudget budget;
-    budget.load();
-    EXPECT_EQ(budget.getClickAdsCount(), 9);
-    at(kNow);
-    budget.recordPayout();
-    EXPECT_EQ(budget.getWindowStart(), kNow);
-    EXPECT_EQ(budget.getClickAdsCount(), 1);
-    EXPECT_EQ(store()->getStringForKey("ONEDAY_CLICK_ADS_TIME_KEY"), std::to_string(kNow));
+    struct Case {
+        int64_t sinceStart;
+        int64_t windowStart;
+        int count;
+    };
+    const Case cases[] = {{86400, kNow - 86400, 10}, {86401, kNow, 1}, {90000, kNow, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sinceStart);
+        storeWindow(kNow - c.sinceStart, 9);
+        at(kNow - c.sinceStart + 10);
+        RewardAdsBudget budget;
+        budget.load();
+        EXPECT_EQ(budget.getClickAdsCount(), 9);
+        at(kNow);
+        budget.recordPayout();
+        EXPECT_EQ(budget.getWindowStart(), c.windowStart);
+        EXPECT_EQ(budget.getClickAdsCount(), c.count);
+        EXPECT_EQ(store()->getIntegerForKey("CLICK_ADS_COUNT_KEY", -1), c.count);
+        EXPECT_EQ(store()->getStringForKey("ONEDAY_CLICK_ADS_TIME_KEY"), std::to_string(c.windowStart));
+    }
 }
 
 } // namespace

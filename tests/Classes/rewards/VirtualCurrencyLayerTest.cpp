@@ -71,10 +71,16 @@ TEST_F(CurrencyBar, TheLevelRisesWhenTheWalletReachesItsRequirement)
     EXPECT_FLOAT_EQ(find<engine::ui::LoadingBar>(bar, "LoadingBar")->getPercent(), 90.0f);
     bar->addVirtualCurrency(4);
     EXPECT_EQ(levels->getSavedLevel(), 2);
-    EXPECT_EQ(wallet(), 3) << "the level costs its 10; the rest stays";
-    EXPECT_EQ(text(bar, "Text_1"), "3");
+    EXPECT_EQ(wallet(), 0) << "the new level starts from an empty bar";
+    EXPECT_EQ(text(bar, "Text_1"), "0");
+    EXPECT_FLOAT_EQ(find<engine::ui::LoadingBar>(bar, "LoadingBar")->getPercent(), 0.0f);
     EXPECT_EQ(text(bar, "Text_2"), "30");
     EXPECT_EQ(levels->getCurrentAchievementName(), "Little Stylist");
+    bar->addVirtualCurrency(29);
+    EXPECT_EQ(levels->getSavedLevel(), 2);
+    bar->addVirtualCurrency(1);
+    EXPECT_EQ(levels->getSavedLevel(), 3) << "exactly the requirement is enough";
+    EXPECT_EQ(wallet(), 0);
 }
 
 TEST_F(CurrencyBar, TheTopLevelIsFullAndHidesItsCounters)
