@@ -344,6 +344,9 @@ TEST_F(Board_, MissionsDoneWithMovesLeftTurnEachMoveIntoAStripedCandyThenFireThe
     int frame = 0;
     int lastMoves = 2;
     int lastScore = _layer->getTotalScore();
+    // Each cell's candy and what it was in the frame before.
+    std::vector<std::pair<CandySprite*, DisplayMode>> lastBoard(PlayLayer::kWidth * PlayLayer::kHeight,
+                                                                {nullptr, DISPLAY_MODE_NORMAL});
     for (; frame < 1500 && !_layer->isEndPopupShown(); ++frame) {
         step();
         if (_layer->getLeftSteps() != lastMoves) {
@@ -353,18 +356,24 @@ TEST_F(Board_, MissionsDoneWithMovesLeftTurnEachMoveIntoAStripedCandyThenFireThe
             EXPECT_EQ(lastScore, _layer->getTotalScore()) << "bonus step " << movesDroppedAt.size();
             scoreAtBonusStep.push_back(_layer->getTotalScore());
             // The candy the step drew turned striped: row-clearing on an even cell, column-clearing on an
-            // odd one (no other special lies on this board).
-            int striped = 0;
+            // odd one.
+            int turned = 0;
             for (int index = 0; index < PlayLayer::kWidth * PlayLayer::kHeight; ++index) {
                 CandySprite* candy = _layer->getCandy(index / PlayLayer::kWidth, index % PlayLayer::kWidth);
-                if (!candy || candy->getDisplayMode() == DISPLAY_MODE_NORMAL) continue;
-                ++striped;
+                if (!candy || candy != lastBoard[index].first || lastBoard[index].second != DISPLAY_MODE_NORMAL ||
+                    candy->getDisplayMode() == DISPLAY_MODE_NORMAL)
+                    continue;
+                ++turned;
                 EXPECT_EQ(index % 2 == 0 ? DISPLAY_MODE_HORIZONTAL : DISPLAY_MODE_VERTICAL, candy->getDisplayMode())
                     << "cell " << index;
             }
-            EXPECT_EQ(static_cast<int>(movesDroppedAt.size()), striped);
+            EXPECT_EQ(1, turned) << "bonus step " << movesDroppedAt.size();
         }
         lastScore = _layer->getTotalScore();
+        for (int index = 0; index < PlayLayer::kWidth * PlayLayer::kHeight; ++index) {
+            CandySprite* candy = _layer->getCandy(index / PlayLayer::kWidth, index % PlayLayer::kWidth);
+            lastBoard[index] = {candy, candy ? candy->getDisplayMode() : DISPLAY_MODE_NORMAL};
+        }
     }
     ASSERT_TRUE(_layer->isEndPopupShown());
     EXPECT_TRUE(_layer->isLevelWon());
