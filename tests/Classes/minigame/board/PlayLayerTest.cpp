@@ -466,6 +466,27 @@ TEST_F(Board_, AWinningLastMoveIsJudgedAfterItsCandiesLanded)
     EXPECT_EQ(0, _layer->getMissionLeft(1));
 }
 
+TEST_F(Board_, TheLastMoveLosesWhileOneMissionWantsOneMoreCandyAndTheDoneMissionIsTicked)
+{
+    // Level 11: the move completes mission 1; mission 3 still wants one candy of colour 4.
+    openWith(withRows({{7, "aacafbd"}}), 11);
+    drag(0, 2, 0, 1);
+    ASSERT_TRUE(stepUntil([this] { return _layer->isEndPopupShown(); }, 900));
+    EXPECT_FALSE(_layer->isLevelWon());
+    EXPECT_EQ(0, _layer->getMissionLeft(1));
+    EXPECT_EQ(1, _layer->getMissionLeft(3));
+    // The icons as the player sees them: a tick on the done mission, the count left on the open one.
+    auto* done = LmHelper::findViewByName<engine::Sprite>(_layer, "candy_icon1");
+    auto* open = LmHelper::findViewByName<engine::Sprite>(_layer, "candy_icon3");
+    ASSERT_NE(nullptr, done);
+    ASSERT_NE(nullptr, open);
+    EXPECT_TRUE(LmHelper::findViewByName<engine::Node>(done, "btn_done")->isVisible());
+    EXPECT_FALSE(LmHelper::findViewByName<engine::Node>(done, "quantity")->isVisible());
+    EXPECT_FALSE(LmHelper::findViewByName<engine::Node>(open, "btn_done")->isVisible());
+    EXPECT_TRUE(LmHelper::findViewByName<engine::Node>(open, "quantity")->isVisible());
+    EXPECT_EQ("1", LmHelper::findViewByName<engine::ui::Text>(open, "quantity")->getString());
+}
+
 TEST_F(Board_, ACascadeThatOnlyMarksItsCandiesIsRemovedBeforeTheMoveIsJudged)
 {
     // Level 4's one move removes three b; the refill stacks a a a on an a: a column of four in a cascade,
