@@ -67,6 +67,12 @@ MissionCfgManager* MissionCfgManager::getInstance()
     return m_pInstance;
 }
 
+void MissionCfgManager::destroyInstance()
+{
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 MissionCfgManager::MissionCfgManager()
 {
     CSVParse* table = CSVParse::create(CSV_FILE, false);

@@ -46,6 +46,9 @@ class MissionCfgManager {
 public:
     // The manager; the first call loads the table.
     static MissionCfgManager* getInstance();
+    // Forgets the manager, so the next getInstance reads the table again (tests that bring their own
+    // table; no board may be holding a record then).
+    static void destroyInstance();
 
     // The record of level n (1-based); null, logged, when the table has no such level.
     MissionCfg* getMissionCfgByLevel(int level);

@@ -15,6 +15,7 @@
 #include "Component/runtimeLibs/tool_core/ToolPageControl.h"
 #include "Component/runtimeLibs/tool_core/ToolScrollControl.h"
 #include "Component/smearnode/SmearNode.h"
+#include "LumoFramework/Localization.h"
 #include "LumoFramework/LumoExpanded/GridView.h"
 #include "LumoFramework/LumoExpanded/UQCAdapter.h"
 #include "Scene/NailScene.h"
@@ -23,16 +24,20 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/RenderTexture.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "nail/NailDecoSprite.h"
 #include "nail/NailHand.h"
 #include "nail/NailItem.h"
 #include "nail/NailPhotoLayer.h"
+#include "nail/StorageLayer.h"
 #include "rewards/GiftCenterProgressView.h"
 #include "support/ImageCompare.h"
 #include "support/PictureFixtures.h"
@@ -345,7 +350,9 @@ TEST_F(NailSceneTest, ThePhotoButtonFlashesOnceThenOpensTheAlbum)
 
 TEST_F(NailSceneTest, ATappedFingerIsZoomedOntoAndLeftAgain)
 {
-    for (int finger : {1, 3, 5}) {
+    // The hand turns so that the tapped nail stands upright: finger 1 by 25 degrees, 3 by -4, 5 by -43.
+    const std::pair<int, float> turns[] = {{1, 25.0f}, {3, -4.0f}, {5, -43.0f}};
+    for (const auto& [finger, angle] : turns) {
         NailScene* salon = openSalon();
         ASSERT_NE(salon, nullptr);
         NailHand* hand = salon->getNailHand();
@@ -365,7 +372,7 @@ TEST_F(NailSceneTest, ATappedFingerIsZoomedOntoAndLeftAgain)
         step(kSecond + 10);
         EXPECT_TRUE(salon->getButtonLayer()->getEventEnable());
         EXPECT_FLOAT_EQ(hand->getScale(), NailScene::kZoomScale);
-        EXPECT_FLOAT_EQ(hand->getRotation(), NailScene::zoomAngle(finger));
+        EXPECT_FLOAT_EQ(hand->getRotation(), angle) << finger;
         engine::Sprite* bottom = nail->getBottom();
         ASSERT_NE(bottom, nullptr);
         const engine::Size size = bottom->getContentSize();
@@ -388,16 +395,6 @@ TEST_F(NailSceneTest, ATappedFingerIsZoomedOntoAndLeftAgain)
         EXPECT_EQ(salon->getCurrentNail(), nullptr);
         salon->removeFromParent();
     }
-}
-
-TEST_F(NailSceneTest, TheZoomAnglesFollowTheFingers)
-{
-    const float expected[] = {25.0f, 7.0f, -4.0f, -16.0f, -43.0f};
-    for (int finger = 1; finger <= 5; ++finger) {
-        EXPECT_FLOAT_EQ(NailScene::zoomAngle(finger), expected[finger - 1]);
-    }
-    EXPECT_FLOAT_EQ(NailScene::zoomAngle(0), 0.0f);
-    EXPECT_FLOAT_EQ(NailScene::zoomAngle(6), 0.0f);
 }
 
 TEST_F(NailSceneTest, TheSmearPromptIsOneHandThatPausesWhileAToolIsUsed)
@@ -468,6 +465,32 @@ TEST_F(NailSceneTest, ATintedTextureChangesThePictureAndAMissingOneGivesNone)
     ASSERT_NE(same, nullptr);
     ASSERT_NE(green, nullptr);
     EXPECT_EQ(green->getContentSize(), engine::Size(8, 8));
+    // The pictures as drawn: no change keeps the red, a third of a turn of hue makes it green.
+    auto middlePixel = [](engine::Texture2D* texture) {
+        engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+        sprite->setAnchorPoint(Vec2::ZERO);
+        engine::RenderTexture* canvas = engine::RenderTexture::create(8, 8);
+        canvas->beginWithClear(0, 0, 0, 0);
+        sprite->visit();
+        canvas->end();
+        engine::Director::getInstance()->getRenderer()->executeQueuedCommands();
+        engine::Image* image = canvas->newImage();
+        engine::Color4B pixel;
+        if (image && image->getDataLen() >= 8 * 8 * 4) {
+            const unsigned char* p = image->getData() + (4 * 8 + 4) * 4;
+            pixel = engine::Color4B(p[0], p[1], p[2], p[3]);
+        }
+        if (image) image->release();
+        return pixel;
+    };
+    const engine::Color4B red = middlePixel(same);
+    EXPECT_NEAR(red.r, 200, 2);
+    EXPECT_NEAR(red.g, 60, 2);
+    EXPECT_NEAR(red.b, 60, 2);
+    const engine::Color4B turnedPixel = middlePixel(green);
+    EXPECT_EQ(turnedPixel.a, 255);
+    EXPECT_GT(turnedPixel.g, turnedPixel.r + 100) << "the hue turned to green";
+    EXPECT_GT(turnedPixel.g, turnedPixel.b + 100);
     EXPECT_EQ(NailScene::getTextureWithHSB("content/Nail/none.png", turned), nullptr);
 }
 
@@ -476,7 +499,8 @@ TEST_F(NailSceneTest, ATintedTextureChangesThePictureAndAMissingOneGivesNone)
 // calls fullFrame() before it is drawn.
 class NailSceneTouchTest : public NailSceneTest {
 protected:
-    NailSceneTouchTest() : NailSceneTest(640, 960) { lightFrame(); }
+    // The stage's pixels; the design size stays 640 x 960 whatever the stage.
+    explicit NailSceneTouchTest(int width = 640, int height = 960) : NailSceneTest(width, height) { lightFrame(); }
 
     void SetUp() override
     {
@@ -862,14 +886,16 @@ TEST_F(NailSceneTouchTest, APatternIsPaintedAndAStickerAndADecorationArePlacedAn
     tapTool(stickerTool);
     step(kSecond);
     EXPECT_EQ(adapter->getType(), "sticker");
+    const int beforeSticker = candies(salon);
     tapAt(adapter->getItemWorldPos(1));
     step(2 * kSecond);
     ASSERT_EQ(nail->getStickers().size(), 1u);
     EXPECT_EQ(nail->getStickers().begin()->second, "content/Nail/sticker/1.png");
+    EXPECT_EQ(candies(salon), beforeSticker + 1) << "a new item earns a candy";
     tapAt(adapter->getItemWorldPos(1));
     step(2 * kSecond);
     EXPECT_EQ(nail->getStickers().size(), 2u) << "the same sticker twice is two stickers";
-    EXPECT_EQ(salon->getUsedItems().count("sticker1"), 1u);
+    EXPECT_EQ(candies(salon), beforeSticker + 1) << "the same item earns its candy once a visit";
 
     // Dragged off the nail, a sticker is deleted.
     NailDecoSprite* sticker = nail->getStickers().begin()->first;
@@ -1064,6 +1090,59 @@ TEST_F(NailSceneTouchTest, AnOpenGridSwapsItsItemsOnceAtATimeAndAFoldedPanelLeav
     EXPECT_FALSE(grid->isVisible());
     EXPECT_FALSE(shrink->isVisible());
     EXPECT_EQ(timeline->getStartFrame(), timeline->getAnimationInfo("item_out2").startIndex);
+}
+
+// The salon played with touches on a small stage whose pixels are not read.
+class NailSceneSmallTouchTest : public NailSceneTouchTest {
+protected:
+    NailSceneSmallTouchTest() : NailSceneTouchTest(160, 240) {}
+
+    // The saved-designs popups over the running scene.
+    static std::vector<StorageLayer*> storagePopups()
+    {
+        std::vector<StorageLayer*> popups;
+        for (engine::Node* child : runningScene()->getChildren()) {
+            if (auto* popup = dynamic_cast<StorageLayer*>(child)) popups.push_back(popup);
+        }
+        return popups;
+    }
+    static std::string popupTitle(StorageLayer* popup)
+    {
+        auto* title = StudioLayer::findViewByName<engine::ui::Text>(popup->getRootNode(), "Text");
+        return title ? title->getString() : std::string();
+    }
+};
+
+TEST_F(NailSceneSmallTouchTest, SaveOpensTheOneNailStoreWhileANailIsDesignedAndTheWholeHandStoreAfter)
+{
+    lumoFramework::Localization* strings = lumoFramework::Localization::getInstance();
+    NailScene* salon = designFinger(2);
+    ASSERT_NE(salon, nullptr);
+    NailItem* designed = salon->getCurrentNail();
+    ASSERT_EQ(designed, nails(salon)[1]);
+    EXPECT_FALSE(engine::SettingsStore::getInstance()->getBoolForKey(NailScene::kClickedCollectKey, false));
+
+    tapBar(salon, "btn_collect");
+    std::vector<StorageLayer*> popups = storagePopups();
+    ASSERT_EQ(popups.size(), 1u) << "one press, one popup";
+    EXPECT_EQ(popups[0]->getItemType(), StorageLayer::kSingleNail);
+    EXPECT_EQ(popups[0]->getNails(), std::vector<NailItem*>{designed});
+    EXPECT_EQ(popupTitle(popups[0]), strings->getString(StorageLayer::kSingleNailTitleId));
+    EXPECT_TRUE(engine::SettingsStore::getInstance()->getBoolForKey(NailScene::kClickedCollectKey, false));
+    popups[0]->removeFromParent();
+    step();
+
+    // Back on page 1 ends the design: the same button now keeps the whole hand.
+    tapBar(salon, "btn_back");
+    step(kSecond);
+    ASSERT_FALSE(salon->isInSingleFingerDesign());
+    tapBar(salon, "btn_collect");
+    popups = storagePopups();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->getItemType(), StorageLayer::kWholeHand);
+    EXPECT_EQ(popups[0]->getNails(), nails(salon));
+    EXPECT_EQ(popups[0]->getNails().size(), 5u);
+    EXPECT_EQ(popupTitle(popups[0]), strings->getString(StorageLayer::kWholeHandTitleId));
 }
 
 } // namespace

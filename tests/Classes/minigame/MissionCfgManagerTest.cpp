@@ -34,6 +34,13 @@ protected:
             << "2,1500,18,\"  3, 12  \",\"4,5\",\"6,7\"\r\n"
             << "7,abc,15,\"5\",\"2,9\",\"1,4\"\r\n";
         engine::FileUtils::getInstance()->setSearchPaths({tables().path()});
+        // Another test of this program may have read the pack's table already.
+        MissionCfgManager::destroyInstance();
+    }
+    static void TearDownTestSuite()
+    {
+        // The tests after these must not play this table's levels.
+        MissionCfgManager::destroyInstance();
     }
     void SetUp() override
     {

@@ -77,6 +77,14 @@ RoleManager::RoleManager()
 
 void RoleManager::reload()
 {
+    m_dressData.clear();
+    m_dressClothType.clear();
+    m_nailPics.clear();
+    m_cakePics.clear();
+    m_makeupPic.clear();
+    m_chosenModelId = 1;
+    m_dropAfterSave.clear();
+    m_lastPictureName.clear();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     // Left by a process killed in the middle of a save.
     files->removeStaleTemporaries(recordPath());
@@ -327,21 +335,4 @@ std::map<std::string, int> RoleManager::getDressData() const
 std::string RoleManager::getClothType() const
 {
     return m_dressClothType;
-}
-
-void RoleManager::reload()
-{
-    m_dressData.clear();
-    m_dressClothType.clear();
-    m_modelsInfo.clear();
-    m_nailPics.clear();
-    m_cakePics.clear();
-    m_makeupPic.clear();
-    m_chosenModelId = 1;
-    m_dropAfterSave.clear();
-    m_lastPictureName.clear();
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string path = recordPath();
-    if (files->isFileExist(path)) m_modelsInfo = files->getValueMapFromFile(path);
-    loadCurrentRecord();
 }

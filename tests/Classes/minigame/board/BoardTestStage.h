@@ -27,7 +27,9 @@
 namespace board_test {
 
 // Level 1: long missions; 2: one mission of three candies of colour 0 and three moves; 3: one move and
-// missions that stay open; 4: the mission of level 2 with one move.
+// missions that stay open; 4: the mission of level 2 with one move; 5-10: level 1 with three-star scores
+// that put one run of three (300) on each side of the star marks' thresholds; 11: the mission of level 4
+// and one candy of colour 4 still wanted.
 inline const std::string& tablesFolder()
 {
     static testing_support::TempDir folder;
@@ -37,7 +39,14 @@ inline const std::string& tablesFolder()
             << "1,1000,25,\"1,30\",\"3,30\",\"5,30\"\r\n"
             << "2,1000,3,\"1,3\",\"3,0\",\"5,0\"\r\n"
             << "3,1000,1,\"1,30\",\"3,30\",\"5,30\"\r\n"
-            << "4,1000,1,\"1,3\",\"3,0\",\"5,0\"\r\n";
+            << "4,1000,1,\"1,3\",\"3,0\",\"5,0\"\r\n"
+            << "5,2500,25,\"1,30\",\"3,30\",\"5,30\"\r\n"
+            << "6,2499,25,\"1,30\",\"3,30\",\"5,30\"\r\n"
+            << "7,682,25,\"1,30\",\"3,30\",\"5,30\"\r\n"
+            << "8,681,25,\"1,30\",\"3,30\",\"5,30\"\r\n"
+            << "9,301,25,\"1,30\",\"3,30\",\"5,30\"\r\n"
+            << "10,300,25,\"1,30\",\"3,30\",\"5,30\"\r\n"
+            << "11,1000,1,\"1,3\",\"3,0\",\"5,1\"\r\n";
         return true;
     }();
     (void)written;

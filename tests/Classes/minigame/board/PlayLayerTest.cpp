@@ -10,6 +10,8 @@
 #include "Component/helper/LmHelper.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "minigame/AddGameStepLayer.h"
@@ -338,13 +340,39 @@ TEST_F(Board_, MissionsDoneWithMovesLeftTurnEachMoveIntoAStripedCandyThenFireThe
     CandySprite::queueNextColours({5, 1, 3});
     drag(0, 2, 0, 1);
     std::vector<int> movesDroppedAt;
+    std::vector<int> scoreAtBonusStep;
     int frame = 0;
     int lastMoves = 2;
+    int lastScore = _layer->getTotalScore();
+    // Each cell's candy and what it was in the frame before.
+    std::vector<std::pair<CandySprite*, DisplayMode>> lastBoard(PlayLayer::kWidth * PlayLayer::kHeight,
+                                                                {nullptr, DISPLAY_MODE_NORMAL});
     for (; frame < 1500 && !_layer->isEndPopupShown(); ++frame) {
         step();
         if (_layer->getLeftSteps() != lastMoves) {
             lastMoves = _layer->getLeftSteps();
             movesDroppedAt.push_back(frame);
+            // The step's popup of level x 1000 is not score: the frame of the step adds nothing.
+            EXPECT_EQ(lastScore, _layer->getTotalScore()) << "bonus step " << movesDroppedAt.size();
+            scoreAtBonusStep.push_back(_layer->getTotalScore());
+            // The candy the step drew turned striped: row-clearing on an even cell, column-clearing on an
+            // odd one.
+            int turned = 0;
+            for (int index = 0; index < PlayLayer::kWidth * PlayLayer::kHeight; ++index) {
+                CandySprite* candy = _layer->getCandy(index / PlayLayer::kWidth, index % PlayLayer::kWidth);
+                if (!candy || candy != lastBoard[index].first || lastBoard[index].second != DISPLAY_MODE_NORMAL ||
+                    candy->getDisplayMode() == DISPLAY_MODE_NORMAL)
+                    continue;
+                ++turned;
+                EXPECT_EQ(index % 2 == 0 ? DISPLAY_MODE_HORIZONTAL : DISPLAY_MODE_VERTICAL, candy->getDisplayMode())
+                    << "cell " << index;
+            }
+            EXPECT_EQ(1, turned) << "bonus step " << movesDroppedAt.size();
+        }
+        lastScore = _layer->getTotalScore();
+        for (int index = 0; index < PlayLayer::kWidth * PlayLayer::kHeight; ++index) {
+            CandySprite* candy = _layer->getCandy(index / PlayLayer::kWidth, index % PlayLayer::kWidth);
+            lastBoard[index] = {candy, candy ? candy->getDisplayMode() : DISPLAY_MODE_NORMAL};
         }
     }
     ASSERT_TRUE(_layer->isEndPopupShown());
@@ -362,8 +390,52 @@ TEST_F(Board_, MissionsDoneWithMovesLeftTurnEachMoveIntoAStripedCandyThenFireThe
             }
         }
     }
-    // Each firing counts from 50 again; a row holds 7 candies, a column 8.
+    // Each firing counts from 50 again; a row holds 7 candies, a column 8. Up to the first step only the
+    // move's own run scored.
+    ASSERT_EQ(2u, scoreAtBonusStep.size());
+    EXPECT_EQ(300, scoreAtBonusStep[0]);
     EXPECT_GE(_layer->getTotalScore(), 300 + 2 * scoreOf(7));
+}
+
+TEST_F(Board_, TheStarMarksAndTheScoreBarFollowTheScoreAgainstTheLevelsThreeStarScore)
+{
+    // One run of three (300) on levels whose three-star scores put 300 on each side of the marks'
+    // thresholds: above 12 %, above 44 %, and the whole score.
+    struct Case {
+        int level;
+        int threeStars;
+        bool stars[3];
+    } cases[] = {
+        {5, 2500, {false, false, false}}, // exactly 12 %: not above it
+        {6, 2499, {true, false, false}},
+        {7, 682, {true, false, false}}, // 43.99 %
+        {8, 681, {true, true, false}}, // 44.05 %
+        {9, 301, {true, true, false}},
+        {10, 300, {true, true, true}}, // exactly the whole score
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        if (_layer) _layer->removeFromParent();
+        _layer = nullptr;
+        openWith(withRows({{7, "aacafbd"}}), c.level);
+        auto* bar = LmHelper::findViewByName<engine::ui::LoadingBar>(_layer, "LoadingBar_1");
+        ASSERT_NE(nullptr, bar);
+        std::vector<engine::ui::CheckBox*> marks;
+        for (int i = 1; i <= 3; ++i) {
+            auto* mark = LmHelper::findViewByName<engine::ui::CheckBox>(_layer, "satr_" + std::to_string(i));
+            ASSERT_NE(nullptr, mark) << i;
+            EXPECT_FALSE(mark->isSelected()) << "star " << i << " before the move";
+            marks.push_back(mark);
+        }
+        EXPECT_FLOAT_EQ(0.0f, bar->getPercent());
+
+        CandySprite::queueNextColours({5, 1, 3});
+        drag(0, 2, 0, 1);
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(300, _layer->getTotalScore());
+        EXPECT_NEAR(30000.0f / c.threeStars, bar->getPercent(), 0.01f);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(c.stars[i], marks[i]->isSelected()) << "star " << i + 1;
+    }
 }
 
 TEST_F(Board_, TheLastMoveWithAMissionOpenEndsInFailureWhenNoOfferCanBeMade)
@@ -392,6 +464,27 @@ TEST_F(Board_, AWinningLastMoveIsJudgedAfterItsCandiesLanded)
     ASSERT_TRUE(stepUntil([this] { return _layer->isEndPopupShown(); }, 900));
     EXPECT_TRUE(_layer->isLevelWon());
     EXPECT_EQ(0, _layer->getMissionLeft(1));
+}
+
+TEST_F(Board_, TheLastMoveLosesWhileOneMissionWantsOneMoreCandyAndTheDoneMissionIsTicked)
+{
+    // Level 11: the move completes mission 1; mission 3 still wants one candy of colour 4.
+    openWith(withRows({{7, "aacafbd"}}), 11);
+    drag(0, 2, 0, 1);
+    ASSERT_TRUE(stepUntil([this] { return _layer->isEndPopupShown(); }, 900));
+    EXPECT_FALSE(_layer->isLevelWon());
+    EXPECT_EQ(0, _layer->getMissionLeft(1));
+    EXPECT_EQ(1, _layer->getMissionLeft(3));
+    // The icons as the player sees them: a tick on the done mission, the count left on the open one.
+    auto* done = LmHelper::findViewByName<engine::Sprite>(_layer, "candy_icon1");
+    auto* open = LmHelper::findViewByName<engine::Sprite>(_layer, "candy_icon3");
+    ASSERT_NE(nullptr, done);
+    ASSERT_NE(nullptr, open);
+    EXPECT_TRUE(LmHelper::findViewByName<engine::Node>(done, "btn_done")->isVisible());
+    EXPECT_FALSE(LmHelper::findViewByName<engine::Node>(done, "quantity")->isVisible());
+    EXPECT_FALSE(LmHelper::findViewByName<engine::Node>(open, "btn_done")->isVisible());
+    EXPECT_TRUE(LmHelper::findViewByName<engine::Node>(open, "quantity")->isVisible());
+    EXPECT_EQ("1", LmHelper::findViewByName<engine::ui::Text>(open, "quantity")->getString());
 }
 
 TEST_F(Board_, ACascadeThatOnlyMarksItsCandiesIsRemovedBeforeTheMoveIsJudged)
