@@ -187,6 +187,9 @@ double changedShare(engine::Image* a, engine::Image* b, const Band& band)
 // Below this share two shots of a band show the same; above the other they show something else.
 constexpr double kSameShare = 0.02;
 constexpr double kOtherShare = 0.04;
+// A paint shows in a band when this share of it is near the colour (lips are a small part of a face).
+constexpr double kPaintShown = 0.005;
+constexpr double kPaintAbsent = 0.001;
 
 class WholeTour : public ::testing::Test {
 protected:
@@ -207,14 +210,33 @@ protected:
 
 // One thing the first launch leaves that the next one must show again: where it shows (a band of a
 // shot of the launch tour and of the later one), and a shot of the launch tour from before it was made,
-// which the band must not match.
+// which the band must not match. A paint (0xRRGGBB) is a colour the work put in the band: both launches
+// show it there and the shot from before does not, so a kept picture that is blank, or saved without
+// the work, fails even when both launches show it alike.
 struct Kept {
     const char* what;
     const char* firstShot;
     const char* againShot;
     const char* beforeShot;
     Band band;
+    int paint = -1;
 };
+
+// The share of the band's pixels near a colour.
+double paintShare(engine::Image* image, const Band& band, int paint)
+{
+    const engine::Color4B colour(static_cast<uint8_t>(paint >> 16), static_cast<uint8_t>(paint >> 8),
+                                 static_cast<uint8_t>(paint), 255);
+    const int w = image->getWidth(), h = image->getHeight();
+    int painted = 0, total = 0;
+    for (int y = h * band.top / 100; y < h * band.bottom / 100; ++y) {
+        for (int x = w * band.left / 100; x < w * band.right / 100; ++x) {
+            painted += near(image->getPixel(x, y), colour);
+            ++total;
+        }
+    }
+    return total ? static_cast<double>(painted) / total : 0.0;
+}
 
 const Kept kKept[] = {
     {"the girl chosen, on the girl button",
@@ -227,6 +249,25 @@ const Kept kKept[] = {
      "the girl as the tour left her",
      "the hub again, with the second girl",
      {42, 58, 40, 47}},
+    // Hairstyle 2 from the makeup studio: long hair with a fringe, where the second girl had her buns
+    // (left of the nail picture, which comes later).
+    {"her hairstyle from the makeup studio, on her head",
+     "the hub with the dressed girl",
+     "the girl as the tour left her",
+     "the hub again, with the second girl",
+     {32, 66, 28, 34}},
+    {"her lipstick, on her lips",
+     "the hub with the dressed girl",
+     "the girl as the tour left her",
+     "the hub again, with the second girl",
+     {42, 58, 47, 53},
+     0xe0306a},
+    {"her makeup and hairstyle after a later visit to the makeup studio without a stroke",
+     "the hub with the dressed girl",
+     "the hub after the makeup studio, left untouched",
+     "the hub again, with the second girl",
+     {32, 66, 28, 53},
+     0xe0306a},
     {"her clothes",
      "the hub with the dressed girl",
      "the girl as the tour left her",
@@ -309,6 +350,11 @@ TEST_F(WholeTour, TheEnglishTourFindsAllItAsksForAndALaterLaunchShowsWhatItSaved
         ASSERT_NE(before, nullptr);
         EXPECT_LT(changedShare(was, is, kept.band), kSameShare) << "shown again as it was left";
         EXPECT_GT(changedShare(before, is, kept.band), kOtherShare) << "not as it was before";
+        if (kept.paint >= 0) {
+            EXPECT_GT(paintShare(was, kept.band, kept.paint), kPaintShown) << "the work shows after it";
+            EXPECT_GT(paintShare(is, kept.band, kept.paint), kPaintShown) << "the work shows on the later launch";
+            EXPECT_LT(paintShare(before, kept.band, kept.paint), kPaintAbsent) << "and did not before it";
+        }
     }
     for (const Brought& brought : kBrought) {
         SCOPED_TRACE(brought.what);
