@@ -631,7 +631,7 @@ void MakeUpScene::initToolPages()
         SmearBone* canvas = browLogic->m_pSmearBone;
         canvas->clearSelf();
         canvas->setTarget(withGirl("content/makeup/tp/h_brow_%d.png", girl));
-        engine::log("l->m_sDaubTargetPath====>%s", browLogic->m_sDaubTargetPath.c_str());
+        engine::logAt(engine::LogLevel::Debug, "l->m_sDaubTargetPath====>%s", browLogic->m_sDaubTargetPath.c_str());
         canvas->drawSelf();
         canvas->setPaint(brow->getToolBean()->brushPath, SmearNode::PAINT);
     }
@@ -777,7 +777,7 @@ void MakeUpScene::toolBegin(Tool* tool)
         for (SmearBone* canvas : remover->m_vScibbleNodes) canvas->setTarget(target);
     } else if (page == 8 || page == 9) {
         if (auto* logic = dynamic_cast<Logic_MakeUp*>(tool->getLogic())) logic->updateIndex(slot);
-        engine::log("(int)pageIndex.y=====>%d", slot);
+        engine::logAt(engine::LogLevel::Debug, "(int)pageIndex.y=====>%d", slot);
     } else if (page == 6 && slot != 1 && slot != 10) {
         if (auto* logic = dynamic_cast<Logic_10_Type*>(tool->getLogic()))
             logic->updateIndex(slot > 5 ? slot - 5 : slot);
@@ -831,7 +831,7 @@ void MakeUpScene::toolMove(Tool* tool)
     }
     const int page = static_cast<int>(placeOf(tool).x);
     if (tool->getToolTag() == kRemoverTag || noRemoverPage(page)) return;
-    engine::log("tooooooool==>Vec2(%f,%f)", touch.x, touch.y);
+    engine::logAt(engine::LogLevel::Debug, "tooooooool==>Vec2(%f,%f)", touch.x, touch.y);
     m_eyeOffset = Vec2(std::clamp((touch.x - SCREEN_SIZE.width * 0.5f) / 30, -kEyeClamp, kEyeClamp),
                        std::clamp((touch.y - SCREEN_SIZE.height * 0.5f) / 30, -kEyeClamp, kEyeClamp));
     placeEyes(m_eyeOffset);
