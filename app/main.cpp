@@ -43,6 +43,7 @@ namespace {
 
 struct Options {
     bool headless = false;
+    bool verbose = false;
     int frames = -1; // window: until closed; headless: the tour, or kDefaultHeadlessFrames for a screenshot
     std::string screenshot;
     int width = 0;
@@ -89,6 +90,8 @@ void printUsage(std::FILE* out)
                  "  --frames N        stop after N frames\n"
                  "  --tour FILE       the headless tour (default: %s)\n"
                  "  --shots DIR       where the tour's screenshots go (default: a new folder in the writable one)\n"
+                 "  --verbose         every log line on the terminal too (else only warnings and errors;\n"
+                 "                    log.txt in the writable folder has them all)\n"
                  "  --help            this text\n",
                  kMaxSide, SALON_DEFAULT_TOUR);
 }
@@ -160,6 +163,10 @@ bool parseOptions(int argc, char** argv, Options* options, bool* help, std::stri
         }
         if (arg == "--headless") {
             options->headless = true;
+            continue;
+        }
+        if (arg == "--verbose") {
+            options->verbose = true;
             continue;
         }
         const bool takesValue = arg == "--frames" || arg == "--screenshot" || arg == "--size" || arg == "--assets" ||
@@ -275,6 +282,7 @@ bool applyEnvironment(const Options& options, std::string* error)
     const std::string logFile = writable + "log.txt";
     std::remove(logFile.c_str());
     engine::setLogFile(logFile);
+    engine::setTerminalLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
     if (!options.language.empty()) {
         engine::Application::setLanguageOverride(options.language);
         // The language asked for now wins over the one remembered: the game chooses again from it
@@ -367,7 +375,7 @@ bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, 
             break;
         case TourStep::Kind::Popup:
             if (!PopupRegistry::open(step.popup)) {
-                engine::log("salon: line %d: no popup %s", step.line, printable(step.popup).c_str());
+                engine::logAt(engine::LogLevel::Error, "salon: line %d: no popup %s", step.line, printable(step.popup).c_str());
                 return false;
             }
             break;
@@ -466,9 +474,12 @@ int runHeadless(const Options& options)
 
     if (touring) {
         if (!playTour(*stage, steps, folder)) {
-            engine::log("salon: the tour stopped: a screenshot could not be written to %s", folder.c_str());
+            engine::logAt(engine::LogLevel::Error, "salon: the tour stopped: a screenshot could not be written to %s", folder.c_str());
             return kExitFailure;
         }
+        // The run's result is the program's own answer, not a log line: the terminal shows it always.
+        std::printf("salon: tour of %zu steps, screenshots in %s (%s)\n", steps.size(), folder.c_str(),
+                    stage->getRendererString().c_str());
         engine::log("salon: tour of %zu steps, screenshots in %s (%s)", steps.size(), folder.c_str(),
                     stage->getRendererString().c_str());
         return 0;
@@ -479,6 +490,8 @@ int runHeadless(const Options& options)
     for (int i = 0; i < frames && !director->isEnded(); ++i) stage->step(1, dt);
     if (!options.screenshot.empty()) {
         if (!stage->savePng(options.screenshot)) return kExitFailure;
+        std::printf("salon: %d frames, screenshot %s (%s)\n", frames, options.screenshot.c_str(),
+                    stage->getRendererString().c_str());
         engine::log("salon: %d frames, screenshot %s (%s)", frames, options.screenshot.c_str(),
                     stage->getRendererString().c_str());
     }
@@ -502,10 +515,6 @@ int runWindow(const Options& options)
     int height = options.height > 0 ? options.height : kDefaultHeight;
     fitToDesktop(&width, &height);
     WindowGLView* view = nullptr;
-    android::setAlertHandler([](const std::string& message, const std::string& second) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Beauty Salon", (message + "\n" + second).c_str(),
-                                 nullptr);
-    });
     bool launched = android::startApplication(startJava(), [&] {
         view = WindowGLView::create("Beauty Salon", width, height);
         if (!view) return;
@@ -549,14 +558,14 @@ int runWindow(const Options& options)
 bool hasDisplay()
 {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::log("salon: no display (%s): playing headless", SDL_GetError());
+        engine::logAt(engine::LogLevel::Warning, "salon: no display (%s): playing headless", SDL_GetError());
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if ((invisible && !(asked && *asked)) || SDL_GetNumVideoDisplays() < 1) {
-        engine::log("salon: no display (video driver %s): playing headless", driver ? driver : "none");
+        engine::logAt(engine::LogLevel::Warning, "salon: no display (video driver %s): playing headless", driver ? driver : "none");
         SDL_Quit();
         return false;
     }

@@ -246,8 +246,10 @@ engine::RenderTexture* CakeScene::captureCake()
 
 void CakeScene::onExit()
 {
-    // Whichever way the studio is left, the cake as it is now joins the girl's cake pictures.
-    if (engine::RenderTexture* capture = captureCake()) {
+    // Whichever way the studio is left, the cake she worked on joins the girl's cake pictures. An untouched
+    // cake is not kept: it would push her oldest picture out of the two she keeps.
+    engine::RenderTexture* capture = m_bCakeChanged ? captureCake() : nullptr;
+    if (capture) {
         if (engine::Image* picture = capture->newImage(true)) {
             RoleManager::getInstance()->addCakePicture(picture);
             picture->release();
@@ -384,6 +386,7 @@ void CakeScene::toolBegin(Tool* tool)
         RVAudioUtil::getInstance()->stopAllEffect();
         return;
     }
+    m_bCakeChanged = true;
     MakeUpLayer::toolBegin(tool);
     toolSpineAnimation();
     removePrompt();
@@ -573,7 +576,8 @@ void CakeScene::pageChange(long page)
             next->setName(kBtnDone);
             next->loadTextures("assets_ld/public/button/btn_done.png", "", "");
         }
-        // However much was painted, the last page shows the chosen jam and cream whole.
+        // However much was painted, the last page shows the chosen jam and cream whole: a finished cake.
+        m_bCakeChanged = true;
         fillCanvas(getJamTool(), formatted("content/cake/jam/%ld.png", m_nJamIndex));
         fillCanvas(getCreamTool(), formatted("content/cake/cream/%ld_%d.png", m_nCreamIndex, m_nCreamColor));
     } else if (auto* done = bar ? findViewByName<engine::ui::Button>(bar, kBtnDone) : nullptr) {
@@ -718,6 +722,7 @@ void CakeScene::onCheckBoxClick(engine::Ref* sender, engine::ui::CheckBox::Event
 void CakeScene::itemClick(GridView* grid, long index)
 {
     if (auto* adapter = dynamic_cast<UQCAdapter*>(m_pAdapter)) adapter->setLastSelected(index);
+    m_bCakeChanged = true;
     const std::string category = m_pAdapter ? m_pAdapter->getType() : std::string();
     MyLogic_4* painting = paintingLogicOf(m_pCurTool);
     if (category == kJamCategory) {
@@ -860,6 +865,7 @@ int CakeScene::dropCrumbs(const Vec2& world)
             engine::Sprite::create(formatted("content/cake/crumb/%ld_%d.png", m_nCrumbIndex, LmHelper::randomI(1, 3)));
         if (!crumb) continue;
         m_pCandyLayer->addChild(crumb);
+        m_bCakeChanged = true;
         const int dx = LmHelper::randomI(-20, 20);
         const int dy = LmHelper::randomI(-20, 20);
         crumb->setPosition(m_pCandyLayer->convertToNodeSpace(world) + Vec2(dx, dy));

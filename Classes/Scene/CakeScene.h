@@ -179,6 +179,8 @@ protected:
     engine::ClippingNode* m_pCandyClipper = nullptr;
     UIButtonLayer* m_pUIButtonLayer = nullptr;
     bool m_bFirstEnter = true;
+    // Something was painted, picked or sprinkled in this visit, or the last page finished the cake.
+    bool m_bCakeChanged = false;
     engine::Node* m_pSmearPrompt = nullptr;
     engine::Node* m_pClickPrompt = nullptr;
     std::map<std::string, bool> m_mapUsedItems;

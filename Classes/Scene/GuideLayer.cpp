@@ -159,7 +159,7 @@ void GuideLayer::showHandClickAnimation()
         hand->setName("hand");
         hand->setScale(scale < 1.0f ? scale : 1.0f);
         m_pHostNode->addChild(hand, kHandZOrder);
-        engine::log("nPos=====>Vec2(%f,%f)", position.x, position.y);
+        engine::logAt(engine::LogLevel::Debug, "nPos=====>Vec2(%f,%f)", position.x, position.y);
     } else {
         engine::log("GuideLayer: no hand %s", kHandFile);
     }
@@ -168,7 +168,7 @@ void GuideLayer::showHandClickAnimation()
         frame->setScale(scale);
         frame->setName("mask_box");
         m_pHostNode->addChild(frame, kFrameZOrder);
-        engine::log("mask_boxPos=====>Vec2(%f,%f)", position.x, position.y);
+        engine::logAt(engine::LogLevel::Debug, "mask_boxPos=====>Vec2(%f,%f)", position.x, position.y);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "depends/component/data/RoleManager.h"
 #include "depends/module/makeup/ItemGrid.h"
 #include "editor/armature/Armature.h"
+#include "editor/armature/ArmatureData.h"
 #include "editor/armature/ArmatureDataManager.h"
 #include "editor/armature/Bone.h"
 #include "editor/armature/Skin.h"
@@ -45,6 +46,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/Touch.h"
+#include "engine/files/FileUtils.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/renderer/TextureCache.h"
@@ -77,6 +79,12 @@ const char* const kEyeShadowGroup = "{eye_shadow,close_eye_shadow}";
 const char* const kBlingShadowGroup = "{bling_eye_shadow,close_bling_eye_shadow}";
 const float kShelfSlide = 350.0f;
 const engine::Size kSavedPictureSize(500, 500);
+const float kSavedPictureDx = 10.0f;
+const float kSavedPictureDy = -230.0f;
+// The picture she made on earlier visits, under the makeup layers (eye_shadow_1, the lowest, is at z 9),
+// where the saved picture's pixels lie on the head: the next save draws it first, so new strokes go on top.
+const char* const kSavedMakeupBone = "saved_makeup";
+const int kSavedMakeupZ = 8;
 
 bool onPage(int page, std::initializer_list<int> pages)
 {
@@ -300,7 +308,9 @@ void MakeUpScene::onExitTransitionDidStart() {}
 void MakeUpScene::onExit()
 {
     RoleManager* roles = RoleManager::getInstance();
-    roles->saveMakeup(m_pModel, kSavedPictureSize, m_vSaveBoneNames, 10.0f, -230.0f);
+    std::vector<std::string> bones = m_vSaveBoneNames;
+    bones.insert(bones.begin(), kSavedMakeupBone);
+    roles->saveMakeup(m_pModel, kSavedPictureSize, bones, kSavedPictureDx, kSavedPictureDy);
     roles->saveModelsData();
     if (m_pLogicDoneListener) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_pLogicDoneListener);
@@ -318,6 +328,17 @@ void MakeUpScene::initModel()
     auto* armatures = engine::armature::ArmatureDataManager::getInstance();
     armatures->removeArmatureFileInfo(kArmatureFile);
     armatures->addArmatureFileInfo(kArmatureFile);
+    if (engine::armature::ArmatureData* data = armatures->getArmatureData(kArmatureName)) {
+        if (!data->getBoneData(kSavedMakeupBone)) {
+            engine::armature::BoneData* saved = engine::armature::BoneData::create(kSavedMakeupBone);
+            engine::armature::BoneTransform at;
+            at.x = -(kSavedPictureSize.width / 2 + kSavedPictureDx);
+            at.y = -kSavedPictureDy;
+            saved->setSetup(at);
+            saved->setZOrder(kSavedMakeupZ);
+            data->addBoneData(saved);
+        }
+    }
     m_pModel = engine::armature::Armature::create(kArmatureName);
     if (!m_pModel) {
         engine::log("MakeUpScene : no armature \"%s\"", kArmatureName);
@@ -344,6 +365,21 @@ void MakeUpScene::replaceModel()
                              "lip_1", "contact lenses_1", "eye_shadow_1", "close_eye_shadow_1"}) {
         if (engine::armature::Bone* found = m_pModel->getBone(bone)) found->changeDisplayWithIndex(-1, true);
     }
+    showSavedMakeup();
+}
+
+void MakeUpScene::showSavedMakeup()
+{
+    engine::armature::Bone* bone = m_pModel->getBone(kSavedMakeupBone);
+    const std::string name = RoleManager::getInstance()->getMakeFileName();
+    if (!bone || name.empty()) return;
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + name;
+    if (!engine::FileUtils::getInstance()->isFileExist(path)) return;
+    engine::Sprite* picture = engine::Sprite::create(path);
+    if (!picture) return;
+    picture->setAnchorPoint(Vec2(0, 0));
+    bone->addDisplay(picture, 0);
+    bone->changeDisplayWithIndex(0, true);
 }
 
 void MakeUpScene::initSaveBoneNames(std::vector<std::string>* names)
@@ -595,7 +631,7 @@ void MakeUpScene::initToolPages()
         SmearBone* canvas = browLogic->m_pSmearBone;
         canvas->clearSelf();
         canvas->setTarget(withGirl("content/makeup/tp/h_brow_%d.png", girl));
-        engine::log("l->m_sDaubTargetPath====>%s", browLogic->m_sDaubTargetPath.c_str());
+        engine::logAt(engine::LogLevel::Debug, "l->m_sDaubTargetPath====>%s", browLogic->m_sDaubTargetPath.c_str());
         canvas->drawSelf();
         canvas->setPaint(brow->getToolBean()->brushPath, SmearNode::PAINT);
     }
@@ -741,7 +777,7 @@ void MakeUpScene::toolBegin(Tool* tool)
         for (SmearBone* canvas : remover->m_vScibbleNodes) canvas->setTarget(target);
     } else if (page == 8 || page == 9) {
         if (auto* logic = dynamic_cast<Logic_MakeUp*>(tool->getLogic())) logic->updateIndex(slot);
-        engine::log("(int)pageIndex.y=====>%d", slot);
+        engine::logAt(engine::LogLevel::Debug, "(int)pageIndex.y=====>%d", slot);
     } else if (page == 6 && slot != 1 && slot != 10) {
         if (auto* logic = dynamic_cast<Logic_10_Type*>(tool->getLogic()))
             logic->updateIndex(slot > 5 ? slot - 5 : slot);
@@ -795,7 +831,7 @@ void MakeUpScene::toolMove(Tool* tool)
     }
     const int page = static_cast<int>(placeOf(tool).x);
     if (tool->getToolTag() == kRemoverTag || noRemoverPage(page)) return;
-    engine::log("tooooooool==>Vec2(%f,%f)", touch.x, touch.y);
+    engine::logAt(engine::LogLevel::Debug, "tooooooool==>Vec2(%f,%f)", touch.x, touch.y);
     m_eyeOffset = Vec2(std::clamp((touch.x - SCREEN_SIZE.width * 0.5f) / 30, -kEyeClamp, kEyeClamp),
                        std::clamp((touch.y - SCREEN_SIZE.height * 0.5f) / 30, -kEyeClamp, kEyeClamp));
     placeEyes(m_eyeOffset);

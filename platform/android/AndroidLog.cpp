@@ -17,6 +17,15 @@ char priorityLetter(int prio)
     return prio == ANDROID_LOG_DEFAULT ? 'D' : '?';
 }
 
+// Verbose and debug lines are the terminal's debug level; info its info; warnings and worse its own.
+engine::LogLevel levelOf(int prio)
+{
+    if (prio >= ANDROID_LOG_ERROR) return engine::LogLevel::Error;
+    if (prio == ANDROID_LOG_WARN) return engine::LogLevel::Warning;
+    if (prio == ANDROID_LOG_INFO) return engine::LogLevel::Info;
+    return engine::LogLevel::Debug;
+}
+
 } // namespace
 
 extern "C" int __android_log_write(int prio, const char* tag, const char* text)
@@ -33,7 +42,7 @@ extern "C" int __android_log_write(int prio, const char* tag, const char* text)
     do {
         const char* end = std::strchr(line, '\n');
         size_t length = end ? static_cast<size_t>(end - line) : std::strlen(line);
-        engine::logLine(prefix + std::string(line, length));
+        engine::logLine(prefix + std::string(line, length), levelOf(prio));
         line = end ? end + 1 : nullptr;
     } while (line && *line);
     return static_cast<int>(std::strlen(text));

@@ -1,7 +1,9 @@
 #include "android/JavaSide.h"
 
 #include <mutex>
+#include <vector>
 
+#include "android/AlertDialog.h"
 #include "android/AndroidLog.h"
 #include "android/JavaLauncher.h"
 #include "android/JavaRuntime.h"
@@ -9,7 +11,10 @@
 #include "android/JniString.h"
 #include "android/JniThread.h"
 #include "android/NativeMethods.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/SettingsStore.h"
 
 namespace android {
 
@@ -26,21 +31,46 @@ void JNICALL nativeLog(JNIEnv* env, jclass, jint priority, jstring tag, jstring 
     __android_log_write(priority, toUtf8(env, tag).c_str(), toUtf8(env, text).c_str());
 }
 
-void JNICALL nativeShowAlert(JNIEnv* env, jclass, jstring message, jstring second)
+// The button pressed goes back to the Java side, which decides what it does.
+void answerAlert(int id, int button)
+{
+    JNIEnv* env = getJavaEnv();
+    if (!env) return;
+    jclass entry = env->FindClass(kJavaSideClass);
+    jmethodID answered = entry ? env->GetStaticMethodID(entry, "alertAnswered", "(II)V") : nullptr;
+    if (answered) env->CallStaticVoidMethod(entry, answered, static_cast<jint>(id), static_cast<jint>(button));
+    takePendingException(env);
+    if (entry) env->DeleteLocalRef(entry);
+}
+
+void JNICALL nativeShowAlert(JNIEnv* env, jclass, jint id, jstring message, jobjectArray buttons)
 {
     std::string messageText = toUtf8(env, message);
-    std::string secondText = toUtf8(env, second);
+    std::vector<std::string> buttonTexts;
+    const jsize count = buttons ? env->GetArrayLength(buttons) : 0;
+    for (jsize i = 0; i < count; ++i) {
+        auto text = static_cast<jstring>(env->GetObjectArrayElement(buttons, i));
+        buttonTexts.push_back(toUtf8(env, text));
+        if (text) env->DeleteLocalRef(text);
+    }
+    AlertAnswer answer = [id](int button) { answerAlert(id, button); };
     AlertHandler handler;
     {
         std::lock_guard<std::mutex> lock(g_handlerMutex);
         handler = g_alertHandler;
     }
-    if (handler) {
-        handler(messageText, secondText);
-    } else {
-        __android_log_print(ANDROID_LOG_INFO, "alert", "%s%s%s", messageText.c_str(), secondText.empty() ? "" : " | ",
-                            secondText.c_str());
-    }
+    if (handler) return handler(messageText, buttonTexts, answer);
+    std::string line = messageText;
+    for (const std::string& text : buttonTexts) line += " | " + text;
+    __android_log_print(ANDROID_LOG_INFO, "alert", "%s", line.c_str());
+    // Drawn by the GL thread, in the game's window, at the next frame.
+    engine::Director::getInstance()->getScheduler()->performFunctionInGLThread(
+        [messageText, buttonTexts, answer] { AlertDialog::show(messageText, buttonTexts, answer); });
+}
+
+void JNICALL nativeFinish(JNIEnv*, jclass)
+{
+    finishActivity();
 }
 
 void JNICALL nativeShowToast(JNIEnv* env, jclass, jstring text)
@@ -67,7 +97,8 @@ const bool g_registered = addNativeMethods(
     kJavaSideClass,
     {
         {"nativeLog", "(ILjava/lang/String;Ljava/lang/String;)V", reinterpret_cast<void*>(&nativeLog)},
-        {"nativeShowAlert", "(Ljava/lang/String;Ljava/lang/String;)V", reinterpret_cast<void*>(&nativeShowAlert)},
+        {"nativeShowAlert", "(ILjava/lang/String;[Ljava/lang/String;)V", reinterpret_cast<void*>(&nativeShowAlert)},
+        {"nativeFinish", "()V", reinterpret_cast<void*>(&nativeFinish)},
         {"nativeShowToast", "(Ljava/lang/String;)V", reinterpret_cast<void*>(&nativeShowToast)},
         {"nativeAssetRoot", "()Ljava/lang/String;", reinterpret_cast<void*>(&nativeAssetRoot)},
     });
@@ -83,6 +114,16 @@ void setAlertHandler(AlertHandler handler)
 {
     std::lock_guard<std::mutex> lock(g_handlerMutex);
     g_alertHandler = std::move(handler);
+}
+
+void finishActivity()
+{
+    // The activity's finish: the saves are flushed and the game ends on its own thread, after the
+    // frame it is in.
+    engine::Director::getInstance()->getScheduler()->performFunctionInGLThread([] {
+        engine::SettingsStore::getInstance()->flush();
+        engine::Director::getInstance()->end();
+    });
 }
 
 void setToastHandler(ToastHandler handler)

@@ -196,8 +196,9 @@ protected:
     // Plays the tour (the default one when empty) on the test's writable folder, its shots in the folder.
     SalonRun play(const std::string& language, const std::string& shots, const std::string& tour = "")
     {
+        // Verbose: the lines saying what was not there are info lines, which the terminal leaves out.
         std::vector<std::string> args{"--headless", "--size", "320x480", "--writable",    _writable.path(),
-                                      "--language", language, "--shots", _out.file(shots)};
+                                      "--language", language, "--shots", _out.file(shots), "--verbose"};
         if (!tour.empty()) args.insert(args.end(), {"--tour", tour});
         return runSalon(args, _out.file(shots + ".txt"));
     }

@@ -121,7 +121,7 @@ void AfterEyeMask_1::execute(Tool* tool, bool)
         engine::Sequence::create(engine::Spawn::create(engine::MoveBy::create(0.35f, Vec2(0, -use->getPositionY())),
                                                        engine::FadeOut::create(0.35f)),
                                  withTool([](Tool* t) { t->getUseSprite()->setPosition(t->getOriginUse()); })));
-    engine::log("use sprite pos is %f", use->getPositionX());
+    engine::logAt(engine::LogLevel::Debug, "use sprite pos is %f", use->getPositionX());
 }
 
 void Default_Shower::execute(Tool* tool, bool)

@@ -75,9 +75,9 @@ void MyLogic_6::dataRefresh()
     engine::armature::Bone* bone = findBone();
     if (!bone) return;
     m_sPictureFolder = kCreamFolder;
-    engine::log("Mylogic_6=======>m_index%ld", m_lIndex);
+    engine::logAt(engine::LogLevel::Debug, "Mylogic_6=======>m_index%ld", m_lIndex);
     m_sDaubTargetPath = creamPath();
-    engine::log("tagetPath======> %s", m_sDaubTargetPath.c_str());
+    engine::logAt(engine::LogLevel::Debug, "tagetPath======> %s", m_sDaubTargetPath.c_str());
     attachCanvas(bone);
 }
 

@@ -26,10 +26,10 @@ KeypadDispatchCenter::KeypadDispatchCenter()
     m_pKeyListener = engine::EventListenerKeyboard::create();
     m_pKeyListener->retain();
     m_pKeyListener->onKeyPressed = [](engine::EventKeyboard::KeyCode code, engine::Event*) {
-        engine::log("%s %d onKeyPressed", "operator()", static_cast<int>(code));
+        engine::logAt(engine::LogLevel::Debug, "%s %d onKeyPressed", "operator()", static_cast<int>(code));
     };
     m_pKeyListener->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event*) {
-        engine::log("%s %d onKeyReleased", "operator()", static_cast<int>(code));
+        engine::logAt(engine::LogLevel::Debug, "%s %d onKeyReleased", "operator()", static_cast<int>(code));
         if (code == engine::EventKeyboard::KeyCode::KEY_BACK) keyBackClicked();
     };
 }

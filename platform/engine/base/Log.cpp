@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct LogSink {
     std::mutex mutex;
     std::FILE* file = nullptr;
     std::function<void(const std::string&)> observer;
+    LogLevel terminal = LogLevel::Debug;
 };
 
 LogSink& sink()
@@ -23,12 +25,12 @@ LogSink& sink()
 
 } // namespace
 
-void logLine(const std::string& line)
+void logLine(const std::string& line, LogLevel level)
 {
     LogSink& s = sink();
     // Other threads (the JVM's, the loaders') log too: one line at a time.
     std::lock_guard<std::mutex> lock(s.mutex);
-    std::fprintf(stderr, "%s\n", line.c_str());
+    if (level >= s.terminal) std::fprintf(stderr, "%s\n", line.c_str());
     if (s.file) {
         std::fprintf(s.file, "%s\n", line.c_str());
         std::fflush(s.file);
@@ -36,10 +38,10 @@ void logLine(const std::string& line)
     if (s.observer) s.observer(line);
 }
 
-void log(const char* format, ...)
+namespace {
+
+std::string formatted(const char* format, va_list args)
 {
-    va_list args;
-    va_start(args, format);
     va_list copy;
     va_copy(copy, args);
     int length = std::vsnprintf(nullptr, 0, format, copy);
@@ -50,8 +52,34 @@ void log(const char* format, ...)
         std::vsnprintf(buffer.data(), buffer.size(), format, args);
         line.assign(buffer.data(), static_cast<size_t>(length));
     }
+    return line;
+}
+
+} // namespace
+
+void log(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string line = formatted(format, args);
     va_end(args);
     logLine(line);
+}
+
+void logAt(LogLevel level, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string line = formatted(format, args);
+    va_end(args);
+    logLine(line, level);
+}
+
+void setTerminalLevel(LogLevel level)
+{
+    LogSink& s = sink();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.terminal = level;
 }
 
 void setLogFile(const std::string& path)
@@ -71,8 +99,10 @@ void setLogObserver(std::function<void(const std::string&)> observer)
 
 void reportAssert(const char* message, const char* file, const char* function, int line)
 {
-    log("Assert failed: %s", message ? message : "");
-    log("%s function:%s line:%d", file, function, line);
+    const char* name = file ? std::strrchr(file, '/') : nullptr;
+    name = name ? name + 1 : (file ? file : "");
+    logAt(LogLevel::Error, "Assert failed: %s", message ? message : "");
+    logAt(LogLevel::Error, "%s function:%s line:%d", name, function ? function : "", line);
 }
 
 } // namespace engine

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace android {
 
@@ -15,12 +16,20 @@ namespace android {
 // null without a VM. The environment startJavaSide's thread hands to the start-up hook.
 JNIEnv* getJavaEnv();
 
-// Who shows the Java side's alert dialogs and toasts (the desktop program's window). They are called
-// on the thread that asked Java for the alert; without a handler the text is logged.
-using AlertHandler = std::function<void(const std::string& message, const std::string& second)>;
+// Who shows the Java side's alert dialogs and toasts instead of the game's window (tests). They are
+// called on the thread that asked Java for the alert. Without a handler an alert is logged and drawn
+// in the game's window (AlertDialog.h) and a toast is logged. The answer takes the index of the button
+// pressed (-1: cancelled) back to the Java side.
+using AlertAnswer = std::function<void(int button)>;
+using AlertHandler = std::function<void(const std::string& message, const std::vector<std::string>& buttons,
+                                        const AlertAnswer& answer)>;
 using ToastHandler = std::function<void(const std::string& text)>;
 void setAlertHandler(AlertHandler handler);
 void setToastHandler(ToastHandler handler);
+
+// The activity finishes (the Java side asks when the player confirms leaving): the settings are
+// flushed and the director ends on the GL thread, so the program quits after the frame.
+void finishActivity();
 
 // Waits until the Java side's main thread has run the work it was handed so far (results that Java
 // reports later, such as a share's); false after the timeout or without a Java side.

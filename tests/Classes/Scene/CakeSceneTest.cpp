@@ -674,6 +674,9 @@ TEST_F(CakeSceneTest, TheLeadInLinesTakeTurnsFromVisitToVisit)
         ASSERT_NE(open(), nullptr);
         for (const std::string& p : playedEffects())
             if (p.find("cupcake_leadinline") != std::string::npos) played.push_back(p.substr(p.rfind('/') + 1));
+        // A cake is chosen: a cake she worked on is kept.
+        tapTool(pages()->getTool(1, 1));
+        pick(2);
         _studio->removeFromParent();
         _studio = nullptr;
         ToolManager::releaseManager();
@@ -797,7 +800,8 @@ TEST_F(CakeSceneTest, WithoutItsTableTheStudioShowsTheBareCakeAndStillLeaves)
     _clock.run(stage(), 400);
     EXPECT_TRUE(left()) << "the studio could be left";
     _studio = nullptr;
-    EXPECT_TRUE(savedANewCake(before)) << "the bare cake is saved";
+    EXPECT_EQ(RoleManager::getInstance()->getCakesFileName(), before)
+        << "a cake nobody worked on is not kept: it would push out her older ones";
 }
 
 } // namespace

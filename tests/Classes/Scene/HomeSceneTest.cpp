@@ -5,6 +5,11 @@
 
 #include "Scene/HomeScene.h"
 
+#include "android/AlertDialog.h"
+#include "android/JavaSide.h"
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
+
 #include <gtest/gtest.h>
 
 #include "Classes/Scene/SharedScreensStage.h"
@@ -158,6 +163,51 @@ TEST_F(Home, WithoutItsLayoutTheSceneIsStillMade)
     engine::Scene* made = HomeScene::createScene();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(childOf<HomeScene>(made), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The back key's question drawn in the game's window: its cancel leaves the home screen as it was and
+// the game's frames never stop; its OK (the Java side's decision) flushes the settings and ends the game.
+TEST_F(Home, TheBackKeysQuestionCancelsOrQuitsInTheGamesOwnWindow)
+{
+    HomeScene* home = visit();
+    ASSERT_NE(home, nullptr);
+    auto ask = [&] {
+        backKey();
+        android::waitForJavaSide(5000);
+        step(2);
+        return android::AlertDialog::getShown();
+    };
+    android::AlertDialog* dialog = ask();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getMessage(), "确认退出游戏吗？");
+    EXPECT_EQ(dialog->getButtonTexts(), (std::vector<std::string>{"OK", "取消"}));
+    // Frames go on under it; a second back key is the dialog's own (the phone's cancel).
+    const unsigned int frames = engine::Director::getInstance()->getTotalFrames();
+    step(10);
+    EXPECT_EQ(engine::Director::getInstance()->getTotalFrames(), frames + 10);
+
+    tap(engine::Vec2(dialog->getButtonBox(1).getMidX(), dialog->getButtonBox(1).getMidY()));
+    android::waitForJavaSide(5000);
+    step(2);
+    EXPECT_EQ(android::AlertDialog::getShown(), nullptr) << "cancel closes the question";
+    EXPECT_FALSE(engine::Director::getInstance()->isEnded());
+    EXPECT_EQ(home->getParent(), scene()) << "back on the home screen";
+
+    dialog = ask();
+    ASSERT_NE(dialog, nullptr) << "the back key asks again";
+    engine::SettingsStore::getInstance()->setIntegerForKey("unflushed", 42);
+    const std::string settings = engine::FileUtils::getInstance()->getWritablePath() + "settings.plist";
+    tap(engine::Vec2(dialog->getButtonBox(0).getMidX(), dialog->getButtonBox(0).getMidY()));
+    android::waitForJavaSide(5000);
+    step(2);
+    EXPECT_TRUE(engine::Director::getInstance()->isEnded()) << "OK leaves the game";
+    EXPECT_NE(engine::FileUtils::getInstance()->getStringFromFile(settings).find("unflushed"), std::string::npos)
+        << "the settings were flushed first";
+    engine::Director::getInstance()->reset();
 }
 
 } // namespace

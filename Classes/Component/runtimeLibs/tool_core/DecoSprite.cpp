@@ -107,9 +107,9 @@ bool DecoSprite::touchBegan(Touch* touch, engine::Event* event)
     }
     size_t eventTouches = 0;
     if (auto* touchEvent = dynamic_cast<engine::EventTouch*>(event)) eventTouches = touchEvent->getTouches().size();
-    engine::log("%s : pEventTouch->getTouches().size()%lu", "touchBegan", static_cast<unsigned long>(eventTouches));
-    engine::log("%s : touch point count %ld", "touchBegan", static_cast<long>(heldBefore));
-    engine::log("%s : return valeue %d", "touchBegan", claimed ? 1 : 0);
+    engine::logAt(engine::LogLevel::Debug, "%s : pEventTouch->getTouches().size()%lu", "touchBegan", static_cast<unsigned long>(eventTouches));
+    engine::logAt(engine::LogLevel::Debug, "%s : touch point count %ld", "touchBegan", static_cast<long>(heldBefore));
+    engine::logAt(engine::LogLevel::Debug, "%s : return valeue %d", "touchBegan", claimed ? 1 : 0);
     return claimed;
 }
 
@@ -126,7 +126,7 @@ void DecoSprite::touchMoved(Touch* touch, engine::Event* /*event*/)
         }
         const float angle = (second - first).angle();
         setRotation(m_startRotation - angle * kDegreesPerRadian + m_startAngle * kDegreesPerRadian);
-        engine::log("%s : %f,%f,%f", "touchMoved", m_startRotation, angle * kDegreesPerRadian, m_startAngle);
+        engine::logAt(engine::LogLevel::Debug, "%s : %f,%f,%f", "touchMoved", m_startRotation, angle * kDegreesPerRadian, m_startAngle);
     }
 }
 
@@ -165,7 +165,7 @@ Rect DecoSprite::getViewRect()
         sy *= node->getScaleY();
     }
     const Rect box = getBoundingBox();
-    engine::log("%s : %f,%f,%f,%f", "getViewRect", box.origin.x, box.origin.y, box.size.width, box.size.height);
+    engine::logAt(engine::LogLevel::Debug, "%s : %f,%f,%f,%f", "getViewRect", box.origin.x, box.origin.y, box.size.width, box.size.height);
     const engine::Size& size = getContentSize();
     if (sx < 0.0f) {
         origin.x += size.width * sx;
@@ -181,7 +181,7 @@ Rect DecoSprite::getViewRect()
 void DecoSprite::achorMagic(const Vec2& point)
 {
     const Vec2 local = convertToNodeSpace(point);
-    engine::log("%s : %f,%f", "achorMagic", local.x, local.y);
+    engine::logAt(engine::LogLevel::Debug, "%s : %f,%f", "achorMagic", local.x, local.y);
     const engine::Size& size = getContentSize();
     if (size.width > 0.0f && size.height > 0.0f) setAnchorPoint(Vec2(local.x / size.width, local.y / size.height));
     setPosition(getParent() ? getParent()->convertToNodeSpace(point) : point);

@@ -21,5 +21,5 @@ bool Effect::init()
 
 void Effect::execute(Tool* /*tool*/, bool /*takenParked*/)
 {
-    engine::log("Effect execute!");
+    engine::logAt(engine::LogLevel::Debug, "Effect execute!");
 }

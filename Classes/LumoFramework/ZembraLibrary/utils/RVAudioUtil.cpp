@@ -147,7 +147,7 @@ void RVAudioUtil::playRandomEffect(const std::vector<std::string>& paths)
     // The draw is taken modulo the length: an empty list has nothing to draw from.
     if (paths.empty()) return;
     int index = static_cast<int>(engine::random48() % static_cast<long>(paths.size()));
-    engine::log("================>index:%d", index);
+    engine::logAt(engine::LogLevel::Debug, "================>index:%d", index);
     playEffect(paths[static_cast<size_t>(index)], false);
 }
 

@@ -327,7 +327,7 @@ void GameData::csvParse(CSVParse* table)
 void GameData::changedByIndexData(engine::armature::Armature* model, const FolderFunc& folder)
 {
     for (const auto& [type, index] : getCurModelIndexMap()) {
-        engine::log("已经存在的位置信息：%s   -   %ld", type.c_str(), index);
+        engine::logAt(engine::LogLevel::Debug, "已经存在的位置信息：%s   -   %ld", type.c_str(), index);
         changeClothes(model, type, index, folder, true);
     }
 }
@@ -335,8 +335,8 @@ void GameData::changedByIndexData(engine::armature::Armature* model, const Folde
 void GameData::changedByIndexData(engine::skeleton::SkeletonAnimation* model, const FolderFunc& folder)
 {
     for (const auto& [type, index] : getCurModelIndexMap()) {
-        engine::log("已经存在的位置信息：%s   -   %ld", type.c_str(), index);
-        engine::log("=================>:TYPE:%s - IDX:%ld", type.c_str(), index);
+        engine::logAt(engine::LogLevel::Debug, "已经存在的位置信息：%s   -   %ld", type.c_str(), index);
+        engine::logAt(engine::LogLevel::Debug, "=================>:TYPE:%s - IDX:%ld", type.c_str(), index);
         changeClothesWithSpine(model, type, index, folder, true);
     }
 }

@@ -7,7 +7,7 @@
 engine::Vector<engine::Node*> loadNumberedIcons(const std::string& folder, float scale)
 {
     const int count = FileUtility::getImgFileCount(folder);
-    engine::log("icon count = %d", count);
+    engine::logAt(engine::LogLevel::Debug, "icon count = %d", count);
     engine::Vector<engine::Node*> icons;
     for (int i = 1; i <= count; ++i) {
         engine::Sprite* icon = engine::Sprite::create(folder + "/" + std::to_string(i) + ".png");

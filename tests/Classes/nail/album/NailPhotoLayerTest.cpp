@@ -5,6 +5,10 @@
 #include "nail/NailPhotoLayer.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "android/AlertDialog.h"
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -414,6 +418,54 @@ TEST_F(Album, ACardShowsOnlyNailPicturesNamedByBareFileNames)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->getIcon()->getChildrenCount(), 2u) << "photo 1 places five nails, two of them named soundly";
     EXPECT_EQ(log.count("no file name of the writable folder"), 3);
+}
+
+} // namespace
+
+namespace {
+
+// The album's "saved" notice is drawn by the Java side's stand-in in the game's window: over the
+// chosen card, with the Java side's one OK button; the frames go on under it, a tap on the card's
+// buttons reaches nothing while it shows, and OK closes it.
+TEST_F(Album, TheSavedNoticeShowsOverTheCardWhileFramesGoOnAndOkClosesIt)
+{
+    NailPhotoLayer* album = open();
+    ASSERT_NE(album, nullptr);
+    step(20);
+    NailPhotoItem* item = card(album, 1);
+    ASSERT_NE(item, nullptr);
+    click(item, "btn_choose");
+    step(35);
+    click(item, "btn_save");
+    android::waitForJavaSide(5000);
+    step(2);
+    android::AlertDialog* dialog = android::AlertDialog::getShown();
+    ASSERT_NE(dialog, nullptr) << "the notice is on screen";
+    EXPECT_EQ(dialog->getMessage(), NailPhotoItem::kSavedAlert);
+    EXPECT_EQ(dialog->getButtonTexts(), std::vector<std::string>{"OK"});
+    if (const char* shots = std::getenv("SALON_ALERT_SHOTS")) stage().savePng(std::string(shots) + "/album-alert.png");
+
+    // Frames go on: the scene's schedules keep ticking.
+    int ticks = 0;
+    scene()->schedule([&](float) { ++ticks; }, "ticks");
+    step(10);
+    EXPECT_EQ(ticks, 10);
+    // Modal: the share button under it hears nothing.
+    testing_support::drainJavaCalls();
+    engine::ui::Button* share = inCard(item, "btn_share");
+    tap(share->convertToWorldSpace(engine::Vec2(share->getContentSize().width / 2, share->getContentSize().height / 2)));
+    android::waitForJavaSide(5000);
+    step(2);
+    EXPECT_EQ(testing_support::drainJavaCalls(), std::vector<std::string>{}) << "no share while the notice shows";
+    EXPECT_EQ(android::AlertDialog::getShown(), dialog);
+
+    const engine::Rect ok = dialog->getButtonBox(0);
+    tap(engine::Vec2(ok.getMidX(), ok.getMidY()));
+    android::waitForJavaSide(5000);
+    step(2);
+    EXPECT_EQ(android::AlertDialog::getShown(), nullptr) << "OK closes it";
+    EXPECT_EQ(item->getParent(), item->getDimLayer()) << "the card stays chosen";
+    scene()->unschedule("ticks");
 }
 
 } // namespace

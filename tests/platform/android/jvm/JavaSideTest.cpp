@@ -14,11 +14,24 @@ namespace {
 
 const char* const kJavaSide = "com/lumo/salon/JavaSide";
 
-void callJavaSide(const char* method, const std::string& first, const std::string& second)
+// An alert whose buttons do nothing but close it.
+void showAlert(const std::string& message, const std::vector<std::string>& buttons)
 {
-    JavaString a(first), b(second);
-    callStatic(kJavaSide, method, "(Ljava/lang/String;Ljava/lang/String;)V", static_cast<jstring>(a),
-               static_cast<jstring>(b));
+    JNIEnv* env = javaEnv();
+    jclass text = env->FindClass("java/lang/String");
+    jobjectArray texts = env->NewObjectArray(static_cast<jsize>(buttons.size()), text, nullptr);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        JavaString button(buttons[i]);
+        env->SetObjectArrayElement(texts, static_cast<jsize>(i), static_cast<jstring>(button));
+    }
+    jclass runnable = env->FindClass("java/lang/Runnable");
+    jobjectArray actions = env->NewObjectArray(static_cast<jsize>(buttons.size()), runnable, nullptr);
+    JavaString said(message);
+    callStatic(kJavaSide, "showAlert", "(Ljava/lang/String;[Ljava/lang/String;[Ljava/lang/Runnable;)V",
+               static_cast<jstring>(said), texts, actions);
+    for (jobject local : {static_cast<jobject>(texts), static_cast<jobject>(actions), static_cast<jobject>(text),
+                          static_cast<jobject>(runnable)})
+        env->DeleteLocalRef(local);
 }
 
 } // namespace
@@ -39,21 +52,21 @@ TEST(JavaSide, AlertsAndToastsGoToTheDesktopProgramOrToTheLog)
 {
     {
         LogCapture log;
-        callJavaSide("showAlert", "确认退出游戏吗？", "取消");
+        showAlert("确认退出游戏吗？", {"OK", "取消"});
         callStatic(kJavaSide, "showToast", "(Ljava/lang/String;)V", static_cast<jstring>(JavaString("saved")));
-        EXPECT_EQ(log.lines(), (std::vector<std::string>{"I/alert: 确认退出游戏吗？ | 取消", "I/toast: saved"}));
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{"I/alert: 确认退出游戏吗？ | OK | 取消", "I/toast: saved"}));
     }
     std::vector<std::string> shown;
-    android::setAlertHandler(
-        [&](const std::string& message, const std::string& second) { shown.push_back(message + "/" + second); });
+    android::setAlertHandler([&](const std::string& message, const std::vector<std::string>& buttons,
+                                 const android::AlertAnswer&) { shown.push_back(message + "/" + buttons.at(0)); });
     android::setToastHandler([&](const std::string& text) { shown.push_back("toast " + text); });
     LogCapture log;
-    callJavaSide("showAlert", "message", "");
+    showAlert("message", {"OK"});
     JavaString toast("saved");
     callStatic(kJavaSide, "showToast", "(Ljava/lang/String;)V", static_cast<jstring>(toast));
     android::setAlertHandler({});
     android::setToastHandler({});
-    EXPECT_EQ(shown, (std::vector<std::string>{"message/", "toast saved"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"message/OK", "toast saved"}));
     EXPECT_EQ(log.lines(), std::vector<std::string>{});
 }
 

@@ -1,8 +1,16 @@
 #include "LumoFramework/ZembraLibrary/systemfunction/android/SystemFunctionManager.h"
 
 #include "LumoFramework/ZembraLibrary/utils/JNIHelper.h"
+#include "android/AndroidLog.h"
 
 namespace {
+
+// A call's trace, named by the bridge and the operation (never the build machine's source path); at
+// debug level, as an item grid counts its icons with it.
+void trace(const char* operation)
+{
+    __android_log_print(ANDROID_LOG_DEBUG, "from jni", "%s %s", "SystemFunctionManager", operation);
+}
 
 enum JavaMethod : size_t {
     kSendEmail,
@@ -170,21 +178,21 @@ void SystemFunctionManager::showOfficalWebsite()
 void SystemFunctionManager::doNewsBlast()
 {
     if (!ready(kNewsBlast)) return;
-    JNIHelper::log("%s %s", __FILE__, "doNewsBlast");
+    trace("doNewsBlast");
     callVoid(kNewsBlast);
 }
 
 void SystemFunctionManager::refreshDCIM(const std::string& path)
 {
     if (!ready(kRefreshDCIM)) return;
-    JNIHelper::log("%s %s", __FILE__, "refreshDCIM");
+    trace("refreshDCIM");
     callVoid(kRefreshDCIM, path);
 }
 
 int SystemFunctionManager::listAssetFiles(const std::string& path)
 {
     if (!ready(kListAssetFiles)) return 0;
-    JNIHelper::log("%s %s", __FILE__, "listAssetFiles");
+    trace("listAssetFiles");
     return callInt(kListAssetFiles, path);
 }
 
@@ -221,7 +229,7 @@ float SystemFunctionManager::densityScale()
 void SystemFunctionManager::setMultipleTouchEnabled(bool enabled)
 {
     if (!ready(kSetMultipleTouchEnabled)) return;
-    JNIHelper::log("%s %s", __FILE__, "setMultipleTouchEnabled");
+    trace("setMultipleTouchEnabled");
     callVoid(kSetMultipleTouchEnabled, enabled);
 }
 

@@ -217,11 +217,15 @@ TEST_F(SystemFunction, AlertTextsReachTheDesktopProgramUnchanged)
 {
     std::vector<std::string> shown;
     android::setAlertHandler(
-        [&](const std::string& message, const std::string& second) { shown.push_back(message + "|" + second); });
+        [&](const std::string& message, const std::vector<std::string>& buttons, const android::AlertAnswer&) {
+            std::string line = message;
+            for (const std::string& button : buttons) line += "|" + button;
+            shown.push_back(line);
+        });
     system.popAlertDialog("确认退出游戏吗？", "取消");
     system.popAlertDialog("nail \xF0\x9F\x92\x85", "");
     android::setAlertHandler({});
-    EXPECT_EQ(shown, (std::vector<std::string>{"确认退出游戏吗？|取消", "nail \xF0\x9F\x92\x85|"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"确认退出游戏吗？|OK|取消", "nail \xF0\x9F\x92\x85|OK"}));
 }
 
 TEST_F(SystemFunction, AfterJavaDestroysTheBridgeItIsInertAndTheNetworkQuestionAnswersTrue)

@@ -1,10 +1,13 @@
 package com.lumo.salon;
 
 import java.io.File;
+import java.util.Map;
+import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
 import java.util.concurrent.TimeUnit;
+import java.util.concurrent.atomic.AtomicInteger;
 
 /**
  * The application's Java side on the desktop, as the wrappers use it: where it keeps its files, the
@@ -23,6 +26,10 @@ public final class JavaSide {
         thread.setDaemon(true);
         return thread;
     });
+
+    // The alerts on screen: the actions of their buttons, by the number the native side answers with.
+    private static final Map<Integer, Runnable[]> alerts = new ConcurrentHashMap<>();
+    private static final AtomicInteger nextAlert = new AtomicInteger();
 
     private JavaSide() {}
 
@@ -78,12 +85,35 @@ public final class JavaSide {
         }
     }
 
-    /** An alert dialog: the desktop program shows it, or logs it when it runs without a window. */
-    public static void showAlert(String message, String second) {
+    /**
+     * An alert dialog with its buttons, drawn in the game's window; the action of the button pressed
+     * (null: the dialog only closes) runs on the main thread, as a click listener does. The back key
+     * cancels it: nothing runs.
+     */
+    public static void showAlert(String message, String[] buttons, Runnable[] actions) {
+        int id = nextAlert.incrementAndGet();
+        alerts.put(id, actions);
         try {
-            nativeShowAlert(message, second);
+            nativeShowAlert(id, message, buttons);
         } catch (UnsatisfiedLinkError e) {
-            log(INFO, "alert", message + " | " + second);
+            alerts.remove(id);
+            log(INFO, "alert", message + " | " + String.join(" | ", buttons));
+        }
+    }
+
+    /** The native side reports the button pressed in an alert (-1: cancelled). */
+    static void alertAnswered(int id, int button) {
+        Runnable[] actions = alerts.remove(id);
+        if (actions == null || button < 0 || button >= actions.length || actions[button] == null) return;
+        runOnMainThread(actions[button]);
+    }
+
+    /** The activity finishes: the game flushes its saves and ends. */
+    public static void finishActivity() {
+        try {
+            nativeFinish();
+        } catch (UnsatisfiedLinkError e) {
+            log(WARN, "JavaSide", "no native side to finish");
         }
     }
 
@@ -143,7 +173,8 @@ public final class JavaSide {
     }
 
     private static native void nativeLog(int priority, String tag, String text);
-    private static native void nativeShowAlert(String message, String second);
+    private static native void nativeShowAlert(int id, String message, String[] buttons);
+    private static native void nativeFinish();
     private static native void nativeShowToast(String text);
     private static native String nativeAssetRoot();
 }

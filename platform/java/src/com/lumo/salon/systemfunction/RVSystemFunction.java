@@ -62,9 +62,17 @@ public final class RVSystemFunction {
         JavaSide.log(JavaSide.INFO, TAG, "e-mail requested: " + subject);
     }
 
+    /**
+     * A notice with OK; given a second text, the game's question whether to leave: OK leaves the game
+     * (the activity finishes), the second text's button stays.
+     */
     public void popAlertDialog(String message, String second) {
         CallRecord.add("popAlertDialog", message, second);
-        JavaSide.showAlert(message, second);
+        if (second == null || second.isEmpty()) {
+            JavaSide.showAlert(message, new String[] {"OK"}, new Runnable[] {null});
+        } else {
+            JavaSide.showAlert(message, new String[] {"OK", second}, new Runnable[] {JavaSide::finishActivity, null});
+        }
     }
 
     public void makeToast(String text) {
