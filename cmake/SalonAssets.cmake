@@ -54,7 +54,8 @@ function(salon_wire_assets)
         COMMAND ${Python3_EXECUTABLE} -B ${CMAKE_SOURCE_DIR}/tests/assets/check_deterministic.py
           --generator ${CMAKE_SOURCE_DIR}/tools/make_assets.py --source ${CMAKE_SOURCE_DIR}/assets
           --pack ${SALON_ASSET_DIR} --jobs ${jobs})
-      set_tests_properties(${check} PROPERTIES TIMEOUT ${SALON_TEST_TIMEOUT})
+      # Started first: a whole generator run, one tool at a time, is the longest of the tests.
+      set_tests_properties(${check} PROPERTIES TIMEOUT ${SALON_TEST_TIMEOUT} COST 1000)
     endforeach()
   endif()
 endfunction()
