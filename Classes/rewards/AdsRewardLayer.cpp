@@ -7,6 +7,7 @@
 #include "LumoFramework/ZembraLibrary/ads/RVAdsManager.h"
 #include "LumoFramework/ZembraLibrary/analytics/RVAnalysis.h"
 #include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
+#include "editor/layout/ExtensionData.h"
 #include "editor/layout/LayoutReader.h"
 #include "editor/layout/Timeline.h"
 #include "engine/base/Log.h"
@@ -64,6 +65,13 @@ bool AdsRewardLayer::init()
     if (auto* panel = findViewByName<engine::Node>(m_pRootNode, "Panel_2")) panel->setVisible(false);
     if (auto* introduce = findViewByName<engine::Node>(m_pRootNode, "introduce")) introduce->setVisible(false);
     return true;
+}
+
+std::string AdsRewardLayer::getWidgetData(engine::Node* node) const
+{
+    if (!node) return "";
+    auto* data = dynamic_cast<engine::editor::ExtensionData*>(node->getComponent(engine::editor::ExtensionData::kName));
+    return data ? data->getCustomProperty() : "";
 }
 
 void AdsRewardLayer::onEnter()

@@ -44,6 +44,8 @@ public:
     // Seconds before the next video may start (the budget's rules).
     int getNextAdsTime() const { return m_budget.getNextAdsTime(); }
     static bool isRewardAdsReady() { return RewardAdsBudget::isRewardAdsReady(); }
+    // The custom property the layout gave the node ("ComExtensionData"); empty without one.
+    std::string getWidgetData(engine::Node* node) const;
     // The count-down tick, every 1 s while there is a wait.
     void updateCountDownTime(float dt);
 

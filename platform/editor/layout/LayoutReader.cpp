@@ -1,6 +1,7 @@
 #include "editor/layout/LayoutReader.h"
 
 #include "editor/layout/AudioComponent.h"
+#include "editor/layout/ExtensionData.h"
 #include "editor/layout/LayoutNodeInfo.h"
 #include "editor/layout/Timeline.h"
 #include "editor/layout/TimelineReader.h"
@@ -509,6 +510,18 @@ void readAudio(const ReadContext& c, Node* node)
     node->addComponent(component);
 }
 
+void readExtensionData(const ReadContext& c, Node* node)
+{
+    const Json* data = lj::member(c.object, "extensionData");
+    if (!data) return;
+    ReadContext d{*data, c.source, c.name};
+    std::string text;
+    readString(d, "customProperty", &text);
+    ExtensionData* component = ExtensionData::create();
+    component->setCustomProperty(text);
+    node->addComponent(component);
+}
+
 // Geometry and looks every node has. Sizes: a widget given one keeps it (its picture is stretched);
 // sprites and particle systems take their picture's.
 void readNodeSettings(const ReadContext& c, Node* node)
@@ -602,6 +615,7 @@ Node* LayoutReader::readNode(const Json& object, const std::string& source, int 
         if (readSize(context, "innerSize", &inner)) view->setInnerContainerSize(inner);
     }
     readAudio(context, node);
+    readExtensionData(context, node);
 
     const Json* children = lj::member(object, "children");
     if (!children) return node;

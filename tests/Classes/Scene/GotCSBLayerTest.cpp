@@ -82,11 +82,14 @@ TEST_F(RewardPopup, BothCollectButtonsGiveTheRewardOnce)
     struct Case {
         GiftType type;
         std::vector<const char*> buttons;
+        int paid;
     };
+    // "btn_ok" collects the doubled amount.
     const Case cases[] = {
-        {GiftTypeCurrency, {"btn_get", "btn_ok"}},
-        {GiftTypeCurrency, {"btn_get", "btn_get_1"}},
-        {GiftTypeItem, {"btn_get_1", "btn_ok"}},
+        {GiftTypeCurrency, {"btn_get", "btn_ok"}, 4},
+        {GiftTypeCurrency, {"btn_get", "btn_get_1"}, 4},
+        {GiftTypeCurrency, {"btn_ok", "btn_get"}, 8},
+        {GiftTypeItem, {"btn_get_1", "btn_ok"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.buttons[0] << " then " << c.buttons[1]);
@@ -110,7 +113,7 @@ TEST_F(RewardPopup, BothCollectButtonsGiveTheRewardOnce)
         EXPECT_EQ(popup->getParent(), nullptr);
         popup->release();
         if (c.type == GiftTypeCurrency) {
-            EXPECT_EQ(UQCManager::getInstance()->getTotalVGC(), 4) << "paid once";
+            EXPECT_EQ(UQCManager::getInstance()->getTotalVGC(), c.paid) << "paid once";
             EXPECT_EQ(done, 1);
         } else {
             EXPECT_EQ(overlays, 1) << "one item overlay";

@@ -1,5 +1,6 @@
 // The hub after a restart: a record saved by one run of the program is shown the same by the next.
-// Each run is its own child process with the record read afresh and its own stage.
+// The first run is a child process of its own; the next launch reads the settings and the record back
+// from disk.
 
 #include <gtest/gtest.h>
 
@@ -7,37 +8,29 @@
 #include <vector>
 
 #include "Classes/Scene/HubTestStage.h"
-#include "LumoFramework/Localization.h"
 #include "Scene/MapScene.h"
 #include "depends/component/data/RoleManager.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/scene/Scene.h"
-#include "engine/stage/HeadlessStage.h"
 #include "skeleton/Attachment.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/Skin.h"
 #include "skeleton/Slot.h"
 #include "support/ChildProcess.h"
-#include "support/TempDir.h"
 
 namespace {
 
-constexpr int kNoStage = 77;
+class HubRestart : public hub_test::HubTest {};
 
-TEST(HubRestart, ARestartedProgramShowsTheSameGirlClothesAndPictures)
+TEST_F(HubRestart, ARestartedProgramShowsTheSameGirlClothesAndPictures)
 {
-    testing_support::TempDir writable;
-    testing_support::TempDir girl;
-    engine::FileUtils::getInstance()->setWritablePath(writable.path());
-
-    // First run: girl 2 dresses up and saves a cake and a nail picture.
+    // First run, a program of its own: girl 2 dresses up and saves a cake and a nail picture.
     ASSERT_EQ(testing_support::runInChild([&] {
                   engine::SettingsStore::getInstance()->reload();
                   // A child of a program that ran other tests first starts from their record otherwise.
                   RoleManager::getInstance()->reload();
-                  ASSERT_TRUE(hub_test::writePicture(girl.file("content/dress/dress/3_1.png"), 60));
+                  ASSERT_TRUE(hub_test::writePicture(itemPicture("content/dress/dress/3_1.png"), 60));
                   RoleManager* roles = RoleManager::getInstance();
                   roles->chooseModel(2);
                   roles->insertDressTypeIndex("dress", "3");
@@ -54,45 +47,33 @@ TEST(HubRestart, ARestartedProgramShowsTheSameGirlClothesAndPictures)
               }),
               0);
 
-    // Second run: the hub is built from what is on disk.
-    const int result = testing_support::runInChild([&] {
-        engine::HeadlessStage stage(160, 240);
-        if (!stage.isReady()) _exit(kNoStage);
-        engine::SettingsStore::getInstance()->reload();
-        RoleManager::getInstance()->reload();
-        hub_test::writeGirlSkeleton(girl.path());
-        // Built first: it sets search paths of its own.
-        lumoFramework::Localization::getInstance()->loadResouce();
-        const std::string pack = std::string(SALON_ASSET_DIR) + "/";
-        engine::FileUtils::getInstance()->setSearchPaths(
-            {writable.path(), girl.path(), pack + "res-normal-en/csbFile", pack + "res-normal-en",
-             pack + "res-normal/csbFile", pack + "res-normal/miniGame", pack + "res-normal", pack + "fonts"});
-        engine::Scene* scene = MapScene::createScene();
-        ASSERT_NE(scene, nullptr);
-        engine::Director::getInstance()->runWithScene(scene);
-        stage.step(2);
-        ASSERT_EQ(scene->getChildrenCount(), 1);
-        auto* hub = dynamic_cast<MapScene*>(scene->getChildren().at(0));
-        ASSERT_NE(hub, nullptr);
-        ASSERT_NE(hub->getDressModel(), nullptr);
-        EXPECT_EQ(RoleManager::getInstance()->getLatestModel(), 2);
-        engine::skeleton::Attachment* make = hub->getDressModel()->getAttachment("make", "make");
-        ASSERT_NE(make, nullptr);
-        EXPECT_EQ(make->getSkin()->getName(), "2");
-        EXPECT_EQ(hub->getDressModel()->findSlot("dress_1")->getColor().a, 1.0f);
-        EXPECT_EQ(hub->getDressModel()->findSlot("top_1")->getColor().a, 0.0f) << "a dress: the saved top stays off";
-        int cakes = 0;
-        int nails = 0;
-        for (engine::Node* child : hub->getMapSkeleton()->getChildren()) {
-            cakes += child->getName() == "cake_name";
-            nails += child->getName() == "nail_name";
-        }
-        EXPECT_EQ(cakes, 1);
-        EXPECT_EQ(nails, 1);
-        engine::AutoreleasePool::getInstance().drain();
-    });
-    if (result == kNoStage) GTEST_SKIP() << "no headless stage";
-    EXPECT_EQ(result, 0);
+    // Next launch: the settings and the record are read from disk, and the hub is built from them.
+    engine::SettingsStore::getInstance()->reload();
+    RoleManager::getInstance()->reload();
+    engine::Scene* hubScene = MapScene::createScene();
+    ASSERT_NE(hubScene, nullptr);
+    engine::Director::getInstance()->replaceScene(hubScene);
+    step(2);
+    ASSERT_EQ(hubScene->getChildrenCount(), 1);
+    auto* hub = dynamic_cast<MapScene*>(hubScene->getChildren().at(0));
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->getDressModel(), nullptr);
+    EXPECT_EQ(RoleManager::getInstance()->getLatestModel(), 2);
+    engine::skeleton::Attachment* make = hub->getDressModel()->getAttachment("make", "make");
+    ASSERT_NE(make, nullptr);
+    EXPECT_EQ(make->getSkin()->getName(), "2");
+    EXPECT_EQ(hub->getDressModel()->findSlot("dress_1")->getColor().a, 1.0f);
+    EXPECT_EQ(hub->getDressModel()->findSlot("top_1")->getColor().a, 0.0f) << "a dress: the saved top stays off";
+    int cakes = 0;
+    int nails = 0;
+    for (engine::Node* child : hub->getMapSkeleton()->getChildren()) {
+        cakes += child->getName() == "cake_name";
+        nails += child->getName() == "nail_name";
+    }
+    EXPECT_EQ(cakes, 1);
+    EXPECT_EQ(nails, 1);
+    engine::Director::getInstance()->replaceScene(scene());
+    step();
 }
 
 } // namespace

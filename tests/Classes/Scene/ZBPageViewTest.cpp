@@ -132,4 +132,31 @@ TEST_F(ZBPageViewTest, WithoutPagesTheCurrentIndexStaysMinusOne)
     EXPECT_EQ(view->getCurrentPageIndex(), -1);
 }
 
+// The view's own placement: pages a view's size apart around the current one, down the screen when
+// vertical, and a current page past the last one brought back to it.
+TEST_F(ZBPageViewTest, PagesAreLaidOutAroundTheCurrentOne)
+{
+    ZBPageView* view = makeView(3);
+    view->setDirection(PageView::Direction::VERTICAL);
+    view->setCurrentPageIndex(1);
+    view->requestDoLayout();
+    view->doLayout();
+    EXPECT_EQ(view->getPage(0)->getPosition(), Vec2(0, 100));
+    EXPECT_EQ(view->getPage(1)->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(view->getPage(2)->getPosition(), Vec2(0, -100));
+
+    view->setDirection(PageView::Direction::HORIZONTAL);
+    view->removePageAtIndex(2);
+    view->requestDoLayout();
+    view->doLayout();
+    EXPECT_EQ(view->getCurrentPageIndex(), 1);
+    EXPECT_EQ(pageX(view, 0), -200);
+    EXPECT_EQ(pageX(view, 1), 0);
+    view->removePageAtIndex(1);
+    view->requestDoLayout();
+    view->doLayout();
+    EXPECT_EQ(view->getCurrentPageIndex(), 0) << "past the last page: the last one";
+    EXPECT_EQ(pageX(view, 0), 0);
+}
+
 } // namespace

@@ -9,6 +9,8 @@
 
 #include "Classes/rewards/RewardsTestStage.h"
 #include "LumoFramework/ZembraLibrary/ads/RVAdsManager.h"
+#include "editor/layout/LayoutReader.h"
+#include "engine/files/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
@@ -207,6 +209,25 @@ TEST_F(FreeStore, TheBackKeyClosesLikeTheCloseButtonWithoutItsSound)
     EXPECT_EQ(popup->getParent(), nullptr);
     EXPECT_EQ(playCount("sounds/ui/bt_common.mp3"), 1);
     popup->release();
+}
+
+// The text a layout gives a node for the game is read back from it; nodes without one give nothing.
+TEST_F(FreeStore, AWidgetsDataIsTheTextItsLayoutGaveIt)
+{
+    engine::FileUtils::getInstance()->writeStringToFile(
+        R"({"version": 1, "node": {"kind": "Node", "name": "root", "children": [
+        {"kind": "Button", "name": "tagged", "extensionData": {"customProperty": "freestore_2"}},
+        {"kind": "Button", "name": "emptied", "extensionData": {}},
+        {"kind": "Button", "name": "plain"}]}})",
+        _files.file("extension_test.csb"));
+    engine::Node* root = engine::editor::LayoutReader::createNode("extension_test.csb");
+    ASSERT_NE(root, nullptr);
+    AdsRewardLayer* store = AdsRewardLayer::create();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getWidgetData(root->getChildByName("tagged")), "freestore_2");
+    EXPECT_EQ(store->getWidgetData(root->getChildByName("emptied")), "");
+    EXPECT_EQ(store->getWidgetData(root->getChildByName("plain")), "");
+    EXPECT_EQ(store->getWidgetData(nullptr), "");
 }
 
 } // namespace
