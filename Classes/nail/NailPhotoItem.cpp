@@ -147,8 +147,8 @@ bool NailPhotoItem::readNailTransforms(int styletype, std::vector<NailTransform>
     std::snprintf(path, sizeof(path), kPlacementTable, styletype);
     CSVParse* table = CSVParse::create(path, false);
     if (!table) {
-        engine::log("NailPhotoItem: no placement table %s", path);
-        return false;
+        engine::log("NailPhotoItem: no placement table %s, the photo has no nails", path);
+        return true;
     }
     const char* const columns[] = {"positionx", "positiony", "scale", "rotation"};
     for (unsigned row = 1; row < table->getRows(); ++row) {

@@ -75,8 +75,9 @@ public:
     void setClickForBtns(engine::Node* node, const engine::ui::Widget::TouchCallback& callback);
     void createBaseNode();
 
-    // The placement table of the styletype, a row per nail; false (logged) when it cannot be read or a
-    // row holds something other than numbers, and then the rows are left empty.
+    // The placement table of the styletype, a row per nail. A table that does not open gives no rows
+    // (logged): the photo is shown without nails. False (logged) when a row holds something other than
+    // numbers, and then the rows are left empty.
     static bool readNailTransforms(int styletype, std::vector<NailTransform>* transforms);
 
     int getPhotoId() const { return m_iPhotoId; }

@@ -153,7 +153,7 @@ void NailPhotoLayer::createPhotoItems()
             continue;
         }
         if (!NailPhotoItem::readNailTransforms(photo->getStyletype(), &transforms)) {
-            engine::log("NailPhotoLayer: photo %d has no placement table, left out", photo->getID());
+            engine::log("NailPhotoLayer: photo %d has a bad placement table, left out", photo->getID());
             continue;
         }
         NailPhotoItem* card = NailPhotoItem::create(m_vRenderedFiles, photo->getID());

@@ -47,8 +47,8 @@ public:
     void onItemChoosed() override;
     void onItemClosed() override;
 
-    // A card per usable row of the photo table; a row with a bad number or no placement table is
-    // left out (logged).
+    // A card per usable row of the photo table; a row with a bad number, or whose placement table holds
+    // one, is left out (logged).
     void createPhotoItems();
     // The strip leaves, "out" plays, then the album goes.
     void dismiss();

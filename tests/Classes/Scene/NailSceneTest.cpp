@@ -1145,4 +1145,32 @@ TEST_F(NailSceneSmallTouchTest, SaveOpensTheOneNailStoreWhileANailIsDesignedAndT
     EXPECT_EQ(popupTitle(popups[0]), strings->getString(StorageLayer::kWholeHandTitleId));
 }
 
+TEST_F(NailSceneSmallTouchTest, DoneOnTheWholeHandBringsThePhotoButtonWhoseTapOpensTheAlbumOfThisHand)
+{
+    NailScene* salon = designFinger(3);
+    ASSERT_NE(salon, nullptr);
+    tapBar(salon, "btn_back");
+    step(kSecond);
+    ASSERT_FALSE(salon->isInSingleFingerDesign());
+    engine::Node* save = StudioLayer::findViewByName<engine::Node>(salon->getButtonLayer()->getRootNode(), "save");
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->isVisible());
+    engine::ui::Button* photo = salon->getPhotoButton();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_FALSE(photo->isVisible());
+
+    tapBar(salon, "btn_done");
+    EXPECT_TRUE(photo->isVisible());
+    EXPECT_FALSE(save->isVisible()) << "the finished hand is not saved from here";
+    EXPECT_FALSE(salon->getNailHand()->isEventEnable());
+    EXPECT_EQ(childOf<NailPhotoLayer>(runningScene()), nullptr);
+
+    tapAt(centreOf(photo));
+    step(kSecond);
+    NailPhotoLayer* album = childOf<NailPhotoLayer>(runningScene());
+    ASSERT_NE(album, nullptr);
+    EXPECT_EQ(album->getNails(), nails(salon));
+    EXPECT_EQ(countOf<NailPhotoLayer>(runningScene()), 1);
+}
+
 } // namespace

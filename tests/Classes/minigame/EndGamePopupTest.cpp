@@ -132,7 +132,7 @@ TEST_F(EndOfLevel, NextLevelIsSavedAndANewBoardTakesTheScene)
     struct Case {
         int level;
         int next;
-    } cases[] = {{7, 8}, {20, 1}};
+    } cases[] = {{7, 8}, {19, 20}, {20, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         engine::SettingsStore::getInstance()->setIntegerForKey("key_level", c.level);

@@ -264,4 +264,21 @@ TEST_F(StorageLayerTest, OpenedByNameItShowsTheWholeHandOfTheSalonsHand)
     EXPECT_EQ(popup->getNails(), salonHand->allFingers());
 }
 
+TEST_F(StorageLayerTest, UsingAStoredNailReplacesWhatWasPutOnItSince)
+{
+    StorageManager::getInstance()->storeFingerNail({nails[0]});
+    // Designed on after the save: another sticker and a decoration.
+    nails[0]->addSticker(TransformInfo{kSticker, Vec2(40, 40), 1.0f, 0.0f, 4});
+    nails[0]->addDecorate(TransformInfo{kSticker, Vec2(60, 60), 1.0f, 0.0f, 5});
+    ASSERT_EQ(nails[0]->getStickers().size(), 2u);
+    StorageLayer* popup = open(StorageLayer::kSingleNail, {nails[0]});
+    std::vector<StorageItem*> cards = popup->getCards();
+    ASSERT_EQ(cards[0]->getLayoutFile(), StorageItem::kStoredLayout);
+
+    press(cards[0], "btn_use");
+    ASSERT_EQ(nails[0]->getStickers().size(), 1u) << "only the stored sticker";
+    EXPECT_EQ(nails[0]->getStickers().begin()->first->getPosition(), Vec2(120, 160));
+    EXPECT_TRUE(nails[0]->getDecorates().empty());
+}
+
 } // namespace

@@ -407,10 +407,10 @@ TEST_F(Board_, TheStarMarksAndTheScoreBarFollowTheScoreAgainstTheLevelsThreeStar
         bool stars[3];
     } cases[] = {
         {5, 2500, {false, false, false}}, // exactly 12 %: not above it
-        {6, 2499, {true, false, false}},
+        {6, 2499, {true, false, false}}, // 12.005 %
         {7, 682, {true, false, false}}, // 43.99 %
         {8, 681, {true, true, false}}, // 44.05 %
-        {9, 301, {true, true, false}},
+        {9, 301, {true, true, false}}, // 99.7 %
         {10, 300, {true, true, true}}, // exactly the whole score
     };
     for (const Case& c : cases) {

@@ -19,8 +19,8 @@ namespace album_test {
 using rewards_test::writeTable;
 
 // The photo table of these tests. Photos 1 to 4 are the pack's (one hand, two hands; two free, then one
-// and three videos); 5 has no placement table, 6 a nail count that is no number and 7 a placement table
-// with a bad cell: those three are left out. 8 puts six nails on a table of six places, 9 needs no video
+// and three videos); 5 has no placement table (shown without nails), 6 a nail count that is no number and
+// 7 a placement table with a bad cell: those two are left out. 8 puts six nails on a table of six places, 9 needs no video
 // though not free, 10 is free by "2".
 inline const std::string& tablesFolder()
 {

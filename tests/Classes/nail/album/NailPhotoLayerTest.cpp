@@ -187,7 +187,7 @@ TEST_F(Album, AnAlbumThatNeverCameOnStageRemovesItsFilesAsItGoes)
     for (const std::string& file : files) EXPECT_FALSE(fileExists(folder + file)) << file;
 }
 
-TEST_F(Album, RowsWithABadNumberOrNoPlacementTableAreLeftOutAndLogged)
+TEST_F(Album, RowsWithABadNumberAreLeftOutAndAPhotoWithoutPlacementsShowsNoNails)
 {
     testing_support::LogCapture log;
     NailPhotoLayer* album = NailPhotoLayer::show(nails, nullptr);
@@ -195,8 +195,12 @@ TEST_F(Album, RowsWithABadNumberOrNoPlacementTableAreLeftOutAndLogged)
     EXPECT_FLOAT_EQ(album->getStrip()->getPositionY(), -660.0f);
     std::vector<int> ids;
     for (NailPhotoItem* item : album->getCards()) ids.push_back(item->getPhotoId());
-    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 8, 9, 10}));
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 8, 9, 10}));
     EXPECT_TRUE(logged(log, "PhotoNail_transfomrInfo_9.csv"));
+    NailPhotoItem* bare = album->getCards()[4];
+    ASSERT_NE(bare->getIcon(), nullptr);
+    EXPECT_EQ(bare->getIcon()->getChildrenCount(), 0u) << "the photo of a style without placements has no nails";
+    EXPECT_NE(album->getCards()[0]->getIcon()->getChildrenCount(), 0u);
     EXPECT_TRUE(logged(log, "photo row 6: \"nailcount\" is no number"));
     EXPECT_TRUE(logged(log, "PhotoNail_transfomrInfo_8.csv row 2: \"positiony\" is no number"));
     // The shown cards lie side by side in the strip.
@@ -398,7 +402,7 @@ TEST_F(Album, TheRegistryOpensTheAlbumWithTheHandOnStage)
     }
     ASSERT_NE(album, nullptr);
     EXPECT_TRUE(album->getNails().empty()) << "no salon hand on this stage";
-    EXPECT_EQ(album->getCards().size(), 7u);
+    EXPECT_EQ(album->getCards().size(), 8u);
 }
 
 
