@@ -391,6 +391,24 @@ TEST_F(DressUpSceneTest, ADressedGirlLooksAsHerReference)
                                                   "dress_girl", stage().getRendererString(), {3, 0.01}));
 }
 
+// Leaving hands the girl as she was dressed to the game, for the screens that show her next.
+TEST_F(DressUpSceneTest, LeavingHandsTheDressedGirlOn)
+{
+    ASSERT_NE(open(), nullptr);
+    chooseTab("top");
+    pick(1);
+    engine::skeleton::SkeletonAnimation* dressed = _studio->getSkeleton();
+    ASSERT_NE(dressed, nullptr);
+    ASSERT_TRUE(wears("top_1", kDress + "top/1_1.png"));
+    leave();
+    auto* handed = dynamic_cast<engine::skeleton::SkeletonAnimation*>(GameData::getInstance()->getDressModel());
+    ASSERT_EQ(handed, dressed);
+    auto* top = dynamic_cast<engine::skeleton::TexturedAttachment*>(handed->findSlot("top_1")->getAttachment());
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->getTexture(), engine::TextureCache::getInstance()->addImage(kDress + "top/1_1.png"));
+    GameData::getInstance()->setDressModel(nullptr);
+}
+
 // A sprite drawn at a scale into a picture of its scaled size, upright and unmirrored; no sprite, no picture.
 TEST_F(DressUpSceneTest, AScaledSpriteIsItsPictureAtTheScale)
 {

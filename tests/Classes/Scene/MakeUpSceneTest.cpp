@@ -79,8 +79,9 @@ protected:
         if (IsSkipped()) return;
         GameData::getInstance()->clearIndexData();
         GameData::getInstance()->setModeId(1);
-        // A praise line of an earlier test is no longer marked playing.
+        // A praise line of an earlier test is no longer marked playing, nor its music remembered as playing.
         RVAudioUtil::getInstance()->resetVoiceMark();
+        RVAudioUtil::getInstance()->playBackGroundMusic("");
         if (_standIns) writeStudioPictures();
         srand48(1);
     }

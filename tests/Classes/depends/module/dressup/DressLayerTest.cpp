@@ -12,7 +12,11 @@
 #include "depends/module/dressup/DressLayer.h"
 #include "editor/armature/Armature.h"
 #include "editor/armature/Bone.h"
+#include "engine/files/FileUtils.h"
 #include "engine/scene/Sprite.h"
+#include "skeleton/SkeletonAnimation.h"
+#include "skeleton/Slot.h"
+#include "skeleton/TexturedAttachment.h"
 #include "support/ArmatureFixtures.h"
 #include "support/PictureFixtures.h"
 
@@ -48,6 +52,12 @@ public:
     }
     void showGrid() override {}
     void hideGrid() override {}
+
+    void useSkeleton(engine::skeleton::SkeletonAnimation* skeleton)
+    {
+        m_pSkeleton = skeleton;
+        addToContentLayer(skeleton, 1);
+    }
 
     void dropModel()
     {
@@ -167,6 +177,44 @@ TEST_F(DressLayerTest, PicturesGoOnBonesAtAScale)
     EXPECT_EQ(picture->getPosition(), engine::Vec2(20, 50)) << "the rest position times (1 - scale)";
     EXPECT_FLOAT_EQ(picture->getScale(), 0.5f);
     EXPECT_EQ(_studio->getArmature()->getBone("top_2")->getDisplayRenderNode(), picture);
+}
+
+// The same item rules on a skeleton: the test doll with its body and head slots named top_1 and top_2.
+TEST_F(DressLayerTest, AnItemIsDrawnOnItsNumberedSlots)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string doll = std::string(SALON_TEST_DATA_DIR) + "/skeleton/";
+    std::string text = files->getStringFromFile(doll + "doll.json");
+    ASSERT_FALSE(text.empty());
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{{"body", "top_1"}, {"head", "top_2"}}) {
+        for (const std::string& prefix : {std::string("\"slot\": \""), std::string("\"name\": \"")}) {
+            const std::string suffix = prefix[1] == 's' ? "\"" : "\", \"bone\"";
+            const std::string old = prefix + from + suffix;
+            for (size_t at = text.find(old); at != std::string::npos; at = text.find(old, at + 1))
+                text.replace(at, old.size(), prefix + to + suffix);
+        }
+    }
+    ASSERT_TRUE(files->writeStringToFile(text, _files.file("outfit.json")));
+    auto* skeleton = engine::skeleton::SkeletonAnimation::createWithFile(_files.file("outfit.json"), doll + "doll.atlas");
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(skeleton->findSlot("top_2"), nullptr);
+    _studio->useSkeleton(skeleton);
+    auto width = [skeleton](const char* slot) {
+        engine::skeleton::Slot* found = skeleton->findSlot(slot);
+        auto* shown = dynamic_cast<engine::skeleton::TexturedAttachment*>(found->getAttachment());
+        return found->getColor().a > 0 && shown && shown->getTexture() ? shown->getTexture()->getPixelsWide() : 0;
+    };
+
+    _studio->changeClothesWithSpine("top", 5, true);
+    EXPECT_EQ(width("top_1"), 12);
+    EXPECT_EQ(width("top_2"), 14);
+    // Without hiding, the part the single picture lacks keeps its picture; with hiding it goes.
+    _studio->changeClothesWithSpine("top", 6, false);
+    EXPECT_EQ(width("top_1"), 16);
+    EXPECT_EQ(width("top_2"), 14);
+    _studio->changeClothesWithSpine("top", 6, true);
+    EXPECT_EQ(width("top_1"), 16);
+    EXPECT_EQ(width("top_2"), 0);
 }
 
 } // namespace
