@@ -31,6 +31,8 @@ TEST_F(HubRestart, ARestartedProgramShowsTheSameGirlClothesAndPictures)
                   // A child of a program that ran other tests first starts from their record otherwise.
                   RoleManager::getInstance()->reload();
                   ASSERT_TRUE(hub_test::writePicture(itemPicture("content/dress/dress/3_1.png"), 60));
+                  // The top has a picture too: only the saved cloth type keeps it off.
+                  ASSERT_TRUE(hub_test::writePicture(itemPicture("content/dress/top/7_1.png"), 90));
                   RoleManager* roles = RoleManager::getInstance();
                   roles->chooseModel(2);
                   roles->insertDressTypeIndex("dress", "3");
