@@ -13,6 +13,7 @@
 #include "LumoFramework/LumoExpanded/IAPAdapter.h"
 #include "LumoFramework/ScreenGlobals.h"
 #include "LumoFramework/ZembraLibrary/utils/FileUtility.h"
+#include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
 #include "Scene/DressUpScene.h"
 #include "Scene/UIButtonLayer.h"
 #include "depends/component/data/GameData.h"
@@ -389,6 +390,18 @@ TEST_F(DressUpSceneTest, ADressedGirlLooksAsHerReference)
     EXPECT_TRUE(testing_support::matchesReference(frame,
                                                   std::string(SALON_TEST_DATA_DIR) + "/references/dress_girl.png",
                                                   "dress_girl", stage().getRendererString(), {3, 0.01}));
+}
+
+// Coming in, the girl says her lead-in line once and the studio's music starts.
+TEST_F(DressUpSceneTest, TheLeadInLineAndTheMusicStartOnEntering)
+{
+    // No music of an earlier test remembered as playing.
+    RVAudioUtil::getInstance()->playBackGroundMusic("");
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(playCount("sounds/voice/dress_leadinline.mp3"), 1);
+    const std::vector<engine::AudioCall> music = _audio->getCalls(engine::AudioCall::Kind::PlayMusic);
+    ASSERT_FALSE(music.empty());
+    EXPECT_NE(music.back().path.find("sounds/bg/Kids Birthday.mp3"), std::string::npos) << music.back().path;
 }
 
 // Leaving hands the girl as she was dressed to the game, for the screens that show her next.
