@@ -93,13 +93,14 @@ void leaveCreation()
 void JNICALL vmExit(jint code)
 {
     leaveCreation();
-    engine::log("the Java VM ends the program (exit code %d): %s", static_cast<int>(code), lastOutput().c_str());
+    engine::logAt(engine::LogLevel::Warning, "the Java VM ends the program (exit code %d): %s", static_cast<int>(code),
+                  lastOutput().c_str());
 }
 
 void JNICALL vmAbort()
 {
     leaveCreation();
-    engine::log("the Java VM aborts the program: %s", lastOutput().c_str());
+    engine::logAt(engine::LogLevel::Warning, "the Java VM aborts the program: %s", lastOutput().c_str());
 }
 
 // libjvm.so, loaded when the first VM is made: a machine without the JDK still plays, without Java.
@@ -144,8 +145,9 @@ JavaVM* createJavaVM(const std::string& classPath, const std::vector<std::string
 {
     std::lock_guard<std::mutex> lock(g_createMutex);
     if (g_attempted) {
-        engine::log("createJavaVM: a Java VM was %s in this process already; a second one cannot start",
-                    g_vm.load() ? "created" : "tried");
+        engine::logAt(engine::LogLevel::Warning,
+                      "createJavaVM: a Java VM was %s in this process already; a second one cannot start",
+                      g_vm.load() ? "created" : "tried");
         return nullptr;
     }
 
@@ -183,7 +185,8 @@ JavaVM* createJavaVM(const std::string& classPath, const std::vector<std::string
     std::string why;
     CreateJavaVM create = loadJavaVM(&why);
     if (!create) {
-        engine::log("createJavaVM: no Java VM, the game plays without its Java side: %s", why.c_str());
+        engine::logAt(engine::LogLevel::Warning, "createJavaVM: no Java VM, the game plays without its Java side: %s",
+                      why.c_str());
         return nullptr;
     }
     JavaVM* vm = nullptr;
@@ -191,13 +194,15 @@ JavaVM* createJavaVM(const std::string& classPath, const std::vector<std::string
     bool exited = false;
     jint result = createWithin(create, &vm, &env, &args, &exited);
     if (exited) {
-        engine::log("createJavaVM: the Java VM would end the program at start, the game plays without its Java "
-                    "side: %s%s",
-                    lastOutput().c_str(), outsideOptions().c_str());
+        engine::logAt(engine::LogLevel::Warning,
+                      "createJavaVM: the Java VM would end the program at start, the game plays without its Java "
+                      "side: %s%s",
+                      lastOutput().c_str(), outsideOptions().c_str());
         return nullptr;
     }
     if (result != JNI_OK || !vm) {
-        engine::log("createJavaVM: the Java VM did not start (JNI error %d)", static_cast<int>(result));
+        engine::logAt(engine::LogLevel::Warning, "createJavaVM: the Java VM did not start (JNI error %d)",
+                      static_cast<int>(result));
         return nullptr;
     }
     g_vm = vm;
