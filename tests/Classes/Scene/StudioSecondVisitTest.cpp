@@ -231,6 +231,7 @@ void finished(const std::string& test)
 TEST(StudioSecondVisitProgram, DISABLED_MakeupFirstRun)
 {
     const Folders folders = foldersOfThisRun();
+    if (folders.writable.empty()) GTEST_SKIP() << "a program that StudioSecondVisit runs as a process of its own";
     ProgramRun run(folders.writable);
     engine::Director::getInstance()->runWithScene(MakeUpScene::createScene());
     // The plain girl: in and out at once.
@@ -267,6 +268,7 @@ TEST(StudioSecondVisitProgram, DISABLED_MakeupFirstRun)
 TEST(StudioSecondVisitProgram, DISABLED_MakeupRestartedRun)
 {
     const Folders folders = foldersOfThisRun();
+    if (folders.writable.empty()) GTEST_SKIP() << "a program that StudioSecondVisit runs as a process of its own";
     ProgramRun run(folders.writable);
     engine::Director::getInstance()->runWithScene(MapScene::createScene());
     ASSERT_NE(run.waitFor<MapScene>(), nullptr);
@@ -317,6 +319,7 @@ void putOnADress(ProgramRun& run, DressUpScene* studio)
 TEST(StudioSecondVisitProgram, DISABLED_DressFirstRun)
 {
     const Folders folders = foldersOfThisRun();
+    if (folders.writable.empty()) GTEST_SKIP() << "a program that StudioSecondVisit runs as a process of its own";
     ProgramRun run(folders.writable);
     engine::Director::getInstance()->runWithScene(DressUpScene::createScene());
     ASSERT_NE(run.waitFor<DressUpScene>(), nullptr);
@@ -347,6 +350,7 @@ TEST(StudioSecondVisitProgram, DISABLED_DressFirstRun)
 TEST(StudioSecondVisitProgram, DISABLED_DressRestartedRun)
 {
     const Folders folders = foldersOfThisRun();
+    if (folders.writable.empty()) GTEST_SKIP() << "a program that StudioSecondVisit runs as a process of its own";
     ProgramRun run(folders.writable);
     engine::Director::getInstance()->runWithScene(MapScene::createScene());
     ASSERT_NE(run.waitFor<MapScene>(), nullptr);
@@ -407,6 +411,7 @@ void chooseACake(ProgramRun& run, CakeScene* studio)
 TEST(StudioSecondVisitProgram, DISABLED_CakeFirstRun)
 {
     const Folders folders = foldersOfThisRun();
+    if (folders.writable.empty()) GTEST_SKIP() << "a program that StudioSecondVisit runs as a process of its own";
     ProgramRun run(folders.writable);
     engine::Director::getInstance()->runWithScene(CakeScene::createScene());
     CakeScene* studio = run.waitFor<CakeScene>();
@@ -434,6 +439,7 @@ TEST(StudioSecondVisitProgram, DISABLED_CakeFirstRun)
 TEST(StudioSecondVisitProgram, DISABLED_CakeRestartedRun)
 {
     const Folders folders = foldersOfThisRun();
+    if (folders.writable.empty()) GTEST_SKIP() << "a program that StudioSecondVisit runs as a process of its own";
     ProgramRun run(folders.writable);
     engine::Director::getInstance()->runWithScene(MapScene::createScene());
     ASSERT_NE(run.waitFor<MapScene>(), nullptr);
