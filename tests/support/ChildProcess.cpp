@@ -7,9 +7,21 @@
 
 #include <cstdio>
 
+#include "engine/stage/HeadlessStage.h"
+
 namespace testing_support {
 
 namespace {
+
+// Mesa's software renderer keeps threads that do not survive fork: a child drawing on a display an
+// earlier test started would wait on them forever. With no stage alive the display ends here, and a
+// child that draws starts the driver afresh.
+void flushBeforeFork()
+{
+    engine::HeadlessStage::endDriverIfIdle();
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
 
 [[noreturn]] void runAndExit(const std::function<void()>& body)
 {
@@ -24,8 +36,7 @@ namespace {
 
 int runInChild(const std::function<void()>& body)
 {
-    std::fflush(stdout);
-    std::fflush(stderr);
+    flushBeforeFork();
     pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) runAndExit(body);
@@ -37,8 +48,7 @@ int runInChild(const std::function<void()>& body)
 
 pid_t startChild(const std::function<void()>& body)
 {
-    std::fflush(stdout);
-    std::fflush(stderr);
+    flushBeforeFork();
     pid_t pid = fork();
     if (pid == 0) runAndExit(body);
     return pid;

@@ -1,7 +1,8 @@
 #pragma once
 // Runs test code in a forked child process: for singletons that must be built afresh (a restarted
 // program) and for processes killed at random moments. The parent must not have built the singleton
-// the child is meant to build, nor a GL context the child draws with.
+// the child is meant to build, nor hold a stage while a child draws (a display no stage uses any more is
+// ended before the fork, so the child's drawing starts the GL driver afresh).
 //
 //     EXPECT_EQ(runInChild([] { EXPECT_EQ(RoleManager::getInstance()->getLatestModel(), 1); }), 0);
 

@@ -42,6 +42,17 @@ EGLDisplay openDisplay()
     return eglGetDisplay(EGL_DEFAULT_DISPLAY);
 }
 
+// One display for the process: eglTerminate would end it under every other context, and Mesa unloads
+// its driver with it, only to load it again for the next stage. Ended only when no context is alive.
+EGLDisplay processDisplay()
+{
+    static EGLDisplay display = openDisplay();
+    return display;
+}
+
+int liveContexts = 0;
+bool displayInitialized = false;
+
 std::string eglErrorText(const char* call)
 {
     char text[96];
@@ -72,12 +83,11 @@ bool GLContextEGL::init(int width, int height, const GLContextAttrs& attrs)
     _failureReason.clear();
     if (width <= 0 || height <= 0) return fail("frame size must be positive");
 
-    // One display for the process, never terminated: eglTerminate would end it under every other
-    // context, and Mesa unloads its driver with it, only to load it again for the next stage.
-    static EGLDisplay display = openDisplay();
+    EGLDisplay display = processDisplay();
     if (display == EGL_NO_DISPLAY) return fail("no EGL display");
     EGLint major = 0, minor = 0;
     if (!eglInitialize(display, &major, &minor)) return fail(eglErrorText("eglInitialize"));
+    displayInitialized = true;
     _display = display;
 
     const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
@@ -103,6 +113,7 @@ bool GLContextEGL::init(int width, int height, const GLContextAttrs& attrs)
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
     if (context == EGL_NO_CONTEXT) return fail(eglErrorText("eglCreateContext"));
     _context = context;
+    ++liveContexts;
     if (!makeCurrent()) return fail(eglErrorText("eglMakeCurrent"));
 
     if (!createFramebuffer(width, height)) return false;
@@ -241,10 +252,22 @@ void GLContextEGL::destroy()
         eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(_display, _context);
         _context = nullptr;
+        --liveContexts;
     }
     _framebuffer = _depthStencil = _colorTexture = 0;
     _width = _height = 0;
     _display = nullptr;
+}
+
+bool GLContextEGL::endDisplayIfIdle()
+{
+    if (liveContexts > 0) return false;
+    if (!displayInitialized) return true;
+    // Also lets this thread's EGL state go, so nothing of the old driver is left for a forked child.
+    eglTerminate(processDisplay());
+    eglReleaseThread();
+    displayInitialized = false;
+    return true;
 }
 
 } // namespace engine

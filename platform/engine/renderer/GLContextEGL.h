@@ -50,6 +50,11 @@ public:
     // glGetString(GL_RENDERER), e.g. "llvmpipe (LLVM 15.0.6, 256 bits)"; "" when not ready.
     std::string getRendererString();
 
+    // Ends the process's EGL display when no context is alive, so the driver's threads end with it: they
+    // do not survive fork, and a forked child that draws must start the driver afresh. The next init()
+    // starts it again. False (nothing ended) while a context is alive.
+    static bool endDisplayIfIdle();
+
 private:
     bool fail(const std::string& reason);
     bool createFramebuffer(int width, int height);

@@ -40,6 +40,11 @@ HeadlessStage::~HeadlessStage()
     _view = nullptr;
 }
 
+bool HeadlessStage::endDriverIfIdle()
+{
+    return GLContextEGL::endDisplayIfIdle();
+}
+
 void HeadlessStage::setDesignResolution(float width, float height, ResolutionPolicy policy)
 {
     if (_view) _view->setDesignResolutionSize(width, height, policy);

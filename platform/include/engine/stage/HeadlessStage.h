@@ -44,6 +44,10 @@ public:
     HeadlessStage(const HeadlessStage&) = delete;
     HeadlessStage& operator=(const HeadlessStage&) = delete;
 
+    // Ends the GL driver when no stage is alive (false, nothing ended, while one is): before a fork whose
+    // child draws, since the software renderer's threads do not survive fork. The next stage starts it again.
+    static bool endDriverIfIdle();
+
     // False when EGL is unavailable (tests skip, giving getFailureReason()).
     bool isReady() const { return _view != nullptr; }
     const std::string& getFailureReason() const { return _failureReason; }
