@@ -1,14 +1,19 @@
 // The candy board: the chain pass and the dead-board test on full boards (the moves they try), the
 // refill of a cleared row, and one whole frame of a settled board at 640 x 960 on the headless stage.
-// The board reads the generated pack beside the build's program (build/app/assets).
+// The board reads the generated pack through the search paths the game's launch sets.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <climits>
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "LumoFramework/Localization.h"
 #include "LumoFramework/ScreenGlobals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
@@ -16,7 +21,10 @@
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/SettingsStore.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/stage/HeadlessStage.h"
 #include "minigame/CandySprite.h"
 #include "minigame/PlayLayer.h"
@@ -31,13 +39,15 @@ int quietColour(int row, int col)
     return 1 + 2 * ((row + col) % 3);
 }
 
-std::string packFolder()
+// The pack as the launch opens it: the strings' first use builds the search paths again from the asset
+// root, so paths set by hand before it are lost (the board then found neither its layouts nor its texts).
+void openPack()
 {
-    char self[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path(self, length > 0 ? static_cast<size_t>(length) : 0);
-    path = path.substr(0, path.find_last_of('/'));
-    return path.substr(0, path.find_last_of('/')) + "/app/assets/";
+    FileUtils::getInstance()->setAssetRoot(SALON_ASSET_DIR);
+    lumoFramework::Localization* strings = lumoFramework::Localization::getInstance();
+    strings->clearSearchPath();
+    strings->setSearchPaths({"/csbFile", "/content", "/miniGame"});
+    strings->loadResouce();
 }
 
 // A board of the pack's first level, its intro played, on a stage of the design size.
@@ -49,11 +59,9 @@ public:
         char folder[] = "/tmp/candy-bench-XXXXXX";
         FileUtils* files = FileUtils::getInstance();
         if (mkdtemp(folder)) files->setWritablePath(std::string(folder) + "/");
-        const std::string pack = packFolder();
-        files->setSearchPaths({pack + "res-normal-en/csbFile", pack + "res-normal-en", pack + "res-normal/csbFile",
-                               pack + "res-normal/miniGame", pack + "res-normal", pack + "fonts"});
         AudioEngine::getInstance()->useSilentBackend();
         SettingsStore::getInstance()->reload();
+        openPack();
         SettingsStore::getInstance()->setBoolForKey("SHOW_GUIDE_KEY", false);
         lumoFramework::SCREEN_SIZE = Size(640, 960);
         seedRandom48(29);
@@ -63,9 +71,33 @@ public:
         Director::getInstance()->runWithScene(scene);
         for (int frame = 0; frame < 600 && !_layer->isBoardReady(); ++frame) _stage.step();
     }
-    ~BoardStage() { Director::getInstance()->reset(); }
+    // Sprite frames and textures belong to this stage's GL context, which ends with it: the next board
+    // would draw none of its candies.
+    ~BoardStage()
+    {
+        Director::getInstance()->reset();
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        TextureCache::getInstance()->removeAllTextures();
+    }
 
     bool ready() const { return _layer && _layer->isBoardReady(); }
+    // Cells holding a candy that draws: made from its sheet frame, visible, on the running scene.
+    int drawnCandies()
+    {
+        int drawn = 0;
+        for (int row = 0; row < PlayLayer::kHeight; ++row) {
+            for (int col = 0; col < PlayLayer::kWidth; ++col) {
+                CandySprite* candy = _layer->getCandy(row, col);
+                if (!candy || !candy->getTexture() || candy->getOpacity() == 0) continue;
+                bool shown = true;
+                Node* node = candy;
+                for (; node && node != Director::getInstance()->getRunningScene(); node = node->getParent())
+                    shown = shown && node->isVisible();
+                drawn += shown && node;
+            }
+        }
+        return drawn;
+    }
     PlayLayer* layer() { return _layer; }
     HeadlessStage& stage() { return _stage; }
 
@@ -143,7 +175,8 @@ void BM_Refill(benchmark::State& state)
 }
 BENCHMARK(BM_Refill);
 
-// One frame of a settled board with its glowing specials: update, actions, draw and read-back-free swap.
+// One frame of a settled board with its glowing specials: update, actions and draw, waited for. Each frame
+// is timed alone; the draws a frame are the renderer's GL draw calls and triangles.
 void BM_BoardFrame(benchmark::State& state)
 {
     BoardStage board;
@@ -152,12 +185,35 @@ void BM_BoardFrame(benchmark::State& state)
     board.layer()->setCandy(7, 0, 0, DISPLAY_MODE_BOMB);
     board.layer()->setCandy(7, 6, 2, DISPLAY_MODE_HORIZONTAL);
     board.settle();
-    for (auto _ : state) board.stage().step();
-    if (!board.layer()->isSettled()) state.SkipWithError("the board moved");
-    state.counters["frames/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const int cells = PlayLayer::kWidth * PlayLayer::kHeight;
+    if (board.drawnCandies() != cells) return state.SkipWithError("the board holds cells without a drawn candy");
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    // The software renderer draws behind the game's back: the set-up's frames are not the first timed one.
+    glFinish();
+    const uint64_t callsBefore = renderer->getDrawCallCount();
+    const uint64_t trianglesBefore = renderer->getDrawnTriangleCount();
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        board.stage().step();
+        glFinish();
+        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    }
+    if (frames.empty()) return;
+    const double count = static_cast<double>(frames.size());
+    const double calls = static_cast<double>(renderer->getDrawCallCount() - callsBefore) / count;
+    const double triangles = static_cast<double>(renderer->getDrawnTriangleCount() - trianglesBefore) / count;
+    if (!board.layer()->isSettled()) return state.SkipWithError("the board moved");
+    if (board.drawnCandies() != cells) return state.SkipWithError("candies left the board while it was timed");
+    // A quad for every cell's background and one for its candy, besides the screen around the board.
+    if (triangles < 2.0 * 2 * cells) return state.SkipWithError("the frames drew fewer quads than the board has");
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p90_ms"] = frames[frames.size() * 9 / 10];
+    state.counters["draws/frame"] = calls;
+    state.counters["triangles/frame"] = triangles;
 }
-BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardFrame)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
