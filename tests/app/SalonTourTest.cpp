@@ -526,7 +526,9 @@ TEST_F(SalonTour, TheLanguageGivenWinsOverTheRememberedOneAndIsRemembered)
                              "--language", "en", "--screenshot", _out.file("shot.png")},
                             _out.file("output.txt"));
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("pLanuageCode =  en"), std::string::npos) << run.output;
+    // The game's own choice, read from its log (the terminal shows warnings only).
+    const std::string log = readText(_writable.file("log.txt"));
+    EXPECT_NE(log.find("pLanuageCode =  en"), std::string::npos) << log;
     engine::ValueMap settings = engine::FileUtils::getInstance()->getValueMapFromFile(_writable.file("settings.plist"));
     EXPECT_EQ(settings["languageCode"].asString(), "en") << readText(_writable.file("settings.plist"));
 }
