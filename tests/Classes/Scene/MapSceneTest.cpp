@@ -702,14 +702,14 @@ TEST_F(Hub, TheLeadInVoiceOncePerVisitFromHome)
     for (bool fromHome : {true, false}) {
         SCOPED_TRACE(fromHome ? "after the home screen" : "again without it");
         game->m_bMapLeadVoicePending = fromHome;
-        RVAudioUtil::getInstance()->resetModelEffect();
+        RVAudioUtil::getInstance()->resetVoiceMark();
         _audio->clearCalls();
         MapScene* hub = build();
         ASSERT_NE(hub, nullptr);
         EXPECT_EQ(playCount("sounds/voice/make_leadinline.mp3"), fromHome ? 1 : 0);
         EXPECT_FALSE(game->m_bMapLeadVoicePending);
         // Off stage and on again (as after the candy game): no second greeting.
-        RVAudioUtil::getInstance()->resetModelEffect();
+        RVAudioUtil::getInstance()->resetVoiceMark();
         offStageAndBack();
         EXPECT_EQ(playCount("sounds/voice/make_leadinline.mp3"), fromHome ? 1 : 0);
         hub->removeFromParent();

@@ -81,7 +81,7 @@ protected:
         setCurrentGirl(1);
         // What earlier tests of the program left in memory goes, as on a new launch.
         RoleManager::getInstance()->reload();
-        RVAudioUtil::getInstance()->resetModelEffect();
+        RVAudioUtil::getInstance()->resetVoiceMark();
         testing_support::drainJavaCalls();
     }
 

@@ -164,12 +164,6 @@ void RVAudioUtil::playModelEffect(const std::string& path, float seconds)
                                        director->isPaused(), kModelEffectKey);
 }
 
-void RVAudioUtil::resetModelEffect()
-{
-    engine::Director::getInstance()->getScheduler()->unschedule(kModelEffectKey, this);
-    m_playingModelEffect.clear();
-}
-
 void RVAudioUtil::preloadEffect(const std::string& path)
 {
     m_audioEngine->preloadEffect(path);

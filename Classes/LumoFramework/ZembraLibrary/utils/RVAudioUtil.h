@@ -44,8 +44,6 @@ public:
     void playRandomEffect(const std::vector<std::string>& paths);
     // Plays a voice line of the given length unless one is marked playing; such a line is dropped.
     void playModelEffect(const std::string& path, float seconds);
-    // No voice line marked playing any more (a test's new stage drops the timer that would clear it).
-    void resetModelEffect();
     void preloadEffect(const std::string& path);
     // Every ".mp3" of "sounds/ui", "sounds/voice" and "sounds/tool".
     void preloadAllEffects();
@@ -74,7 +72,8 @@ public:
     // Counts calls; from the 240th on, each clears the voice-line mark.
     void update(float dt);
 
-    // For tests: no voice line marked playing and the update count at 0, as at the first use.
+    // For tests: no voice line marked playing and the update count at 0, as at the first use (a new
+    // stage drops the timer that would clear the mark).
     void resetVoiceMark();
 
 private:
