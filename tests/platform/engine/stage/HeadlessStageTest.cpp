@@ -1,6 +1,7 @@
 #include "engine/stage/HeadlessStage.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/HeadlessGLView.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -295,6 +297,38 @@ TEST(HeadlessStage, DestructionResetsTheDirector)
     next.touchDown(1, Vec2(2, 2));
     ASSERT_EQ(scene.seen.size(), 1u);
     EXPECT_EQ(scene.seen[0].phase, "began");
+}
+
+// Draws one frame cleared to blue on a new stage: the colour read back, or transparent when no stage.
+Color4B drawOneBlueFrame()
+{
+    HeadlessStage stage(8, 8);
+    if (!stage.isReady()) return Color4B::TRANSPARENT;
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(ClearNode::create(Color4F(0.0f, 0.0f, 1.0f, 1.0f)));
+    Director::getInstance()->runWithScene(scene);
+    stage.step();
+    return stage.readFrame().at(4, 4);
+}
+
+TEST(HeadlessStage, AChildForkedAfterAStageEndedDrawsAndSoDoesTheParentAfter)
+{
+    {
+        HeadlessStage stage(8, 8);
+        SKIP_WITHOUT_EGL(stage);
+        stage.step();
+        // The driver is not ended under a live stage, which still draws.
+        EXPECT_FALSE(HeadlessStage::endDriverIfIdle());
+        ASSERT_EQ(drawOneBlueFrame(), Color4B(0, 0, 255, 255));
+    }
+    const Color4B blue(0, 0, 255, 255);
+    int result = testing_support::runInChild([&] {
+        // Only a guard: a child on the parent's driver waits forever for threads fork did not copy.
+        alarm(120);
+        EXPECT_EQ(drawOneBlueFrame(), blue);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(drawOneBlueFrame(), blue);
 }
 
 TEST(HeadlessStage, FailsCleanlyWithoutAFrame)

@@ -96,6 +96,12 @@ protected:
         engine::FileUtils::getInstance()->createDirectory(_pictures.file("hair"));
         engine::FileUtils::getInstance()->createDirectory(_pictures.file("shoes"));
     }
+    // The girl a case picks stays picked for the rest of the program, as in DressChoices.
+    void TearDown() override
+    {
+        data()->setModeId(1);
+        ArmatureFixture::TearDown();
+    }
     // A picture of its own width, so that a shown part tells which picture it shows.
     void picture(const std::string& name, int width)
     {
