@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Component/effect/ToolTableChecks.h"
 #include "Component/effect/StudioPaintingLogics.h"
-#include "Component/runtimeLibs/tool_core/Effect.h"
-#include "Component/runtimeLibs/tool_core/OperateLogic.h"
-#include "Component/runtimeLibs/tool_core/RuntimeFactory.h"
 #include "Component/runtimeLibs/tool_core/Tool.h"
 #include "Component/runtimeLibs/tool_core/ToolManager.h"
 #include "Component/runtimeLibs/tool_core/ToolPageControl.h"
@@ -95,26 +93,8 @@ protected:
 
 TEST_F(MakeUpToolTable, EveryNamedEffectAndLogicIsARegisteredClass)
 {
-    ASSERT_FALSE(_added.empty());
-    ToolManager* m = ToolManager::getInstance();
-    RuntimeFactory* factory = RuntimeFactory::getInstance();
-    for (Tool* tool : _added) {
-        SCOPED_TRACE(tool->getToolTag());
-        for (const std::string& name :
-             {m->getDefaultNames().at(tool->getDefaultState()), m->getBeforeNames().at(tool->getBeforeState()),
-              m->getUsingNames().at(tool->getUsingState()), m->getAfterNames().at(tool->getAfterState()),
-              m->getClickNames().at(tool->getClickState())}) {
-            if (name == "none") continue;
-            EXPECT_NE(factory->createByName<Effect>(name), nullptr) << name;
-        }
-        EXPECT_NE(factory->createByName<OperateLogic>(m->getLogicNames().at(tool->getLogicCode())), nullptr);
-        EXPECT_NE(tool->getLogic(), nullptr);
-    }
-    for (const char* failure : {"没有找到", "骨骼名称有误", "not found", "cannot", "missing", "无效"}) {
-        for (const std::string& line : _log->lines()) {
-            EXPECT_EQ(line.find(failure), std::string::npos) << line;
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(tool_table_test::expectEveryNameIsAClass(_added, *_log));
+    for (Tool* tool : _added) EXPECT_NE(tool->getLogic(), nullptr) << tool->getToolTag();
 }
 
 TEST_F(MakeUpToolTable, PaintingLogicsHangACanvasOnEveryBoneTheyPaint)
