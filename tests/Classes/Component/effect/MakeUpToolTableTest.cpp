@@ -33,19 +33,12 @@ namespace {
 
 constexpr int kPages = 11;
 
-class MakeUpToolTable : public ::testing::Test {
+class MakeUpToolTable : public tool_table_test::StudioStage {
 protected:
-    MakeUpToolTable() : _stage(160, 240) {}
-
     void SetUp() override
     {
         if (!_stage.isReady()) GTEST_SKIP() << _stage.failureReason();
-        _savedSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        assets_test::launchPackIn("en", _writable.path());
-        _studio = engine::Layer::create();
-        _stage.scene()->addChild(_studio);
-        ToolManager::releaseManager();
-        ToolManager::getInstance()->registerManager(_studio, 49);
+        openStudio();
         ASSERT_TRUE(engine::armature::ArmatureDataManager::getInstance()->addArmatureFileInfo(
             "animation/make/make up.ExportJson"));
         _head = engine::armature::Armature::create("make up");
@@ -57,15 +50,6 @@ protected:
             "configs/MakeUpConfig.csv", 250, 10, _head, [](int) {}, [this](Tool* tool) { _added.push_back(tool); });
         ASSERT_NE(_shelf, nullptr);
         _studio->addChild(_shelf);
-    }
-    void TearDown() override
-    {
-        if (!_stage.isReady()) return;
-        _log.reset();
-        ToolManager::releaseManager();
-        testing_support::forgetStagePictures();
-        assets_test::leavePack(_savedSearchPaths);
-        engine::AutoreleasePool::getInstance().drain();
     }
 
     template <class T>
@@ -81,14 +65,9 @@ protected:
         return slots;
     }
 
-    testing_support::DrawingStage _stage;
-    testing_support::TempDir _writable;
-    std::vector<std::string> _savedSearchPaths;
-    engine::Layer* _studio = nullptr;
     engine::armature::Armature* _head = nullptr;
     ToolPageControl* _shelf = nullptr;
     std::vector<Tool*> _added;
-    std::unique_ptr<testing_support::LogCapture> _log;
 };
 
 TEST_F(MakeUpToolTable, EveryNamedEffectAndLogicIsARegisteredClass)

@@ -28,42 +28,17 @@
 
 namespace {
 
-class StudioToolTables : public ::testing::Test {
+class StudioToolTables : public tool_table_test::StudioStage {
 protected:
-    StudioToolTables() : _stage(160, 240) {}
-
     void SetUp() override
     {
         if (!_stage.isReady()) GTEST_SKIP() << _stage.failureReason();
-        _savedSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        assets_test::launchPackIn("en", _writable.path());
-        _studio = engine::Layer::create();
-        _stage.scene()->addChild(_studio);
-        ToolManager::releaseManager();
-        ToolManager::getInstance()->registerManager(_studio, 49);
+        openStudio();
         _stage.stage().step();
         _log = std::make_unique<testing_support::LogCapture>();
     }
-    void TearDown() override
-    {
-        if (!_stage.isReady()) return;
-        _log.reset();
-        ToolManager::releaseManager();
-        testing_support::forgetStagePictures();
-        assets_test::leavePack(_savedSearchPaths);
-        engine::AutoreleasePool::getInstance().drain();
-    }
 
-    std::string afterOf(Tool* tool)
-    {
-        return ToolManager::getInstance()->getAfterNames().at(tool->getAfterState());
-    }
-
-    testing_support::DrawingStage _stage;
-    testing_support::TempDir _writable;
-    std::vector<std::string> _savedSearchPaths;
-    engine::Layer* _studio = nullptr;
-    std::unique_ptr<testing_support::LogCapture> _log;
+    std::string afterOf(Tool* tool) { return ToolManager::getInstance()->getAfterNames().at(tool->getAfterState()); }
 };
 
 TEST_F(StudioToolTables, TheCupcakeTableNamesRealClassesOnThreePagesOfTheCake)

@@ -1,8 +1,10 @@
-// A tool table read against the runtime registry: shared by the studios' tool-table tests.
+// What the studios' tool-table tests share: a stage with the pack and a studio, and the check of a
+// tool table against the runtime registry.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +13,49 @@
 #include "Component/runtimeLibs/tool_core/RuntimeFactory.h"
 #include "Component/runtimeLibs/tool_core/Tool.h"
 #include "Component/runtimeLibs/tool_core/ToolManager.h"
+#include "assets/PackLaunch.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "support/DrawingStage.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace tool_table_test {
+
+// A small stage for a studio's tools: the default pack launched in a writable folder of its own and a
+// studio layer with a fresh tool manager; after the case the pack is left again.
+class StudioStage : public ::testing::Test {
+protected:
+    StudioStage() : _stage(160, 240) {}
+
+    // Called by SetUp once it knows the stage is ready.
+    void openStudio()
+    {
+        _savedSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
+        assets_test::launchPackIn("en", _writable.path());
+        _studio = engine::Layer::create();
+        _stage.scene()->addChild(_studio);
+        ToolManager::releaseManager();
+        ToolManager::getInstance()->registerManager(_studio, 49);
+    }
+    void TearDown() override
+    {
+        if (!_stage.isReady()) return;
+        _log.reset();
+        ToolManager::releaseManager();
+        testing_support::forgetStagePictures();
+        assets_test::leavePack(_savedSearchPaths);
+        engine::AutoreleasePool::getInstance().drain();
+    }
+
+    testing_support::DrawingStage _stage;
+    testing_support::TempDir _writable;
+    std::vector<std::string> _savedSearchPaths;
+    engine::Layer* _studio = nullptr;
+    std::unique_ptr<testing_support::LogCapture> _log;
+};
 
 // Every phase's effect and the logic of each tool name a class of the library; no line of the log
 // reports a missing class, picture or bone.
