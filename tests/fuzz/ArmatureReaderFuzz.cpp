@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "editor/armature/Armature.h"
 #include "editor/armature/ArmatureAnimation.h"
 #include "editor/armature/ArmatureReader.h"
@@ -13,11 +14,6 @@
 #include "engine/base/AutoreleasePool.h"
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition) std::abort();
-}
 
 void exercise(engine::armature::ArmatureData* data)
 {

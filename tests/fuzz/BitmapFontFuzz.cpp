@@ -4,20 +4,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "engine/text/BitmapFont.h"
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition) std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string text = fuzzText(data, size);
     engine::BitmapFont font;
     const bool read = font.initWithString(text, "fonts/", "fuzz.fnt");
     if (!read) {

@@ -20,11 +20,6 @@ public:
     std::string getKey() override { return getData("id"); }
 };
 
-void check(bool condition)
-{
-    if (!condition) std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,6 +1,7 @@
 #pragma once
-// For readers that take a path: each input goes into a memory file ("/proc/self/fd/N"), so a fuzz
-// run leaves nothing in the temporary folder, even when it stops on a crash or a timeout.
+// What the fuzz targets share: the check that stops a run, the input as text, and for readers that
+// take a path a memory file ("/proc/self/fd/N") for each input, so that a fuzz run leaves nothing in
+// the temporary folder, even when it stops on a crash or a timeout.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -10,6 +11,18 @@
 #include <string>
 
 #include "engine/files/FileUtils.h"
+
+// A broken promise of the code under test stops the run, as a crash would.
+inline void check(bool condition)
+{
+    if (!condition) std::abort();
+}
+
+// The input's bytes as text, for readers that take a string.
+inline std::string fuzzText(const uint8_t* data, size_t size)
+{
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
 
 class FuzzScratch {
 public:

@@ -13,11 +13,6 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition) std::abort();
-}
-
 // The canvas has the screen's size, and every pixel is a table colour (opaque) or cleared to
 // transparent black; reading all of it shows a short canvas under the sanitizers.
 void checkCanvas(const Bitmap* canvas, GIFMovie& movie)

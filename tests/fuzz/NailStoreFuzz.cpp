@@ -8,15 +8,11 @@
 #include <vector>
 
 #include "FuzzFolder.h"
+#include "FuzzScratch.h"
 #include "depends/component/data/StorageManager.h"
 #include "engine/files/FileUtils.h"
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition) std::abort();
-}
 
 void checkItem(StorageDataItem* item)
 {

@@ -5,21 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "FuzzScratch.h"
 #include "engine/particles/ParticleImageData.h"
 #include "engine/renderer/Image.h"
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition) std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string text = fuzzText(data, size);
     std::string error;
     const std::vector<uint8_t> bytes = engine::ParticleImageData::decode(text, &error);
     if (bytes.empty()) return 0;

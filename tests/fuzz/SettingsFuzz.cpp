@@ -6,17 +6,13 @@
 #include <string>
 
 #include "FuzzFolder.h"
+#include "FuzzScratch.h"
 #include "depends/component/data/RoleManager.h"
 #include "engine/base/Value.h"
 #include "engine/files/PropertyList.h"
 #include "engine/files/SettingsStore.h"
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition) std::abort();
-}
 
 const char* const kSettingsFile = "settings.plist";
 

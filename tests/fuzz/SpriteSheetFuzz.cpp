@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "engine/base/Value.h"
 #include "engine/files/PropertyList.h"
 #include "engine/renderer/Texture2D.h"
@@ -12,11 +13,6 @@
 #include "engine/scene/SpriteFrameCache.h"
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition) std::abort();
-}
 
 bool finite(float value)
 {

@@ -21,11 +21,6 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition) std::abort();
-}
-
 enum Kind : uint8_t { Levels, Photos, Gifts, Rewards, Catalogue, Tools, Strings, KindCount };
 
 void readRows(Kind kind, CSVParse* table)

@@ -6,20 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "FuzzScratch.h"
 #include "TourScript.h"
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition) std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string text = fuzzText(data, size);
     std::vector<TourStep> steps;
     std::string error;
     if (!parseTour(text, &steps, &error)) {

@@ -9,15 +9,6 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/text/TrueTypeFont.h"
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition) std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The font is read from a path: one memory file per process holds each input in turn.

@@ -108,6 +108,21 @@ public:
         _clock.run(_stage, 2);
     }
 
+    // The back key, then frames until the hub is on stage; false when it never comes.
+    bool backToHub()
+    {
+        backKey();
+        return waitFor<MapScene>() != nullptr;
+    }
+
+    // From the hub into the studio and out at once; false when the studio or the hub never comes.
+    template <class Studio>
+    bool visitWithoutWork(SceneEnter::SceneType studio)
+    {
+        SceneEnter::getInstance()->enterScene(studio, SceneEnter::ADS_NONE);
+        return waitFor<Studio>() != nullptr && backToHub();
+    }
+
     void tapAt(const Vec2& world)
     {
         _stage.tap(1, _stage.designToScreen(world));
@@ -222,22 +237,43 @@ int runProgram(const std::string& test, const Folders& folders)
     return engine::FileUtils::getInstance()->isFileExist(done) ? 0 : -1;
 }
 
-// Marks the program's run as complete.
+// Marks the program's run as complete, its autoreleased objects released.
 void finished(const std::string& test)
 {
+    engine::AutoreleasePool::getInstance().drain();
     engine::FileUtils::getInstance()->writeStringToFile("done", foldersOfThisRun().kept + "/" + test + ".done");
 }
 
-TEST(StudioSecondVisitProgram, DISABLED_MakeupFirstRun)
-{
+// One of the programs below: skipped unless StudioSecondVisit runs it with its folders.
+class StudioSecondVisitProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (folders.writable.empty()) GTEST_SKIP() << "a program that StudioSecondVisit runs as a process of its own";
+    }
+
     const Folders folders = foldersOfThisRun();
-    if (folders.writable.empty()) GTEST_SKIP() << "a program that StudioSecondVisit runs as a process of its own";
+};
+
+// The studio's first program, then, in the same folders, its restarted one.
+void runFirstThenRestarted(const std::string& studio)
+{
+    testing_support::TempDir writable;
+    testing_support::TempDir kept;
+    const Folders folders{writable.path(), kept.path()};
+    const int first = runProgram("DISABLED_" + studio + "FirstRun", folders);
+    if (first == kNoStage) GTEST_SKIP() << "no headless stage";
+    ASSERT_EQ(first, 0);
+    EXPECT_EQ(runProgram("DISABLED_" + studio + "RestartedRun", folders), 0);
+}
+
+TEST_F(StudioSecondVisitProgram, DISABLED_MakeupFirstRun)
+{
     ProgramRun run(folders.writable);
     engine::Director::getInstance()->runWithScene(MakeUpScene::createScene());
     // The plain girl: in and out at once.
     ASSERT_NE(run.waitFor<MakeUpScene>(), nullptr);
-    run.backKey();
-    ASSERT_NE(run.waitFor<MapScene>(), nullptr);
+    ASSERT_TRUE(run.backToHub());
     ASSERT_TRUE(copyFile(makeupPath(), (folders.kept + "plain.png")));
 
     // Lipstick, then back to the hub.
@@ -245,55 +281,37 @@ TEST(StudioSecondVisitProgram, DISABLED_MakeupFirstRun)
     MakeUpScene* studio = run.waitFor<MakeUpScene>();
     ASSERT_NE(studio, nullptr);
     paintLips(run, studio);
-    run.backKey();
-    ASSERT_NE(run.waitFor<MapScene>(), nullptr);
+    ASSERT_TRUE(run.backToHub());
     const int made = workPixels(makeupPath(), (folders.kept + "plain.png"));
     ASSERT_GT(made, 400) << "the lipstick is in her picture";
     ASSERT_TRUE(copyFile(makeupPath(), (folders.kept + "made.png")));
 
     // In again: the head starts from her picture; out at once.
-    SceneEnter::getInstance()->enterScene(SceneEnter::MakeUpScene, SceneEnter::ADS_NONE);
-    studio = run.waitFor<MakeUpScene>();
-    ASSERT_NE(studio, nullptr);
-    run.backKey();
-    ASSERT_NE(run.waitFor<MapScene>(), nullptr);
+    ASSERT_TRUE(run.visitWithoutWork<MakeUpScene>(SceneEnter::MakeUpScene));
     EXPECT_GE(workPixels(makeupPath(), (folders.kept + "plain.png")), made * 95 / 100)
         << "a visit without a stroke keeps the lipstick";
     EXPECT_TRUE(hubShowsMakeup(run));
     ASSERT_TRUE(copyFile(makeupPath(), (folders.kept + "left.png")));
-    engine::AutoreleasePool::getInstance().drain();
     finished("DISABLED_MakeupFirstRun");
 }
 
-TEST(StudioSecondVisitProgram, DISABLED_MakeupRestartedRun)
+TEST_F(StudioSecondVisitProgram, DISABLED_MakeupRestartedRun)
 {
-    const Folders folders = foldersOfThisRun();
-    if (folders.writable.empty()) GTEST_SKIP() << "a program that StudioSecondVisit runs as a process of its own";
     ProgramRun run(folders.writable);
     engine::Director::getInstance()->runWithScene(MapScene::createScene());
     ASSERT_NE(run.waitFor<MapScene>(), nullptr);
     EXPECT_TRUE(hubShowsMakeup(run));
     const int made = workPixels((folders.kept + "made.png"), (folders.kept + "plain.png"));
     EXPECT_EQ(workPixels(makeupPath(), (folders.kept + "left.png")), 0) << "the picture read back is the one she left";
-    SceneEnter::getInstance()->enterScene(SceneEnter::MakeUpScene, SceneEnter::ADS_NONE);
-    ASSERT_NE(run.waitFor<MakeUpScene>(), nullptr);
-    run.backKey();
-    ASSERT_NE(run.waitFor<MapScene>(), nullptr);
+    ASSERT_TRUE(run.visitWithoutWork<MakeUpScene>(SceneEnter::MakeUpScene));
     EXPECT_GE(workPixels(makeupPath(), (folders.kept + "plain.png")), made * 95 / 100);
     EXPECT_TRUE(hubShowsMakeup(run));
-    engine::AutoreleasePool::getInstance().drain();
     finished("DISABLED_MakeupRestartedRun");
 }
 
 TEST(StudioSecondVisit, TheMakeupSheMadeStaysOnTheHubAfterAVisitWithoutAStrokeAndAfterARestart)
 {
-    testing_support::TempDir writable;
-    testing_support::TempDir kept;
-    const Folders folders{writable.path(), kept.path()};
-    const int first = runProgram("DISABLED_MakeupFirstRun", folders);
-    if (first == kNoStage) GTEST_SKIP() << "no headless stage";
-    ASSERT_EQ(first, 0);
-    EXPECT_EQ(runProgram("DISABLED_MakeupRestartedRun", folders), 0);
+    runFirstThenRestarted("Makeup");
 }
 
 // The dress-up model's first dress slot on the hub: seen (alpha 1) once she wears a dress.
@@ -316,65 +334,45 @@ void putOnADress(ProgramRun& run, DressUpScene* studio)
     run.tapAt(centreOf(studio->getGridView()->getItems().at(1)));
 }
 
-TEST(StudioSecondVisitProgram, DISABLED_DressFirstRun)
+TEST_F(StudioSecondVisitProgram, DISABLED_DressFirstRun)
 {
-    const Folders folders = foldersOfThisRun();
-    if (folders.writable.empty()) GTEST_SKIP() << "a program that StudioSecondVisit runs as a process of its own";
     ProgramRun run(folders.writable);
     engine::Director::getInstance()->runWithScene(DressUpScene::createScene());
     ASSERT_NE(run.waitFor<DressUpScene>(), nullptr);
-    run.backKey();
-    ASSERT_NE(run.waitFor<MapScene>(), nullptr);
+    ASSERT_TRUE(run.backToHub());
     EXPECT_EQ(hubDressAlpha(run), 0.0f) << "the plain girl wears no dress";
 
     SceneEnter::getInstance()->enterScene(SceneEnter::DressUpScene, SceneEnter::ADS_NONE);
     DressUpScene* studio = run.waitFor<DressUpScene>();
     ASSERT_NE(studio, nullptr);
     putOnADress(run, studio);
-    run.backKey();
-    ASSERT_NE(run.waitFor<MapScene>(), nullptr);
+    ASSERT_TRUE(run.backToHub());
     ASSERT_EQ(hubDressAlpha(run), 1.0f) << "the hub shows the dress";
     const std::map<std::string, int> picked = RoleManager::getInstance()->getDressData();
     ASSERT_TRUE(picked.count("dress"));
 
-    SceneEnter::getInstance()->enterScene(SceneEnter::DressUpScene, SceneEnter::ADS_NONE);
-    ASSERT_NE(run.waitFor<DressUpScene>(), nullptr);
-    run.backKey();
-    ASSERT_NE(run.waitFor<MapScene>(), nullptr);
+    ASSERT_TRUE(run.visitWithoutWork<DressUpScene>(SceneEnter::DressUpScene));
     EXPECT_EQ(hubDressAlpha(run), 1.0f) << "a visit without a pick keeps the dress";
     EXPECT_EQ(RoleManager::getInstance()->getDressData(), picked);
-    engine::AutoreleasePool::getInstance().drain();
     finished("DISABLED_DressFirstRun");
 }
 
-TEST(StudioSecondVisitProgram, DISABLED_DressRestartedRun)
+TEST_F(StudioSecondVisitProgram, DISABLED_DressRestartedRun)
 {
-    const Folders folders = foldersOfThisRun();
-    if (folders.writable.empty()) GTEST_SKIP() << "a program that StudioSecondVisit runs as a process of its own";
     ProgramRun run(folders.writable);
     engine::Director::getInstance()->runWithScene(MapScene::createScene());
     ASSERT_NE(run.waitFor<MapScene>(), nullptr);
     EXPECT_EQ(hubDressAlpha(run), 1.0f);
     const std::map<std::string, int> picked = RoleManager::getInstance()->getDressData();
-    SceneEnter::getInstance()->enterScene(SceneEnter::DressUpScene, SceneEnter::ADS_NONE);
-    ASSERT_NE(run.waitFor<DressUpScene>(), nullptr);
-    run.backKey();
-    ASSERT_NE(run.waitFor<MapScene>(), nullptr);
+    ASSERT_TRUE(run.visitWithoutWork<DressUpScene>(SceneEnter::DressUpScene));
     EXPECT_EQ(hubDressAlpha(run), 1.0f);
     EXPECT_EQ(RoleManager::getInstance()->getDressData(), picked);
-    engine::AutoreleasePool::getInstance().drain();
     finished("DISABLED_DressRestartedRun");
 }
 
 TEST(StudioSecondVisit, TheDressSheChoseStaysOnTheHubAfterAVisitWithoutAPickAndAfterARestart)
 {
-    testing_support::TempDir writable;
-    testing_support::TempDir kept;
-    const Folders folders{writable.path(), kept.path()};
-    const int first = runProgram("DISABLED_DressFirstRun", folders);
-    if (first == kNoStage) GTEST_SKIP() << "no headless stage";
-    ASSERT_EQ(first, 0);
-    EXPECT_EQ(runProgram("DISABLED_DressRestartedRun", folders), 0);
+    runFirstThenRestarted("Dress");
 }
 
 // The cake pictures the hub shows, as textures.
@@ -408,64 +406,41 @@ void chooseACake(ProgramRun& run, CakeScene* studio)
     run.tapAt(centreOf(studio->getGridView()->getItems().at(1)));
 }
 
-TEST(StudioSecondVisitProgram, DISABLED_CakeFirstRun)
+TEST_F(StudioSecondVisitProgram, DISABLED_CakeFirstRun)
 {
-    const Folders folders = foldersOfThisRun();
-    if (folders.writable.empty()) GTEST_SKIP() << "a program that StudioSecondVisit runs as a process of its own";
     ProgramRun run(folders.writable);
     engine::Director::getInstance()->runWithScene(CakeScene::createScene());
     CakeScene* studio = run.waitFor<CakeScene>();
     ASSERT_NE(studio, nullptr);
     chooseACake(run, studio);
-    run.backKey();
-    ASSERT_NE(run.waitFor<MapScene>(), nullptr);
+    ASSERT_TRUE(run.backToHub());
     const std::vector<std::string> made = RoleManager::getInstance()->getCakesFileName();
     ASSERT_EQ(made.size(), 1u);
     ASSERT_EQ(hubCakes(run), std::vector<engine::Texture2D*>{pictureOf(made[0])});
 
     // Two visits without work: her cake stays among the two the hub keeps.
-    for (int visit = 0; visit < 2; ++visit) {
-        SceneEnter::getInstance()->enterScene(SceneEnter::CakeScene, SceneEnter::ADS_NONE);
-        ASSERT_NE(run.waitFor<CakeScene>(), nullptr);
-        run.backKey();
-        ASSERT_NE(run.waitFor<MapScene>(), nullptr);
-    }
+    for (int visit = 0; visit < 2; ++visit) ASSERT_TRUE(run.visitWithoutWork<CakeScene>(SceneEnter::CakeScene));
     EXPECT_EQ(RoleManager::getInstance()->getCakesFileName(), made);
     EXPECT_EQ(hubCakes(run), std::vector<engine::Texture2D*>{pictureOf(made[0])});
-    engine::AutoreleasePool::getInstance().drain();
     finished("DISABLED_CakeFirstRun");
 }
 
-TEST(StudioSecondVisitProgram, DISABLED_CakeRestartedRun)
+TEST_F(StudioSecondVisitProgram, DISABLED_CakeRestartedRun)
 {
-    const Folders folders = foldersOfThisRun();
-    if (folders.writable.empty()) GTEST_SKIP() << "a program that StudioSecondVisit runs as a process of its own";
     ProgramRun run(folders.writable);
     engine::Director::getInstance()->runWithScene(MapScene::createScene());
     ASSERT_NE(run.waitFor<MapScene>(), nullptr);
     const std::vector<std::string> made = RoleManager::getInstance()->getCakesFileName();
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(hubCakes(run), std::vector<engine::Texture2D*>{pictureOf(made[0])});
-    for (int visit = 0; visit < 2; ++visit) {
-        SceneEnter::getInstance()->enterScene(SceneEnter::CakeScene, SceneEnter::ADS_NONE);
-        ASSERT_NE(run.waitFor<CakeScene>(), nullptr);
-        run.backKey();
-        ASSERT_NE(run.waitFor<MapScene>(), nullptr);
-    }
+    for (int visit = 0; visit < 2; ++visit) ASSERT_TRUE(run.visitWithoutWork<CakeScene>(SceneEnter::CakeScene));
     EXPECT_EQ(RoleManager::getInstance()->getCakesFileName(), made);
-    engine::AutoreleasePool::getInstance().drain();
     finished("DISABLED_CakeRestartedRun");
 }
 
 TEST(StudioSecondVisit, TheCakeSheMadeStaysOnTheHubAfterVisitsWithoutWorkAndAfterARestart)
 {
-    testing_support::TempDir writable;
-    testing_support::TempDir kept;
-    const Folders folders{writable.path(), kept.path()};
-    const int first = runProgram("DISABLED_CakeFirstRun", folders);
-    if (first == kNoStage) GTEST_SKIP() << "no headless stage";
-    ASSERT_EQ(first, 0);
-    EXPECT_EQ(runProgram("DISABLED_CakeRestartedRun", folders), 0);
+    runFirstThenRestarted("Cake");
 }
 
 } // namespace

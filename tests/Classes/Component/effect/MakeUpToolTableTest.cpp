@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Component/effect/ToolTableChecks.h"
 #include "Component/effect/StudioPaintingLogics.h"
-#include "Component/runtimeLibs/tool_core/Effect.h"
-#include "Component/runtimeLibs/tool_core/OperateLogic.h"
-#include "Component/runtimeLibs/tool_core/RuntimeFactory.h"
 #include "Component/runtimeLibs/tool_core/Tool.h"
 #include "Component/runtimeLibs/tool_core/ToolManager.h"
 #include "Component/runtimeLibs/tool_core/ToolPageControl.h"
@@ -35,19 +33,12 @@ namespace {
 
 constexpr int kPages = 11;
 
-class MakeUpToolTable : public ::testing::Test {
+class MakeUpToolTable : public tool_table_test::StudioStage {
 protected:
-    MakeUpToolTable() : _stage(160, 240) {}
-
     void SetUp() override
     {
         if (!_stage.isReady()) GTEST_SKIP() << _stage.failureReason();
-        _savedSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        assets_test::launchPackIn("en", _writable.path());
-        _studio = engine::Layer::create();
-        _stage.scene()->addChild(_studio);
-        ToolManager::releaseManager();
-        ToolManager::getInstance()->registerManager(_studio, 49);
+        openStudio();
         ASSERT_TRUE(engine::armature::ArmatureDataManager::getInstance()->addArmatureFileInfo(
             "animation/make/make up.ExportJson"));
         _head = engine::armature::Armature::create("make up");
@@ -59,15 +50,6 @@ protected:
             "configs/MakeUpConfig.csv", 250, 10, _head, [](int) {}, [this](Tool* tool) { _added.push_back(tool); });
         ASSERT_NE(_shelf, nullptr);
         _studio->addChild(_shelf);
-    }
-    void TearDown() override
-    {
-        if (!_stage.isReady()) return;
-        _log.reset();
-        ToolManager::releaseManager();
-        testing_support::forgetStagePictures();
-        assets_test::leavePack(_savedSearchPaths);
-        engine::AutoreleasePool::getInstance().drain();
     }
 
     template <class T>
@@ -83,38 +65,15 @@ protected:
         return slots;
     }
 
-    testing_support::DrawingStage _stage;
-    testing_support::TempDir _writable;
-    std::vector<std::string> _savedSearchPaths;
-    engine::Layer* _studio = nullptr;
     engine::armature::Armature* _head = nullptr;
     ToolPageControl* _shelf = nullptr;
     std::vector<Tool*> _added;
-    std::unique_ptr<testing_support::LogCapture> _log;
 };
 
 TEST_F(MakeUpToolTable, EveryNamedEffectAndLogicIsARegisteredClass)
 {
-    ASSERT_FALSE(_added.empty());
-    ToolManager* m = ToolManager::getInstance();
-    RuntimeFactory* factory = RuntimeFactory::getInstance();
-    for (Tool* tool : _added) {
-        SCOPED_TRACE(tool->getToolTag());
-        for (const std::string& name :
-             {m->getDefaultNames().at(tool->getDefaultState()), m->getBeforeNames().at(tool->getBeforeState()),
-              m->getUsingNames().at(tool->getUsingState()), m->getAfterNames().at(tool->getAfterState()),
-              m->getClickNames().at(tool->getClickState())}) {
-            if (name == "none") continue;
-            EXPECT_NE(factory->createByName<Effect>(name), nullptr) << name;
-        }
-        EXPECT_NE(factory->createByName<OperateLogic>(m->getLogicNames().at(tool->getLogicCode())), nullptr);
-        EXPECT_NE(tool->getLogic(), nullptr);
-    }
-    for (const char* failure : {"没有找到", "骨骼名称有误", "not found", "cannot", "missing", "无效"}) {
-        for (const std::string& line : _log->lines()) {
-            EXPECT_EQ(line.find(failure), std::string::npos) << line;
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(tool_table_test::expectEveryNameIsAClass(_added, *_log));
+    for (Tool* tool : _added) EXPECT_NE(tool->getLogic(), nullptr) << tool->getToolTag();
 }
 
 TEST_F(MakeUpToolTable, PaintingLogicsHangACanvasOnEveryBoneTheyPaint)

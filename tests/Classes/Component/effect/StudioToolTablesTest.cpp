@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Component/runtimeLibs/tool_core/Effect.h"
-#include "Component/runtimeLibs/tool_core/OperateLogic.h"
-#include "Component/runtimeLibs/tool_core/RuntimeFactory.h"
+#include "Classes/Component/effect/ToolTableChecks.h"
 #include "Component/runtimeLibs/tool_core/Tool.h"
 #include "Component/runtimeLibs/tool_core/ToolManager.h"
 #include "Component/runtimeLibs/tool_core/ToolPageControl.h"
@@ -30,65 +28,17 @@
 
 namespace {
 
-class StudioToolTables : public ::testing::Test {
+class StudioToolTables : public tool_table_test::StudioStage {
 protected:
-    StudioToolTables() : _stage(160, 240) {}
-
     void SetUp() override
     {
         if (!_stage.isReady()) GTEST_SKIP() << _stage.failureReason();
-        _savedSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        assets_test::launchPackIn("en", _writable.path());
-        _studio = engine::Layer::create();
-        _stage.scene()->addChild(_studio);
-        ToolManager::releaseManager();
-        ToolManager::getInstance()->registerManager(_studio, 49);
+        openStudio();
         _stage.stage().step();
         _log = std::make_unique<testing_support::LogCapture>();
     }
-    void TearDown() override
-    {
-        if (!_stage.isReady()) return;
-        _log.reset();
-        ToolManager::releaseManager();
-        testing_support::forgetStagePictures();
-        assets_test::leavePack(_savedSearchPaths);
-        engine::AutoreleasePool::getInstance().drain();
-    }
 
-    // Every phase's effect and the logic of each tool name a class of the library; no line reports a
-    // missing class, picture or bone.
-    void expectEveryNameIsAClass(const std::vector<Tool*>& tools)
-    {
-        ASSERT_FALSE(tools.empty());
-        ToolManager* m = ToolManager::getInstance();
-        RuntimeFactory* factory = RuntimeFactory::getInstance();
-        for (Tool* tool : tools) {
-            SCOPED_TRACE(tool->getToolTag());
-            for (const std::string& name :
-                 {m->getDefaultNames().at(tool->getDefaultState()), m->getBeforeNames().at(tool->getBeforeState()),
-                  m->getUsingNames().at(tool->getUsingState()), m->getAfterNames().at(tool->getAfterState()),
-                  m->getClickNames().at(tool->getClickState())}) {
-                if (name == "none") continue;
-                EXPECT_NE(factory->createByName<Effect>(name), nullptr) << name;
-            }
-            EXPECT_NE(factory->createByName<OperateLogic>(m->getLogicNames().at(tool->getLogicCode())), nullptr);
-        }
-        for (const char* failure : {"没有找到", "骨骼名称有误", "not found", "cannot", "missing", "无效"}) {
-            for (const std::string& line : _log->lines()) EXPECT_EQ(line.find(failure), std::string::npos) << line;
-        }
-    }
-
-    std::string afterOf(Tool* tool)
-    {
-        return ToolManager::getInstance()->getAfterNames().at(tool->getAfterState());
-    }
-
-    testing_support::DrawingStage _stage;
-    testing_support::TempDir _writable;
-    std::vector<std::string> _savedSearchPaths;
-    engine::Layer* _studio = nullptr;
-    std::unique_ptr<testing_support::LogCapture> _log;
+    std::string afterOf(Tool* tool) { return ToolManager::getInstance()->getAfterNames().at(tool->getAfterState()); }
 };
 
 TEST_F(StudioToolTables, TheCupcakeTableNamesRealClassesOnThreePagesOfTheCake)
@@ -102,7 +52,7 @@ TEST_F(StudioToolTables, TheCupcakeTableNamesRealClassesOnThreePagesOfTheCake)
         CakeScene::kToolTable, 250, 70, cake, [](int) {}, [&added](Tool* tool) { added.push_back(tool); });
     ASSERT_NE(shelf, nullptr);
     _studio->addChild(shelf);
-    expectEveryNameIsAClass(added);
+    tool_table_test::expectEveryNameIsAClass(added, *_log);
     for (Tool* tool : added) EXPECT_NE(tool->getLogic(), nullptr) << tool->getToolTag();
     ASSERT_EQ(shelf->getPageCount(), 3);
     // The sponge and the cup open their grids on page 1, the jam and the cream paint on page 2, the
@@ -124,7 +74,7 @@ TEST_F(StudioToolTables, TheNailCareToolsAreTheRemoverClipperAndBufferAndEachCom
         _studio->addChild(tool);
         ToolManager::getInstance()->registerTool(tool);
     }
-    expectEveryNameIsAClass(care);
+    tool_table_test::expectEveryNameIsAClass(care, *_log);
     ASSERT_EQ(care.size(), 3u);
     const char* order[] = {"nailRemover", "nailClipper", "nailBuffing"};
     for (size_t i = 0; i < care.size(); ++i) {
@@ -143,7 +93,7 @@ TEST_F(StudioToolTables, TheNailDesignTableNamesRealClassesOnItsThreePages)
         NailScene::kDesignToolTable, 250, 10, nullptr, [](int) {}, [&added](Tool* tool) { added.push_back(tool); });
     ASSERT_NE(shelf, nullptr);
     _studio->addChild(shelf);
-    expectEveryNameIsAClass(added);
+    tool_table_test::expectEveryNameIsAClass(added, *_log);
     ASSERT_EQ(shelf->getPageCount(), 3);
     // Polish and glitter, then patterns and stickers, then the decorations.
     const std::vector<std::pair<int, const char*>> placed = {

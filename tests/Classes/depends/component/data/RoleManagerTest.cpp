@@ -4,6 +4,8 @@
 
 #include "depends/component/data/RoleManager.h"
 
+#include "Classes/depends/component/data/KilledSaves.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -537,27 +539,18 @@ std::string joined(const std::vector<std::string>& names)
 // only the record, the settings and the pictures the record names.
 TEST_F(SavedRecord, AKilledSaveLeavesNothingBehindOnceTheProgramStartsAgain)
 {
-    std::mt19937 random(44);
-    std::uniform_int_distribution<int> delayMicros(1000, 20000);
-    const int kKills = 12;
-    int leftBeforeStart = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
-        pid_t child = testing_support::startChild([] {
+    saved_files_test::expectAKilledSaveLeavesNothingBehind(
+        44, 1000, 20000, 12,
+        [] {
             engine::SettingsStore::getInstance()->reload();
             for (int round = 0;; ++round) {
                 roles()->chooseModel(1 + round % 2);
                 roles()->addCakePicture(picture(static_cast<uint8_t>(round)));
                 roles()->addNailPicture(picture(static_cast<uint8_t>(round + 1)));
             }
-        });
-        ASSERT_GT(child, 0);
-        usleep(static_cast<useconds_t>(delayMicros(random)));
-        ASSERT_TRUE(testing_support::killChild(child));
-        if (!leftBehind(_writable.path()).empty()) ++leftBeforeStart;
-        freshStart([] { roles()->getLatestModel(); });
-        EXPECT_EQ(joined(leftBehind(_writable.path())), "") << "kill " << kill;
-    }
-    EXPECT_GT(leftBeforeStart, 0) << "no kill landed inside a save";
+        },
+        [this] { return joined(leftBehind(_writable.path())); },
+        [this] { freshStart([] { roles()->getLatestModel(); }); });
 }
 
 // The makeup studio's picture and record saved in a loop and killed at random moments: the same.
@@ -568,12 +561,9 @@ TEST_F(SavedRecord, AKilledMakeupSaveLeavesNothingBehindOnceTheProgramStartsAgai
             if (!stage.isReady()) _exit(kNoStage);
         }) == kNoStage)
         GTEST_SKIP() << "no GL stage";
-    std::mt19937 random(45);
-    std::uniform_int_distribution<int> delayMicros(150000, 600000);
-    const int kKills = 8;
-    int leftBeforeStart = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
-        pid_t child = testing_support::startChild([] {
+    saved_files_test::expectAKilledSaveLeavesNothingBehind(
+        45, 150000, 600000, 8,
+        [] {
             testing_support::DrawingStage stage(64, 64);
             if (!stage.isReady()) _exit(kNoStage);
             engine::SettingsStore::getInstance()->reload();
@@ -581,15 +571,9 @@ TEST_F(SavedRecord, AKilledMakeupSaveLeavesNothingBehindOnceTheProgramStartsAgai
                 roles()->saveMakeup(nullptr, engine::Size(64, 64), {}, 0.0f, 0.0f);
                 roles()->saveModelsData();
             }
-        });
-        ASSERT_GT(child, 0);
-        usleep(static_cast<useconds_t>(delayMicros(random)));
-        ASSERT_TRUE(testing_support::killChild(child));
-        if (!leftBehind(_writable.path()).empty()) ++leftBeforeStart;
-        freshStart([] { roles()->getLatestModel(); });
-        EXPECT_EQ(joined(leftBehind(_writable.path())), "") << "kill " << kill;
-    }
-    EXPECT_GT(leftBeforeStart, 0) << "no kill landed inside a save";
+        },
+        [this] { return joined(leftBehind(_writable.path())); },
+        [this] { freshStart([] { roles()->getLatestModel(); }); });
 }
 
 

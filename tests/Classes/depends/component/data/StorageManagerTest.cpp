@@ -5,6 +5,8 @@
 
 #include "depends/component/data/StorageManager.h"
 
+#include "Classes/depends/component/data/KilledSaves.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -527,6 +529,24 @@ TEST_F(NailStore, VideoProgressOfBothKindsLastsFor86400SecondsAfterTheLastVideo)
     });
 }
 
+// The start of a child program that stores designs until it is killed: a stage (none: it ends with
+// kNoStage), the pack's pictures, the settings read, and a retained hand of five designed nails that the
+// rounds (which never return) store.
+void storingProgram(const std::function<void(const std::vector<NailItem*>&)>& rounds)
+{
+    testing_support::DrawingStage stage(64, 64);
+    if (!stage.isReady()) _exit(kNoStage);
+    const std::string pack = std::string(SALON_ASSET_DIR) + "/";
+    engine::FileUtils::getInstance()->setSearchPaths({pack + "res-normal"});
+    engine::SettingsStore::getInstance()->reload();
+    std::vector<NailItem*> hand;
+    for (int i = 0; i < 5; ++i) {
+        hand.push_back(designedNail(1 + i, colourOf(i), 0));
+        hand.back()->retain();
+    }
+    rounds(hand);
+}
+
 // A program storing and deleting designs in a loop is killed at random moments; every time, the store
 // files parse and name only whole pictures.
 TEST_F(NailStore, AKillAtAnyMomentLeavesStoreFilesThatNameOnlyWholePictures)
@@ -545,30 +565,23 @@ TEST_F(NailStore, AKillAtAnyMomentLeavesStoreFilesThatNameOnlyWholePictures)
         ASSERT_EQ(pipe(stored), 0);
         pid_t child = testing_support::startChild([stored] {
             close(stored[0]);
-            testing_support::DrawingStage stage(64, 64);
-            if (!stage.isReady()) _exit(kNoStage);
-            const std::string pack = std::string(SALON_ASSET_DIR) + "/";
-            engine::FileUtils::getInstance()->setSearchPaths({pack + "res-normal"});
-            engine::SettingsStore::getInstance()->reload();
-            std::vector<NailItem*> hand;
-            for (int i = 0; i < 5; ++i) {
-                hand.push_back(designedNail(1 + i, colourOf(i), 0));
-                hand.back()->retain();
-            }
-            for (int round = 0;; ++round) {
-                store()->storeFingerNail({hand[round % 5]});
-                store()->storeFingerNail(hand);
-                if (store()->getSingleFingerDatas().size() > 3)
-                    store()->deleteStoredNailInfo(store()->getSingleFingerDatas().front()->getDataID(), true);
-                if (store()->getFullFingerDatas().size() > 2)
-                    store()->deleteStoredNailInfo(store()->getFullFingerDatas().front().front()->getDataID(), false);
-                engine::AutoreleasePool::getInstance().drain();
-                if (round == 0) {
-                    const char done = 1;
-                    if (::write(stored[1], &done, 1) != 1) _exit(1);
-                    close(stored[1]);
+            storingProgram([stored](const std::vector<NailItem*>& hand) {
+                for (int round = 0;; ++round) {
+                    store()->storeFingerNail({hand[round % 5]});
+                    store()->storeFingerNail(hand);
+                    if (store()->getSingleFingerDatas().size() > 3)
+                        store()->deleteStoredNailInfo(store()->getSingleFingerDatas().front()->getDataID(), true);
+                    if (store()->getFullFingerDatas().size() > 2)
+                        store()->deleteStoredNailInfo(store()->getFullFingerDatas().front().front()->getDataID(),
+                                                      false);
+                    engine::AutoreleasePool::getInstance().drain();
+                    if (round == 0) {
+                        const char done = 1;
+                        if (::write(stored[1], &done, 1) != 1) _exit(1);
+                        close(stored[1]);
+                    }
                 }
-            }
+            });
         });
         close(stored[1]);
         ASSERT_GT(child, 0);
@@ -685,36 +698,18 @@ TEST_F(NailStore, AKilledSaveLeavesNothingBehindOnceTheProgramStartsAgain)
         }
         return left;
     };
-    std::mt19937 random(46);
-    std::uniform_int_distribution<int> delayMicros(300000, 1000000);
-    const int kKills = 8;
-    int leftBeforeStart = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
-        pid_t child = testing_support::startChild([] {
-            testing_support::DrawingStage stage(64, 64);
-            if (!stage.isReady()) _exit(kNoStage);
-            const std::string pack = std::string(SALON_ASSET_DIR) + "/";
-            engine::FileUtils::getInstance()->setSearchPaths({pack + "res-normal"});
-            engine::SettingsStore::getInstance()->reload();
-            std::vector<NailItem*> hand;
-            for (int i = 0; i < 5; ++i) {
-                hand.push_back(designedNail(1 + i, colourOf(i), 0));
-                hand.back()->retain();
-            }
-            for (int round = 0;; ++round) {
-                store()->storeFingerNail({hand[round % 5]});
-                store()->storeFingerNail(hand);
-                engine::AutoreleasePool::getInstance().drain();
-            }
-        });
-        ASSERT_GT(child, 0);
-        usleep(static_cast<useconds_t>(delayMicros(random)));
-        ASSERT_TRUE(testing_support::killChild(child));
-        if (!leftBehind().empty()) ++leftBeforeStart;
-        freshStart([] { store()->getSingleFingerDatas(); });
-        EXPECT_EQ(leftBehind(), "") << "kill " << kill;
-    }
-    EXPECT_GT(leftBeforeStart, 0) << "no kill landed inside a save";
+    saved_files_test::expectAKilledSaveLeavesNothingBehind(
+        46, 300000, 1000000, 8,
+        [] {
+            storingProgram([](const std::vector<NailItem*>& hand) {
+                for (int round = 0;; ++round) {
+                    store()->storeFingerNail({hand[round % 5]});
+                    store()->storeFingerNail(hand);
+                    engine::AutoreleasePool::getInstance().drain();
+                }
+            });
+        },
+        leftBehind, [this] { freshStart([] { store()->getSingleFingerDatas(); }); });
 }
 
 
