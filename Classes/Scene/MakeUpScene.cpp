@@ -373,8 +373,8 @@ void MakeUpScene::showSavedMakeup()
     engine::armature::Bone* bone = m_pModel->getBone(kSavedMakeupBone);
     const std::string name = RoleManager::getInstance()->getMakeFileName();
     if (!bone || name.empty()) return;
-    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + name;
-    if (!engine::FileUtils::getInstance()->isFileExist(path)) return;
+    const std::string path = engine::FileUtils::getInstance()->getWritablePathOfName(name);
+    if (path.empty() || !engine::FileUtils::getInstance()->isFileExist(path)) return;
     engine::Sprite* picture = engine::Sprite::create(path);
     if (!picture) return;
     picture->setAnchorPoint(Vec2(0, 0));
