@@ -5,8 +5,13 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/renderer/Renderer.h"
@@ -52,6 +57,24 @@ EGLDisplay processDisplay()
 
 int liveContexts = 0;
 bool displayInitialized = false;
+
+// Keeps Mesa's driver libraries mapped when the display ends: the threads that a fork cannot copy end
+// with the display, while the driver's per-process allocations stay where leak checkers know them.
+void pinDriverLibraries()
+{
+    std::vector<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "/dri/") || std::strstr(name, "libgallium") ||
+                         std::strstr(name, "libEGL_mesa") || std::strstr(name, "libLLVM"))) {
+                static_cast<std::vector<std::string>*>(found)->push_back(name);
+            }
+            return 0;
+        },
+        &paths);
+    for (const std::string& path : paths) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 std::string eglErrorText(const char* call)
 {
@@ -263,6 +286,7 @@ bool GLContextEGL::endDisplayIfIdle()
 {
     if (liveContexts > 0) return false;
     if (!displayInitialized) return true;
+    pinDriverLibraries();
     // Also lets this thread's EGL state go, so nothing of the old driver is left for a forked child.
     eglTerminate(processDisplay());
     eglReleaseThread();
