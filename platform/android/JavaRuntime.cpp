@@ -21,10 +21,20 @@ std::atomic<JavaVM*> g_vm{nullptr};
 std::mutex g_createMutex;
 bool g_attempted = false;
 
-std::mutex g_outputMutex;
-std::function<void(const std::string&)> g_outputObserver;
-std::string g_pendingOutput;
-std::string g_lastOutput;
+// What the VM printed. Never destroyed: the VM's threads go on printing while the process exits (say a
+// warning about signal handlers that the exit changed), after static objects are gone.
+struct VMOutput {
+    std::mutex mutex;
+    std::function<void(const std::string&)> observer;
+    std::string pending;
+    std::string last;
+};
+
+VMOutput& vmOutput()
+{
+    static VMOutput* output = new VMOutput;
+    return *output;
+}
 
 using CreateJavaVM = jint(JNICALL*)(JavaVM**, void**, void*);
 
@@ -53,14 +63,15 @@ jint JNICALL vmPrint(FILE* stream, const char* format, va_list args)
     }
     std::fwrite(text.data(), 1, text.size(), stream ? stream : stderr);
 
-    std::lock_guard<std::mutex> lock(g_outputMutex);
-    g_pendingOutput += text;
+    VMOutput& output = vmOutput();
+    std::lock_guard<std::mutex> lock(output.mutex);
+    output.pending += text;
     size_t end;
-    while ((end = g_pendingOutput.find('\n')) != std::string::npos) {
-        std::string line = g_pendingOutput.substr(0, end);
-        g_pendingOutput.erase(0, end + 1);
-        if (!line.empty()) g_lastOutput = line;
-        if (g_outputObserver) g_outputObserver(line);
+    while ((end = output.pending.find('\n')) != std::string::npos) {
+        std::string line = output.pending.substr(0, end);
+        output.pending.erase(0, end + 1);
+        if (!line.empty()) output.last = line;
+        if (output.observer) output.observer(line);
     }
     return length;
 }
@@ -68,8 +79,9 @@ jint JNICALL vmPrint(FILE* stream, const char* format, va_list args)
 // The last line the VM printed (or the line it is printing), the reason when it gives up.
 std::string lastOutput()
 {
-    std::lock_guard<std::mutex> lock(g_outputMutex);
-    return g_pendingOutput.empty() ? g_lastOutput : g_pendingOutput;
+    VMOutput& output = vmOutput();
+    std::lock_guard<std::mutex> lock(output.mutex);
+    return output.pending.empty() ? output.last : output.pending;
 }
 
 // Where the VM found options of its own, for the log line of a VM that would not start.
@@ -216,8 +228,9 @@ JavaVM* getJavaVM()
 
 void setJavaVMOutputObserver(std::function<void(const std::string&)> observer)
 {
-    std::lock_guard<std::mutex> lock(g_outputMutex);
-    g_outputObserver = std::move(observer);
+    VMOutput& output = vmOutput();
+    std::lock_guard<std::mutex> lock(output.mutex);
+    output.observer = std::move(observer);
 }
 
 } // namespace android
