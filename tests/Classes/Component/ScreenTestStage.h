@@ -95,6 +95,16 @@ protected:
     void lightFrame() { testing_support::setStageFrame(_stage, testing_support::StageFrame::Light); }
     void fullFrame() { testing_support::setStageFrame(_stage, testing_support::StageFrame::Full); }
 
+    // The children of the node that are a T (popups over a screen, say).
+    template <class T>
+    static int countOf(engine::Node* node)
+    {
+        int count = 0;
+        for (engine::Node* child : node->getChildren()) count += dynamic_cast<T*>(child) ? 1 : 0;
+        return count;
+    }
+    static engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
+
     void tap(const engine::Vec2& point) { stage().tap(1, stage().designToScreen(point)); }
     void backKey() { stage().backKey(); }
 

@@ -119,14 +119,6 @@ protected:
         return found;
     }
     static void click(MapScene* hub, engine::Node* sender) { hub->uiClick(sender, TouchType::ENDED); }
-    template <class T>
-    static int countOf(engine::Node* node)
-    {
-        int count = 0;
-        for (engine::Node* child : node->getChildren()) count += dynamic_cast<T*>(child) ? 1 : 0;
-        return count;
-    }
-    static engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
     // Another scene pushed over the hub and popped again, as the candy game does.
     void offStageAndBack()
     {

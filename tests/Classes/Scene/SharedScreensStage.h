@@ -50,14 +50,6 @@ protected:
         }
         return nullptr;
     }
-    template <class T>
-    static int countOf(engine::Node* node)
-    {
-        int count = 0;
-        for (engine::Node* child : node->getChildren()) count += dynamic_cast<T*>(child) ? 1 : 0;
-        return count;
-    }
-    static engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
 };
 
 } // namespace screens_test

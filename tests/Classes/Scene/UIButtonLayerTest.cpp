@@ -53,13 +53,6 @@ protected:
         step();
         return bar;
     }
-    template <class T>
-    static int countOf(engine::Node* node)
-    {
-        int count = 0;
-        for (engine::Node* child : node->getChildren()) count += dynamic_cast<T*>(child) ? 1 : 0;
-        return count;
-    }
     static engine::ui::Button* button(UIButtonLayer* bar, const std::string& name)
     {
         return StudioLayer::findViewByName<engine::ui::Button>(bar->getRootNode(), name);
