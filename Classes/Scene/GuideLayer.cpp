@@ -128,24 +128,25 @@ void GuideLayer::showGuideOnNodeWithTipWords(engine::Node* parent, engine::Node*
     showGuideWithMaskNodeWithTipWords(parent, mask, tipWords, handFlag, tipCloseDelay);
 }
 
-void GuideLayer::showGuideOnNodeWithTipConfig(engine::Node* parent, engine::Node* node, const std::string& csvPath,
-                                              float handFlag, float tipCloseDelay)
+std::vector<std::string> GuideLayer::readTipWords(const std::string& csvPath)
 {
     std::vector<std::string> words;
     if (CSVParse* table = csvPath.empty() ? nullptr : CSVParse::create(csvPath, false)) {
         for (unsigned int row = 1; row < table->getRows(); ++row) words.push_back(table->getDatas(row, "value"));
     }
-    showGuideOnNodeWithTipWords(parent, node, words, handFlag, tipCloseDelay);
+    return words;
+}
+
+void GuideLayer::showGuideOnNodeWithTipConfig(engine::Node* parent, engine::Node* node, const std::string& csvPath,
+                                              float handFlag, float tipCloseDelay)
+{
+    showGuideOnNodeWithTipWords(parent, node, readTipWords(csvPath), handFlag, tipCloseDelay);
 }
 
 void GuideLayer::showGuideWithMaskNodeWithTipConfig(engine::Node* parent, engine::Node* mask,
                                                     const std::string& csvPath, float handFlag, float tipCloseDelay)
 {
-    std::vector<std::string> words;
-    if (CSVParse* table = csvPath.empty() ? nullptr : CSVParse::create(csvPath, false)) {
-        for (unsigned int row = 1; row < table->getRows(); ++row) words.push_back(table->getDatas(row, "value"));
-    }
-    showGuideWithMaskNodeWithTipWords(parent, mask, words, handFlag, tipCloseDelay);
+    showGuideWithMaskNodeWithTipWords(parent, mask, readTipWords(csvPath), handFlag, tipCloseDelay);
 }
 
 void GuideLayer::showGuideOnNodes(engine::Node*, const std::vector<engine::Node*>&, const std::string&) {}

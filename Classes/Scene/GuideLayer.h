@@ -46,6 +46,7 @@ public:
     static void showGuideOnNodeWithTipConfig(engine::Node* parent, engine::Node* node, const std::string& csvPath,
                                              float handFlag, float tipCloseDelay);
     // The words of column "value" of the table's data rows, as they are.
+    static std::vector<std::string> readTipWords(const std::string& csvPath);
     static void showGuideWithMaskNodeWithTipConfig(engine::Node* parent, engine::Node* mask, const std::string& csvPath,
                                                    float handFlag, float tipCloseDelay);
     static void showGuideOnNodes(engine::Node* parent, const std::vector<engine::Node*>& nodes,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "Component/controller/SceneEnter.h"
 #include "Component/effect/NailPaintingLogics.h"
@@ -1488,29 +1489,38 @@ void NailScene::updateBlingTool(Tool* tool, int n)
 void NailScene::parsePureColor()
 {
     if (!m_vHSBs.empty()) return;
-    if (CSVParse* hsb = CSVParse::create(kPureHsbTable, false)) {
+    PureColours colours = readPureColours(kPureHsbTable, kPureRgbTable);
+    m_vHSBs = std::move(colours.tints);
+    m_vPureColors = std::move(colours.paints);
+}
+
+NailScene::PureColours NailScene::readPureColours(const std::string& hsbPath, const std::string& rgbPath)
+{
+    PureColours colours;
+    if (CSVParse* hsb = CSVParse::create(hsbPath, false)) {
         for (unsigned row = 1; row < hsb->getRows(); ++row) {
             HSB tint;
             tint.h = std::atoi(hsb->getDatas(row, "h"));
             tint.s = std::atoi(hsb->getDatas(row, "a"));
             tint.b = std::atoi(hsb->getDatas(row, "i"));
-            m_vHSBs.push_back(tint);
+            colours.tints.push_back(tint);
         }
     } else {
-        engine::log("NailScene: no pure colour table %s", kPureHsbTable);
+        engine::log("NailScene: no pure colour table %s", hsbPath.c_str());
     }
-    if (m_vHSBs.empty()) return;
-    if (CSVParse* rgb = CSVParse::create(kPureRgbTable, false)) {
+    if (colours.tints.empty()) return colours;
+    if (CSVParse* rgb = CSVParse::create(rgbPath, false)) {
         // A channel is the low byte of its value; a negative value is 0.
         auto channel = [rgb](unsigned row, const char* column) {
             const float value = static_cast<float>(std::atoi(rgb->getDatas(row, column)));
             return static_cast<uint8_t>(value < 0.0f ? 0u : static_cast<unsigned>(value) & 0xffu);
         };
         for (unsigned row = 1; row < rgb->getRows(); ++row)
-            m_vPureColors.emplace_back(channel(row, "r"), channel(row, "g"), channel(row, "b"));
+            colours.paints.emplace_back(channel(row, "r"), channel(row, "g"), channel(row, "b"));
     } else {
-        engine::log("NailScene: no pure colour table %s", kPureRgbTable);
+        engine::log("NailScene: no pure colour table %s", rgbPath.c_str());
     }
+    return colours;
 }
 
 engine::Texture2D* NailScene::getTextureWithHSB(const std::string& path, const HSB& hsb)

@@ -178,6 +178,13 @@ public:
     void updatePureTool(Tool* tool, int n);
     void updateBlingTool(Tool* tool, int n);
     void parsePureColor();
+    // The pure colours' tints from the hsb table ("h", "a", "i") and their paint from the rgb table
+    // ("r", "g", "b"), row by row; no rgb table is read when the hsb table gives no tint.
+    struct PureColours {
+        std::vector<HSB> tints;
+        std::vector<engine::Color3B> paints;
+    };
+    static PureColours readPureColours(const std::string& hsbPath, const std::string& rgbPath);
     // A new autoreleased texture of the picture tinted; null when the picture does not load.
     static engine::Texture2D* getTextureWithHSB(const std::string& path, const HSB& hsb);
 

@@ -40,17 +40,21 @@ void NoEventGuideLayer::showGuideWithMaskNodeWithTipConfig(engine::Node* parent,
                                                            const std::string& csvPath,
                                                            const std::function<void()>& done)
 {
+    showGuideWithMaskNodeWithTipWords(parent, holes, readTipWords(csvPath), done);
+}
+
+std::vector<std::string> NoEventGuideLayer::readTipWords(const std::string& csvPath)
+{
     std::vector<std::string> words;
-    if (!csvPath.empty()) {
-        if (CSVParse* table = CSVParse::create(csvPath, false)) {
-            lumoFramework::Localization* strings = lumoFramework::Localization::getInstance();
-            for (unsigned int row = 1; row < table->getRows(); ++row)
-                words.push_back(strings->getString(std::atoi(table->getDatas(row, "value"))));
-        } else {
-            engine::log("NoEventGuideLayer: no words in %s", csvPath.c_str());
-        }
+    if (csvPath.empty()) return words;
+    if (CSVParse* table = CSVParse::create(csvPath, false)) {
+        lumoFramework::Localization* strings = lumoFramework::Localization::getInstance();
+        for (unsigned int row = 1; row < table->getRows(); ++row)
+            words.push_back(strings->getString(std::atoi(table->getDatas(row, "value"))));
+    } else {
+        engine::log("NoEventGuideLayer: no words in %s", csvPath.c_str());
     }
-    showGuideWithMaskNodeWithTipWords(parent, holes, words, done);
+    return words;
 }
 
 void NoEventGuideLayer::showGuideWithMaskNodeWithTipWords(engine::Node* parent, const std::vector<engine::Vec2>& holes,

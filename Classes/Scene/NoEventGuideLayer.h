@@ -32,7 +32,9 @@ public:
     static constexpr int kTipZOrder = 2147483647;
     static constexpr float kTipY = 600.0f;
 
-    // The words are the strings of the ids in column "value" of the table's data rows.
+    // The strings of the ids in column "value" of the table's data rows; none (logged) without a table.
+    static std::vector<std::string> readTipWords(const std::string& csvPath);
+    // The words are readTipWords(csvPath).
     static void showGuideWithMaskNodeWithTipConfig(engine::Node* parent, const std::vector<engine::Vec2>& holes,
                                                    const std::string& csvPath, const std::function<void()>& done);
     // The tour over parent at z 32767; nothing (logged) when it cannot be made.

@@ -16,17 +16,17 @@ const char* const kFansKey = "data_key_coin";
 
 LvManager* LvManager::getInstance()
 {
-    static LvManager* instance = new LvManager();
+    static LvManager* instance = new LvManager(kFile);
     return instance;
 }
 
-LvManager::LvManager()
+LvManager::LvManager(const std::string& file)
 {
-    m_pTable = CSVParse::create(kFile, false);
+    m_pTable = CSVParse::create(file, false);
     if (m_pTable) {
         m_pTable->retain();
     } else {
-        engine::log("LvManager: no level table %s", kFile);
+        engine::log("LvManager: no level table %s", file.c_str());
     }
 }
 

@@ -12,6 +12,8 @@ public:
 
     // Made on first use (reading the table), never freed.
     static LvManager* getInstance();
+    // A manager of the level table read from that file (the instance reads kFile).
+    explicit LvManager(const std::string& file);
     virtual ~LvManager();
 
     // "user_key_level", default 1; never capped.
@@ -35,7 +37,6 @@ public:
     bool checkLevelIsUpgrade();
 
 private:
-    LvManager();
     int numberAt(int row, const char* column) const;
 
     CSVParse* m_pTable = nullptr;
