@@ -1,5 +1,6 @@
 #include "rewards/LvManager.h"
 
+#include <climits>
 #include <cstdlib>
 
 #include "LumoFramework/ZembraLibrary/utils/CSVParse.h"
@@ -82,6 +83,8 @@ int LvManager::getCurrentLevelHeartNum() const
 
 int LvManager::getHeartNumberByLevel(int level) const
 {
+    // The table's top level may be the largest int: no row follows it.
+    if (level == INT_MAX) return 0;
     return numberAt(level + 1, "obtainFansNumber");
 }
 
