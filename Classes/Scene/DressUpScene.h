@@ -81,6 +81,7 @@ public:
     engine::Sprite* getScaleSprite(engine::Sprite* sprite, float scale);
     // Keeps a dress and a top with bottoms exclusive, the other piece put back from this run's record
     // (girl id + 100 when none), then records the pick in GameData.
+    using DressLayer::changeClothes;
     void changeClothes(const std::string& category, long index);
     void setSlotsAlpha(const std::string& category, float alpha);
     void showSlotsAlpha(const std::string& category) { setSlotsAlpha(category, 1.0f); }

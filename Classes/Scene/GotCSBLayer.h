@@ -34,6 +34,7 @@ public:
     void onRewardAdsPlayed(const std::string& adName, int code, bool skipped, const std::string& rewardName,
                            int rewardIndex, int amount) override;
     void onRewardAdsStateChanged() override;
+    using StudioLayer::init;
     virtual bool init(GiftType type, std::string icon, int quantity, bool flag, std::function<void()> onDone);
 
     // Collects: "getit" then leaves (not doubled), and the item overlay at once; only the first call

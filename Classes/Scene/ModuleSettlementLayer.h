@@ -16,6 +16,7 @@ public:
     static void showInNode(engine::Node* parent, std::function<void()> onClose);
     static ModuleSettlementLayer* create(engine::Node* parent, std::function<void()> onClose);
 
+    using StudioLayer::init;
     virtual bool init(engine::Node* parent, std::function<void()> onClose);
     void onRewardAdsStateChanged() override;
     void onRewardAdsPlayed(const std::string& adName, int code, bool skipped, const std::string& rewardName,

@@ -15,6 +15,7 @@ public:
     // The prompt in parent at z 100 when the rules allow, else null; the int is not used.
     static RatingGuideLayer* showInNode(engine::Node* parent, int unused);
     static RatingGuideLayer* create(engine::Node* parent, int unused);
+    using PopLayerBase::init;
     virtual bool init(engine::Node* parent, int unused);
 
     ~RatingGuideLayer() override;

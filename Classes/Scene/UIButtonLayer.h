@@ -48,6 +48,7 @@ public:
 
     // Loads the layout, sets the preview flag and makes the camera button when it is on; hides the
     // check box "btn_music" and the button "btn_forparrents".
+    using StudioLayer::init;
     virtual bool init(const std::string& layoutFile, bool previewFlag);
 
     virtual bool getPreviewEnable() const;

@@ -31,6 +31,7 @@ public:
     void onRewardAdsPlayed(const std::string& adName, int code, bool skipped, const std::string& rewardName,
                            int rewardIndex, int amount) override;
     void onRewardAdsStateChanged() override;
+    using StudioLayer::init;
     virtual bool init(bool flag);
 
     // Called with true when the video was watched, false otherwise; may stay empty.

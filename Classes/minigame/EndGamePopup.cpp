@@ -48,7 +48,7 @@ EndGamePopup* EndGamePopup::show(bool success, int score)
         engine::log("EndGamePopup: no running scene");
         return nullptr;
     }
-    EndGamePopup* popup = engine::createWith(new EndGamePopup(), &EndGamePopup::init, success, score);
+    EndGamePopup* popup = engine::create(new EndGamePopup(), success, score);
     if (popup) scene->addChild(popup, kZOrder);
     return popup;
 }

@@ -31,6 +31,7 @@ public:
     static EndGamePopup* show(bool success, int score);
 
     // The opening sounds and the banner; the card follows when the banner's "in" ends.
+    using engine::Layer::init;
     bool init(bool success, int score);
     // The score card: score, stars, challenge picture and buttons.
     void showRootNode(bool success, int score);

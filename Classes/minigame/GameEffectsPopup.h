@@ -16,6 +16,7 @@ public:
     // The praise over the running scene; null for a combo of 5 or less.
     static GameEffectsPopup* show(int combo);
 
+    using engine::Layer::init;
     bool init(int combo);
 
     // The praise node shown for the combo: "combo_abs", "welldone_abs" or "greatjob_abs" (empty below 6).

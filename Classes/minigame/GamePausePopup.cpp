@@ -35,7 +35,7 @@ GamePausePopup* GamePausePopup::show(std::function<void()> replay)
         engine::log("GamePausePopup: no running scene");
         return nullptr;
     }
-    GamePausePopup* popup = engine::createWith(new GamePausePopup(), &GamePausePopup::init, std::move(replay));
+    GamePausePopup* popup = engine::create(new GamePausePopup(), std::move(replay));
     if (!popup) return nullptr;
     // Without its layout the popup has no button to leave by: not shown at all.
     if (!popup->m_pRootNode) {

@@ -21,6 +21,7 @@ public:
     // The popup over the running scene, with the board's replay action; null when it cannot be made.
     static GamePausePopup* show(std::function<void()> replay);
 
+    using engine::Layer::init;
     bool init(std::function<void()> replay);
     // Fades the layout out, then removes the popup.
     void dismiss();

@@ -59,6 +59,7 @@ public:
 
     // nailImages: the rendered nails' file names in the writable folder, in finger order.
     static NailPhotoItem* create(const std::vector<std::string>& nailImages, int photoId);
+    using engine::Node::init;
     bool init(const std::vector<std::string>& nailImages, int photoId);
     ~NailPhotoItem() override;
 

@@ -35,6 +35,7 @@ public:
     // left when the process was killed while they were open; called at start, before any album opens.
     static int removeRenderedNailsOfEarlierRuns();
     // Renders the nails and makes the cards; false without the layout.
+    using StudioLayer::init;
     virtual bool init(const std::vector<NailItem*>& nails);
 
     void onEnter() override;

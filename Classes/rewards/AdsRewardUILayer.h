@@ -16,6 +16,7 @@ public:
     ~AdsRewardUILayer() override;
     void onEnter() override;
     void onButtonClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type) override;
+    using StudioLayer::init;
     virtual bool init(engine::Node* node);
 
 protected:

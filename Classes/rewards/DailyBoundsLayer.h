@@ -33,6 +33,7 @@ public:
     bool onBackKeyDown() override;
     void onButtonClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type) override;
     void onCheckBoxClick(engine::Ref* sender, engine::ui::CheckBox::EventType type) override;
+    using PopLayerBase::init;
     virtual bool init(engine::Node* origin);
 
     void onRewardAdsPlayed(const std::string& adName, int code, bool skipped, const std::string& rewardName,

@@ -33,6 +33,7 @@ public:
     void onExit() override;
     void onButtonClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type) override;
 
+    using PopLayerBase::init;
     virtual bool init(bool allRoles, bool withGetAnimation);
     virtual std::function<void()> getGetAnimationCallback() const;
     virtual void setGetAnimationCallback(std::function<void()> callback);

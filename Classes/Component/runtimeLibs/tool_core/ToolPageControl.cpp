@@ -181,7 +181,7 @@ void ToolPageControl::scrollToPage(int page, float duration, const PageChangeCal
     m_iAutoScrollDirection = m_fRemaining > 0.0f ? 1 : 0;
     m_bAutoScrolling = true;
     runAction(
-        engine::Sequence::create({engine::DelayTime::create(duration), engine::CallFunc::create([this, page, callback] {
+        engine::Sequence::create({engine::DelayTime::create(duration), engine::CallFunc::create([page, callback] {
                                       if (callback) callback(page);
                                   })}));
 }
