@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/depends/component/data/KilledSaves.h"
 #include "Component/ui/DefaultScene.h"
 #include "LumoFramework/Localization.h"
 #include "LumoFramework/ScreenGlobals.h"
@@ -18,6 +19,7 @@
 #include "android/Startup.h"
 #include "depends/component/data/GameData.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
@@ -27,6 +29,9 @@
 #include "engine/renderer/GLContextAttrs.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/HeadlessStage.h"
+#include "nail/NailItem.h"
+#include "nail/NailPhotoLayer.h"
+#include "support/ChildProcess.h"
 #include "support/DrawingStage.h"
 #include "support/PictureFixtures.h"
 #include "support/TempDir.h"
@@ -333,6 +338,60 @@ TEST_F(GameLaunch, TheNailsAnAlbumLeftOpenAreRemovedAtLaunch)
     app.applicationDidFinishLaunching();
     for (const std::string& name : album) EXPECT_FALSE(std::filesystem::exists(_writable.file(name))) << name;
     for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(_writable.file(name))) << name;
+}
+
+// Albums opened and closed over and over on the pack's layouts, the program killed at random moments
+// (inside the writing of a nail picture, or with an album open): after the next launch none of the
+// album's pictures is left, nor a half-written one.
+TEST_F(GameLaunch, AnAlbumKilledAtAnyMomentLeavesNoNailPictureAfterTheNextLaunch)
+{
+    const std::string writable = _writable.path();
+    auto albumsOpening = [] {
+        testing_support::DrawingStage stage(64, 64);
+        if (!stage.isReady()) _exit(1);
+        lumoFramework::Localization::getInstance();
+        const std::string pack = std::string(SALON_ASSET_DIR) + "/";
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setAssetRoot(pack);
+        files->setSearchPaths({pack + "res-normal-en/csbFile", pack + "res-normal/csbFile", pack + "res-normal",
+                               pack + "fonts"});
+        std::vector<NailItem*> hand;
+        for (int i = 0; i < 5; ++i) {
+            NailItem* nail = NailItem::create();
+            nail->retain();
+            nail->updateNailShape(1 + i);
+            hand.push_back(nail);
+        }
+        for (;;) {
+            NailPhotoLayer* album = NailPhotoLayer::createWithType(hand);
+            if (!album) _exit(2);
+            album->retain();
+            engine::AutoreleasePool::getInstance().drain();
+            album->release();
+        }
+    };
+    auto leftBehind = [writable] {
+        std::string left;
+        for (const auto& entry : std::filesystem::directory_iterator(writable)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(NailPhotoLayer::kNailImageSuffix) != std::string::npos) left += name + " ";
+        }
+        return left;
+    };
+    auto launch = [] {
+        EXPECT_EQ(testing_support::runInChild([] {
+                      engine::HeadlessStage stage(320, 480);
+                      if (!stage.isReady()) return;
+                      GameLaunchDelegate app;
+                      EXPECT_TRUE(app.applicationDidFinishLaunching());
+                  }),
+                  0);
+    };
+    {
+        engine::HeadlessStage probe(320, 480);
+        if (!probe.isReady()) GTEST_SKIP() << probe.getFailureReason();
+    }
+    saved_files_test::expectAKilledSaveLeavesNothingBehind(44, 300000, 1200000, 8, albumsOpening, leftBehind, launch);
 }
 
 } // namespace
