@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FuzzScratch.h"
+#include "LumoFramework/ZembraLibrary/utils/CSVParse.h"
 #include "Scene/NailScene.h"
 #include "engine/base/AutoreleasePool.h"
 
@@ -19,7 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string& paintPath = split ? paints.hold(split + 1, size - tintSize - 1) : paints.hold(data, 0);
 
     const NailScene::PureColours colours = NailScene::readPureColours(tintPath, paintPath);
-    if (colours.tints.empty()) check(colours.paints.empty());
+    // One tint per data row of the tint table, one paint per data row of the paint table.
+    auto dataRows = [](const std::string& path) {
+        const CSVParse* table = CSVParse::create(path, false);
+        return table && table->getRows() > 0 ? table->getRows() - 1 : 0u;
+    };
+    check(colours.tints.size() == dataRows(tintPath));
+    check(colours.paints.size() == (colours.tints.empty() ? 0u : dataRows(paintPath)));
     engine::AutoreleasePool::getInstance().drain();
     return 0;
 }
