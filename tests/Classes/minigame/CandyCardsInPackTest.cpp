@@ -105,8 +105,7 @@ Look lookOf(const engine::Image& image, int x0, int y0, int width, int height)
     int count = 0;
     for (int j = 0; j < 24; ++j) {
         for (int i = 0; i < 24; ++i) {
-            const engine::Color4B pixel =
-                image.getPixel(x0 + (2 * i + 1) * width / 48, y0 + (2 * j + 1) * height / 48);
+            const engine::Color4B pixel = image.getPixel(x0 + (2 * i + 1) * width / 48, y0 + (2 * j + 1) * height / 48);
             look.covered.push_back(pixel.a > 128);
             if (pixel.a > 128) {
                 sums[0] += pixel.r;
@@ -127,16 +126,14 @@ Look lookOf(const engine::Image& image, int x0, int y0, int width, int height)
 TEST_F(CandyCardsInPack, TheGuidesCandiesAreTheBoardsCandies)
 {
     const std::string pack = std::string(SALON_ASSET_DIR) + "/res-normal/";
-    const engine::ValueMap frames = engine::FileUtils::getInstance()
-                                        ->getValueMapFromFile(pack + "miniGame/candy.plist")
-                                        .at("frames")
-                                        .asValueMap();
+    const engine::ValueMap frames =
+        engine::FileUtils::getInstance()->getValueMapFromFile(pack + "miniGame/candy.plist").at("frames").asValueMap();
     engine::Image sheet;
     ASSERT_TRUE(sheet.initWithImageFile(pack + "miniGame/candy.png"));
     const struct {
         const char* guide;
         const char* board;
-    } pairs[] = {{"red", "candy_6n.png"},   {"green", "candy_2n.png"},        {"blue", "candy_4n.png"},
+    } pairs[] = {{"red", "candy_6n.png"},    {"green", "candy_2n.png"},       {"blue", "candy_4n.png"},
                  {"yellow", "candy_1n.png"}, {"red_striped", "candy_6h.png"}, {"bomb", "candy_five.png"}};
     for (const auto& pair : pairs) {
         SCOPED_TRACE(pair.guide);
