@@ -454,6 +454,31 @@ TEST_F(WholeTour, TheChineseTourShowsChineseTexts)
     }
 }
 
+// At the end of the English tour the settings' Chinese box turns the game to Chinese: the home screen's
+// title and the hub's labels change by more than their own sway moves them (SalonTourTest looks at the
+// same screens pixel by pixel).
+TEST_F(WholeTour, TheSettingsChineseBoxTurnsTheEnglishTourToChinese)
+{
+    PlayedTour& tour = playedTour("en");
+    for (size_t part = 0; part < tour.parts().size(); ++part) ASSERT_EQ(tour.play(part).status, 0) << part;
+    const struct {
+        const char* english;
+        const char* chinese;
+        Band band;
+    } screens[] = {
+        {"stands at once on a later visit", "the home screen in Chinese", {25, 75, 39, 46}},
+        {"the hub, without guides", "the hub in Chinese", {80, 100, 30, 36}},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.english);
+        engine::Image* english = shot(tour.shot(screen.english));
+        engine::Image* chinese = shot(tour.shot(screen.chinese));
+        ASSERT_NE(english, nullptr);
+        ASSERT_NE(chinese, nullptr);
+        EXPECT_GT(changedShare(english, chinese, screen.band), kOtherShare);
+    }
+}
+
 #endif // SALON_SANITIZED
 
 } // namespace
