@@ -143,6 +143,28 @@ std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
+// The parts, played one after the other, play every step of the tour once and in its order, each after
+// the start that brings a later launch to the hub.
+TEST(TourParts, EveryStepOfTheTourIsPlayedOnceByOnePart)
+{
+    const std::vector<TourPart> parts = tourParts();
+    ASSERT_GT(parts.size(), 1u);
+    std::vector<std::string> played;
+    TempDir folder;
+    for (size_t p = 0; p < parts.size(); ++p) {
+        SCOPED_TRACE(p);
+        std::ofstream(folder.file("part.tour")) << parts[p].text;
+        std::vector<std::string> steps = tourSteps(folder.file("part.tour"));
+        ASSERT_EQ(steps.size(), parts[p].startSteps + parts[p].end - parts[p].first);
+        EXPECT_EQ(parts[p].first, played.size());
+        if (p > 0) {
+            EXPECT_EQ(parts[p].text.rfind(kPartStart, 0), 0u) << "a later launch first";
+        }
+        played.insert(played.end(), steps.begin() + static_cast<long>(parts[p].startSteps), steps.end());
+    }
+    EXPECT_EQ(played, tourSteps());
+}
+
 // Every part of the default tour plays to its end and finds all it asks for; it leaves a shot for each
 // of its steps and its contact sheet. Under the sanitizers the English tour alone is played.
 struct PartCase {
