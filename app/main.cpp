@@ -35,6 +35,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/director/GLView.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/stage/HeadlessStage.h"
@@ -56,6 +57,8 @@ struct Options {
 };
 
 constexpr int kDefaultHeadlessFrames = 120;
+// The frames of a tour's waits, which no screenshot shows, are drawn this many times smaller a side.
+constexpr int kIdleFrameDivisor = 4;
 // Written beside a tour's screenshots.
 constexpr const char* kContactSheetName = "contact-sheet.png";
 constexpr int kMaxSide = 8192;
@@ -341,13 +344,26 @@ bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, 
             stage.step(1, dt);
         }
     };
+    // Software GL spends most of a frame filling its pixels, and only the frame after each step is
+    // written: the frames of a wait are drawn on a frame a quarter of the size a side. The design size,
+    // the touches and the render textures (canvases, captures) stay as they are; every frame is drawn
+    // whole again, so the written one shows the same.
+    engine::GLView* view = director->getOpenGLView();
+    auto setFrame = [&](int divisor) {
+        if (view) {
+            view->setFrameSize(static_cast<float>(std::max(1, stage.getWidth() / divisor)),
+                               static_cast<float>(std::max(1, stage.getHeight() / divisor)));
+        }
+    };
     engine::setTimeOverrideMillis(startMillis);
     for (const TourStep& step : steps) {
         if (director->isEnded()) break;
         engine::Vec2 screen = stage.designToScreen(step.point);
         switch (step.kind) {
         case TourStep::Kind::Wait:
+            setFrame(kIdleFrameDivisor);
             run(frameCount(step.seconds, dt));
+            setFrame(1);
             break;
         case TourStep::Kind::Tap:
             stage.tap(finger, screen);

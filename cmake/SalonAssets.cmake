@@ -46,16 +46,23 @@ function(salon_wire_assets)
   if(TARGET salon_test_support)
     # The generator's own tests run it on their fixture sources.
     target_compile_definitions(salon_test_support PUBLIC SALON_PYTHON="${Python3_EXECUTABLE}")
-    # Fresh runs of the generator, one job and many at once, must give the same bytes as the build's pack
-    # (and so as each other). Two tests, so that they run side by side.
-    foreach(jobs 1 8)
-      set(check asset_pack_deterministic_jobs${jobs})
-      add_test(NAME ${check}
-        COMMAND ${Python3_EXECUTABLE} -B ${CMAKE_SOURCE_DIR}/tests/assets/check_deterministic.py
-          --generator ${CMAKE_SOURCE_DIR}/tools/make_assets.py --source ${CMAKE_SOURCE_DIR}/assets
-          --pack ${SALON_ASSET_DIR} --jobs ${jobs})
-      # Started first: a whole generator run, one tool at a time, is the longest of the tests.
-      set_tests_properties(${check} PROPERTIES TIMEOUT ${SALON_TEST_TIMEOUT} COST 1000)
+    # Fresh runs of the generator, many jobs at once and one job at a time, must give the same bytes as the
+    # build's pack (and so as each other). The one-job run is split into slices (every sixth file of the
+    # plan), each a test of its own, so that they run side by side and none takes long.
+    set(slice_count 6)
+    set(check_args
+      ${Python3_EXECUTABLE} -B ${CMAKE_SOURCE_DIR}/tests/assets/check_deterministic.py
+      --generator ${CMAKE_SOURCE_DIR}/tools/make_assets.py --source ${CMAKE_SOURCE_DIR}/assets
+      --pack ${SALON_ASSET_DIR})
+    add_test(NAME asset_pack_deterministic_jobs8 COMMAND ${check_args} --jobs 8)
+    # Started first: the longest of the tests.
+    set_tests_properties(asset_pack_deterministic_jobs8 PROPERTIES TIMEOUT ${SALON_TEST_TIMEOUT} COST 1000)
+    math(EXPR last_slice "${slice_count} - 1")
+    foreach(k RANGE ${last_slice})
+      math(EXPR n "${k} + 1")
+      set(check asset_pack_deterministic_jobs1_slice${n}of${slice_count})
+      add_test(NAME ${check} COMMAND ${check_args} --jobs 1 --slice ${k}/${slice_count})
+      set_tests_properties(${check} PROPERTIES TIMEOUT ${SALON_TEST_TIMEOUT} COST 900)
     endforeach()
   endif()
 endfunction()

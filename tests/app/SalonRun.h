@@ -45,11 +45,12 @@ inline const testing_support::TempDir& albumFolder()
 
 // Runs the program with the arguments, its standard output and error caught in files beside
 // outputFile; the variables named in unset are taken out of its environment, those in set ("NAME=value")
-// are added. Its Java side keeps the device's album in albumFolder() (JAVA_TOOL_OPTIONS in set add to that).
+// are added. Its Java side keeps the device's album in pictures (JAVA_TOOL_OPTIONS in set add to that).
 inline SalonRun runSalon(const std::vector<std::string>& args, const std::string& outputFile,
-                         const std::vector<std::string>& unset = {}, std::vector<std::string> set = {})
+                         const std::vector<std::string>& unset = {}, std::vector<std::string> set = {},
+                         const std::string& pictures = albumFolder().path())
 {
-    std::string album = "JAVA_TOOL_OPTIONS=-Dsalon.pictures=" + albumFolder().path();
+    std::string album = "JAVA_TOOL_OPTIONS=-Dsalon.pictures=" + pictures;
     const std::string javaOptions = "JAVA_TOOL_OPTIONS=";
     for (std::string& entry : set) {
         if (entry.rfind(javaOptions, 0) == 0) album += " " + entry.substr(javaOptions.size());

@@ -1,4 +1,5 @@
-// The desktop program started as a new user would, headless, playing the default tour.
+// The desktop program started as a new user would, headless, playing the default tour (in parts:
+// TourParts.h) and tours of its own.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "ContactSheet.h"
 #include "SalonRun.h"
+#include "TourParts.h"
 #include "engine/base/Color.h"
 #include "engine/base/Value.h"
 #include "engine/files/FileUtils.h"
@@ -67,23 +69,13 @@ protected:
 
 TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
 {
-    std::vector<std::string> args = common();
-    args.insert(args.end(), {"--shots", _out.file("shots")});
-    SalonRun run = runSalon(args, _out.file("output.txt"));
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(namedShotsFolder(run.output), _out.file("shots/")) << run.output;
+    // Played in parts (TourParts.h), each a test of its own: this reads their shots.
+    PlayedTour& tour = playedTour("en");
+    for (size_t part = 0; part < tour.parts().size(); ++part) ASSERT_EQ(tour.play(part).status, 0) << part;
+    auto shot = [&](const std::string& words) { return engine::Image::createWithImageFile(tour.shot(words)); };
 
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(_out.file("shots"))) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    // Sorted as text, as the folder's names are: past 99 steps the numbers grow a digit.
-    std::vector<std::string> expected = tourShotNames();
-    expected.push_back("contact-sheet.png");
-    std::sort(expected.begin(), expected.end());
-    ASSERT_EQ(names, expected);
-
-    engine::Image* splash = engine::Image::createWithImageFile(_out.file(tourShot("the logo fades in on white")));
-    engine::Image* home = engine::Image::createWithImageFile(_out.file(tourShot("handed over to the home screen")));
+    engine::Image* splash = shot("the logo fades in on white");
+    engine::Image* home = shot("handed over to the home screen");
     ASSERT_NE(splash, nullptr);
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(splash->getWidth(), 320);
@@ -92,9 +84,8 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_FALSE(looksLikeTheSplash(home)) << "the splash has handed over";
 
     // Entering the hub goes through the loading screen (its pink backdrop), which then hands over.
-    engine::Image* loading =
-        engine::Image::createWithImageFile(_out.file(tourShot("the fade into the loading screen")));
-    engine::Image* hub = engine::Image::createWithImageFile(_out.file(tourShot("then the fade to the hub")));
+    engine::Image* loading = shot("the fade into the loading screen");
+    engine::Image* hub = shot("then the fade to the hub");
     ASSERT_NE(loading, nullptr);
     ASSERT_NE(hub, nullptr);
     engine::Color4B backdrop = loading->getPixel(loading->getWidth() / 2, loading->getHeight() / 2);
@@ -104,9 +95,8 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
 
     // On this first visit the hub's tour dims it and steps through its controls; through the spotlight
     // that follows, the girl button opens the picker, and its back button leaves a hub without guides.
-    engine::Image* toured =
-        engine::Image::createWithImageFile(_out.file(tourShot("the whole hub dimmed, the welcome words")));
-    engine::Image* guideless = engine::Image::createWithImageFile(_out.file(tourShot("the hub, without guides")));
+    engine::Image* toured = shot("the whole hub dimmed, the welcome words");
+    engine::Image* guideless = shot("the hub, without guides");
     ASSERT_NE(toured, nullptr);
     ASSERT_NE(guideless, nullptr);
     auto upper = [](engine::Image* shot) { return shot->getPixel(shot->getWidth() / 2, shot->getHeight() * 30 / 100); };
@@ -114,9 +104,9 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
 
     // Over the hub the gift room comes in with its pink header, its close button takes it away, and the
     // free store comes in with its blue one.
-    engine::Image* room = engine::Image::createWithImageFile(_out.file(tourShot("the gift room has come in")));
-    engine::Image* closed = engine::Image::createWithImageFile(_out.file(tourShot("the room has gone")));
-    engine::Image* store = engine::Image::createWithImageFile(_out.file(tourShot("the free store has come in")));
+    engine::Image* room = shot("the gift room has come in");
+    engine::Image* closed = shot("the room has gone");
+    engine::Image* store = shot("the free store has come in");
     ASSERT_NE(room, nullptr);
     ASSERT_NE(closed, nullptr);
     ASSERT_NE(store, nullptr);
@@ -131,9 +121,8 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
         << "the hub again";
 
     // The bonus calendar comes in with its orange header; taking day 1 brings the pink reward popup.
-    engine::Image* calendar = engine::Image::createWithImageFile(_out.file(tourShot("the bonus calendar has come in")));
-    engine::Image* prize =
-        engine::Image::createWithImageFile(_out.file(tourShot("the reward popup shows the day's prize")));
+    engine::Image* calendar = shot("the bonus calendar has come in");
+    engine::Image* prize = shot("the reward popup shows the day's prize");
     ASSERT_NE(calendar, nullptr);
     ASSERT_NE(prize, nullptr);
     EXPECT_GT(strip(calendar).r, 200);
@@ -143,11 +132,11 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_GT(prizeStrip.r, prizeStrip.g + 60) << "pink";
 
     // The lucky wheel comes in with its purple header; its free spin ends on the prize popup.
-    engine::Image* wheel = engine::Image::createWithImageFile(_out.file(tourShot("the lucky wheel has come in")));
-    engine::Image* won = engine::Image::createWithImageFile(_out.file(tourShot("stopped under the pointer")));
+    engine::Image* wheel = shot("the lucky wheel has come in");
+    engine::Image* won = shot("stopped under the pointer");
     ASSERT_NE(wheel, nullptr);
     ASSERT_NE(won, nullptr);
-    engine::Image* turning = engine::Image::createWithImageFile(_out.file(tourShot("the wheel turns")));
+    engine::Image* turning = shot("the wheel turns");
     ASSERT_NE(turning, nullptr);
     // Left of the header's badge; the wheel stays on screen while it turns.
     for (engine::Image* shot : {wheel, turning}) {
@@ -161,10 +150,9 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
 
     // A fresh hub; the girl picker on its lilac backdrop; the second girl chosen, whose brown hair the
     // girl button then shows in place of the first girl's blond.
-    engine::Image* firstGirl = engine::Image::createWithImageFile(_out.file(tourShot("the hub with the first girl")));
-    engine::Image* picker = engine::Image::createWithImageFile(_out.file(tourShot("slid back to the first girl")));
-    engine::Image* secondGirl =
-        engine::Image::createWithImageFile(_out.file(tourShot("the hub again, with the second girl")));
+    engine::Image* firstGirl = shot("the hub with the first girl");
+    engine::Image* picker = shot("slid back to the first girl");
+    engine::Image* secondGirl = shot("the hub again, with the second girl");
     ASSERT_NE(firstGirl, nullptr);
     ASSERT_NE(picker, nullptr);
     ASSERT_NE(secondGirl, nullptr);
@@ -185,13 +173,11 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
 
     // The home screen again, then in Chinese after the settings' Chinese box: the title's ribbon carries
     // the game's name in each language. The settings popup comes in with its purple header and goes.
-    engine::Image* homeEnglish =
-        engine::Image::createWithImageFile(_out.file(tourShot("stands at once on a later visit")));
-    engine::Image* settings = engine::Image::createWithImageFile(_out.file(tourShot("English chosen")));
-    engine::Image* homeChinese = engine::Image::createWithImageFile(_out.file(tourShot("the home screen in Chinese")));
-    engine::Image* settingsChinese =
-        engine::Image::createWithImageFile(_out.file(tourShot("the settings popup in Chinese")));
-    engine::Image* settingsClosed = engine::Image::createWithImageFile(_out.file(tourShot("the popup has gone")));
+    engine::Image* homeEnglish = shot("stands at once on a later visit");
+    engine::Image* settings = shot("English chosen");
+    engine::Image* homeChinese = shot("the home screen in Chinese");
+    engine::Image* settingsChinese = shot("the settings popup in Chinese");
+    engine::Image* settingsClosed = shot("the popup has gone");
     for (engine::Image* shot : {homeEnglish, settings, homeChinese, settingsChinese, settingsClosed})
         ASSERT_NE(shot, nullptr);
     // Pixels that differ between two shots in a band (percent of the width and height, top down).
@@ -206,8 +192,8 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     };
     EXPECT_GT(differences(homeEnglish, homeChinese, 0, 100, 38, 46), 500) << "the title is in the other language";
     // The hub rebuilt by the Chinese box: the candy game's label under its button is in Chinese.
-    engine::Image* hubEnglish = engine::Image::createWithImageFile(_out.file(tourShot("the hub, without guides")));
-    engine::Image* hubChinese = engine::Image::createWithImageFile(_out.file(tourShot("the hub in Chinese")));
+    engine::Image* hubEnglish = shot("the hub, without guides");
+    engine::Image* hubChinese = shot("the hub in Chinese");
     ASSERT_NE(hubEnglish, nullptr);
     ASSERT_NE(hubChinese, nullptr);
     EXPECT_GT(differences(hubEnglish, hubChinese, 0, 28, 47, 52), 300) << "the hub's labels in the other language";
@@ -221,11 +207,10 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
 
     // Over a fresh hub the candy game's popups: the guide's pink card, the pause popup's blue one, the
     // won level's banner with its smiling candy and then its gold score card.
-    engine::Image* guide = engine::Image::createWithImageFile(_out.file(tourShot("the how-to-play guide has come in")));
-    engine::Image* pause = engine::Image::createWithImageFile(_out.file(tourShot("the pause popup waits")));
-    engine::Image* banner = engine::Image::createWithImageFile(_out.file(tourShot("the success banner drops in")));
-    engine::Image* card =
-        engine::Image::createWithImageFile(_out.file(tourShot("the score card with its three stars")));
+    engine::Image* guide = shot("the how-to-play guide has come in");
+    engine::Image* pause = shot("the pause popup waits");
+    engine::Image* banner = shot("the success banner drops in");
+    engine::Image* card = shot("the score card with its three stars");
     ASSERT_NE(guide, nullptr);
     ASSERT_NE(pause, nullptr);
     ASSERT_NE(banner, nullptr);
@@ -245,9 +230,8 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
 
     // The candy game from the hub: the mini-game popup with its green header, then the board of the
     // seeded first drop, whose bottom-left cell holds a pink triangle.
-    engine::Image* gamePopup =
-        engine::Image::createWithImageFile(_out.file(tourShot("the mini-game popup has come in")));
-    engine::Image* board = engine::Image::createWithImageFile(_out.file(tourShot("the board has settled")));
+    engine::Image* gamePopup = shot("the mini-game popup has come in");
+    engine::Image* board = shot("the board has settled");
     ASSERT_NE(gamePopup, nullptr);
     ASSERT_NE(board, nullptr);
     engine::Color4B popupHeader =
@@ -260,8 +244,8 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_LT(corner.g, 140) << "pink";
     // The scripted swaps are the ones this board allows: the colour bomb the third move left beside a
     // blue takes every blue candy away at once...
-    engine::Image* beforeBomb = engine::Image::createWithImageFile(_out.file(tourShot("the striped heart waits")));
-    engine::Image* bomb = engine::Image::createWithImageFile(_out.file(tourShot("every blue candy on the board goes")));
+    engine::Image* beforeBomb = shot("the striped heart waits");
+    engine::Image* bomb = shot("every blue candy on the board goes");
     ASSERT_NE(beforeBomb, nullptr);
     ASSERT_NE(bomb, nullptr);
     auto bluePixels = [](engine::Image* shot) {
@@ -278,12 +262,9 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_GT(bluePixels(beforeBomb), 3 * bluePixels(bomb)) << "the blue candies shrink away";
     // ...and the seventh move ends the level: the success banner with its smiling candy, then the gold
     // score card with its third star lit, whose home button leaves for the hub.
-    engine::Image* levelWon =
-        engine::Image::createWithImageFile(_out.file(tourShot("the level's success banner drops in")));
-    engine::Image* playedCard =
-        engine::Image::createWithImageFile(_out.file(tourShot("the played level's score card, three stars")));
-    engine::Image* hubAgain =
-        engine::Image::createWithImageFile(_out.file(tourShot("back on the hub after the candy game")));
+    engine::Image* levelWon = shot("the level's success banner drops in");
+    engine::Image* playedCard = shot("the played level's score card, three stars");
+    engine::Image* hubAgain = shot("back on the hub after the candy game");
     ASSERT_NE(levelWon, nullptr);
     ASSERT_NE(playedCard, nullptr);
     ASSERT_NE(hubAgain, nullptr);
@@ -299,11 +280,10 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     // The nail album over the salon: its pink ribbon; the chosen card large in the middle (its photo's
     // pink wall where the album shows its dark shade, its white frame between save and share); then the
     // salon again as it was before the album.
-    engine::Image* salonBefore =
-        engine::Image::createWithImageFile(_out.file(tourShot("the camera button at the bottom")));
-    engine::Image* album = engine::Image::createWithImageFile(_out.file(tourShot("the caption's ribbon")));
-    engine::Image* chosen = engine::Image::createWithImageFile(_out.file(tourShot("the chosen card large")));
-    engine::Image* salonAfter = engine::Image::createWithImageFile(_out.file(tourShot("the album has gone")));
+    engine::Image* salonBefore = shot("the camera button at the bottom");
+    engine::Image* album = shot("the caption's ribbon");
+    engine::Image* chosen = shot("the chosen card large");
+    engine::Image* salonAfter = shot("the album has gone");
     for (engine::Image* shot : {salonBefore, album, chosen, salonAfter}) ASSERT_NE(shot, nullptr);
     auto at = [](engine::Image* shot, int xPercent, double yPercent) {
         return shot->getPixel(shot->getWidth() * xPercent / 100, static_cast<int>(shot->getHeight() * yPercent / 100));
@@ -317,22 +297,20 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_EQ(at(salonAfter, 50, 10), at(salonBefore, 50, 10)) << "the album has gone";
     // The saved card: a picture of the photo's size in the device's album.
     size_t savedCards = 0;
-    for (const auto& entry : fs::directory_iterator(albumFolder().path())) {
-        engine::Image* saved = entry.is_regular_file() ? engine::Image::createWithImageFile(entry.path()) : nullptr;
-        if (saved && saved->getWidth() == 340 && saved->getHeight() == 440) ++savedCards;
+    for (size_t part = 0; part < tour.parts().size(); ++part) {
+        for (const auto& entry : fs::directory_iterator(tour.album(part))) {
+            engine::Image* saved = entry.is_regular_file() ? engine::Image::createWithImageFile(entry.path()) : nullptr;
+            if (saved && saved->getWidth() == 340 && saved->getHeight() == 440) ++savedCards;
+        }
     }
     EXPECT_GE(savedCards, 1u);
     // The nail salon's saved designs: the hand stored into the first slot shows there; two nails changed
     // after the save are put back exactly as they were stored by using the design.
-    engine::Image* slots = engine::Image::createWithImageFile(_out.file(tourShot("two free slots and the locked one")));
-    engine::Image* slotted =
-        engine::Image::createWithImageFile(_out.file(tourShot("the stored hand in the first slot")));
-    engine::Image* storedHand =
-        engine::Image::createWithImageFile(_out.file(tourShot("the hand as it will be stored")));
-    engine::Image* changedHand =
-        engine::Image::createWithImageFile(_out.file(tourShot("the nails changed after the save")));
-    engine::Image* restoredHand =
-        engine::Image::createWithImageFile(_out.file(tourShot("the restored hand in the salon")));
+    engine::Image* slots = shot("two free slots and the locked one");
+    engine::Image* slotted = shot("the stored hand in the first slot");
+    engine::Image* storedHand = shot("the hand as it will be stored");
+    engine::Image* changedHand = shot("the nails changed after the save");
+    engine::Image* restoredHand = shot("the restored hand in the salon");
     for (engine::Image* shot : {slots, slotted, storedHand, changedHand, restoredHand}) ASSERT_NE(shot, nullptr);
     EXPECT_GT(differences(slots, slotted, 6, 34, 44, 68), 2000) << "the thumbnail in the first slot";
     // The thumb and the little finger.
@@ -340,11 +318,11 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
         EXPECT_GT(differences(storedHand, changedHand, left, right, top, bottom), 5) << left;
         EXPECT_EQ(differences(storedHand, restoredHand, left, right, top, bottom), 0) << left;
     }
-    // The contact sheet: a tile per shot, the splash's first.
-    engine::Image* sheet = engine::Image::createWithImageFile(_out.file("shots/contact-sheet.png"));
+    // The first part's contact sheet: a tile per shot, the splash's first.
+    engine::Image* sheet = engine::Image::createWithImageFile(tour.shots(0) + "contact-sheet.png");
     ASSERT_NE(sheet, nullptr);
-    const ContactSheet::Geometry geometry =
-        ContactSheet::geometryFor(static_cast<int>(expected.size()) - 1, splash->getWidth(), splash->getHeight());
+    const ContactSheet::Geometry geometry = ContactSheet::geometryFor(
+        static_cast<int>(tourShotNames(tour.folder(0) + "part.tour").size()), splash->getWidth(), splash->getHeight());
     EXPECT_EQ(sheet->getWidth(), geometry.width);
     EXPECT_EQ(sheet->getHeight(), geometry.height);
     const int edge = ContactSheet::kGap;
@@ -353,8 +331,8 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
         << "its logo";
 
     // A new user: the first launch left its traces in the writable folder.
-    EXPECT_TRUE(fs::exists(_writable.file("settings.plist")));
-    EXPECT_TRUE(fs::exists(_writable.file("log.txt")));
+    EXPECT_TRUE(fs::exists(tour.writable(0) + "settings.plist"));
+    EXPECT_TRUE(fs::exists(tour.writable(0) + "log.txt"));
 }
 
 TEST_F(SalonTour, WithoutAFolderItMakesOneAndNamesIt)

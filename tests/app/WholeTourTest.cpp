@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "SalonRun.h"
+#include "TourParts.h"
 #include "engine/base/Color.h"
 #include "engine/renderer/Image.h"
 #include "support/TempDir.h"
@@ -134,15 +136,91 @@ TEST(WholeTourMarks, EveryKindOfMissingNameIsCaughtAndOnlyTheAllowedAbsencesPass
     EXPECT_EQ(missingNames(output), expected);
 }
 
-// A whole tour takes minutes under the sanitizers: the plain build alone plays these runs.
-#ifndef SALON_SANITIZED
-
 std::string joined(const std::vector<std::string>& lines)
 {
     std::string text;
     for (const std::string& line : lines) text += "\n  " + line;
     return text;
 }
+
+// The parts, played one after the other, play every step of the tour once and in its order, each after
+// the start that brings a later launch to the hub.
+TEST(TourParts, EveryStepOfTheTourIsPlayedOnceByOnePart)
+{
+    const std::vector<TourPart> parts = tourParts();
+    ASSERT_GT(parts.size(), 1u);
+    std::vector<std::string> played;
+    TempDir folder;
+    for (size_t p = 0; p < parts.size(); ++p) {
+        SCOPED_TRACE(p);
+        std::ofstream(folder.file("part.tour")) << parts[p].text;
+        std::vector<std::string> steps = tourSteps(folder.file("part.tour"));
+        ASSERT_EQ(steps.size(), parts[p].startSteps + parts[p].end - parts[p].first);
+        EXPECT_EQ(parts[p].first, played.size());
+        if (p > 0) {
+            EXPECT_EQ(parts[p].text.rfind(kPartStart, 0), 0u) << "a later launch first";
+        }
+        played.insert(played.end(), steps.begin() + static_cast<long>(parts[p].startSteps), steps.end());
+    }
+    EXPECT_EQ(played, tourSteps());
+}
+
+// Every part of the default tour plays to its end and finds all it asks for; it leaves a shot for each
+// of its steps and its contact sheet. Under the sanitizers the English tour alone is played.
+struct PartCase {
+    std::string language;
+    size_t part;
+};
+
+std::vector<PartCase> partCases()
+{
+    std::vector<PartCase> cases;
+    const size_t parts = tourParts().size();
+#ifdef SALON_SANITIZED
+    const char* languages[] = {"en"};
+#else
+    const char* languages[] = {"en", "zh"};
+#endif
+    for (const char* language : languages) {
+        for (size_t part = 0; part < parts; ++part) cases.push_back({language, part});
+    }
+    return cases;
+}
+
+void PrintTo(const PartCase& c, std::ostream* out)
+{
+    *out << c.language << "_" << c.part + 1;
+}
+
+class TourPart : public ::testing::TestWithParam<PartCase> {};
+
+TEST_P(TourPart, PlaysToItsEndAndFindsAllItAsksFor)
+{
+    PlayedTour& tour = playedTour(GetParam().language);
+    const size_t part = GetParam().part;
+    SalonRun run = tour.play(part);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(joined(missingNames(run.output)), "") << "asked for and not there";
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(tour.shots(part))) {
+        names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    // Sorted as text, as the folder's names are: past 99 steps the numbers grow a digit.
+    std::vector<std::string> expected = tourShotNames(tour.folder(part) + "part.tour");
+    expected.push_back("contact-sheet.png");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Default, TourPart, ::testing::ValuesIn(partCases()),
+                         [](const ::testing::TestParamInfo<PartCase>& info) {
+                             return info.param.language + "_" + std::to_string(info.param.part + 1);
+                         });
+
+// The checks of the whole game read the parts' shots, played in the plain build only.
+#ifndef SALON_SANITIZED
 
 // A band of a shot in percent of its width and height, from the top-left corner.
 struct Band {
@@ -193,17 +271,23 @@ constexpr double kPaintAbsent = 0.001;
 
 class WholeTour : public ::testing::Test {
 protected:
-    // Plays the tour (the default one when empty) on the test's writable folder, its shots in the folder.
-    SalonRun play(const std::string& language, const std::string& shots, const std::string& tour = "")
+    // Plays a later launch on a copy of the writable folder the English tour left, its shots in the folder.
+    SalonRun playLater(const std::string& shots, const std::string& tour)
     {
+        PlayedTour& played = playedTour("en");
+        const size_t last = played.parts().size() - 1;
+        SalonRun first = played.play(last);
+        if (first.status != 0) return first;
+        std::filesystem::copy(
+            played.writable(last), _writable.path(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         // Verbose: the lines saying what was not there are info lines, which the terminal leaves out.
-        std::vector<std::string> args{"--headless", "--size", "320x480", "--writable",    _writable.path(),
-                                      "--language", language, "--shots", _out.file(shots), "--verbose"};
-        if (!tour.empty()) args.insert(args.end(), {"--tour", tour});
-        return runSalon(args, _out.file(shots + ".txt"));
+        return runSalon({"--headless", "--size", "320x480", "--writable", _writable.path(), "--language", "en",
+                         "--shots", _out.file(shots), "--verbose", "--tour", tour},
+                        _out.file(shots + ".txt"));
     }
 
-    engine::Image* shot(const std::string& path) { return engine::Image::createWithImageFile(_out.file(path)); }
+    engine::Image* shot(const std::string& path) { return engine::Image::createWithImageFile(path); }
 
     TempDir _writable;
     TempDir _out;
@@ -329,23 +413,20 @@ const Brought kBrought[] = {
      {20, 80, 25, 55}},
 };
 
-TEST_F(WholeTour, TheEnglishTourFindsAllItAsksForAndALaterLaunchShowsWhatItSaved)
+TEST_F(WholeTour, ALaterLaunchShowsWhatTheEnglishTourSaved)
 {
-    SalonRun first = play("en", "first");
-    ASSERT_EQ(first.status, 0) << first.output;
-    EXPECT_EQ(joined(missingNames(first.output)), "") << "asked for and not there";
-
     const std::string again = SALON_SOURCE_DIR "/app/tour/again.tour";
-    SalonRun later = play("en", "again", again);
+    SalonRun later = playLater("again", again);
     ASSERT_EQ(later.status, 0) << later.output;
     EXPECT_EQ(joined(missingNames(later.output)), "") << "asked for and not there";
     EXPECT_TRUE(std::ifstream(_out.file("again/contact-sheet.png")).good());
 
+    PlayedTour& first = playedTour("en");
     for (const Kept& kept : kKept) {
         SCOPED_TRACE(kept.what);
-        engine::Image* was = shot(tourShot(kept.firstShot, SALON_DEFAULT_TOUR, "first"));
-        engine::Image* is = shot(tourShot(kept.againShot, again, "again"));
-        engine::Image* before = shot(tourShot(kept.beforeShot, SALON_DEFAULT_TOUR, "first"));
+        engine::Image* was = shot(first.shot(kept.firstShot));
+        engine::Image* is = shot(_out.file(tourShot(kept.againShot, again, "again")));
+        engine::Image* before = shot(first.shot(kept.beforeShot));
         ASSERT_NE(was, nullptr);
         ASSERT_NE(is, nullptr);
         ASSERT_NE(before, nullptr);
@@ -359,19 +440,18 @@ TEST_F(WholeTour, TheEnglishTourFindsAllItAsksForAndALaterLaunchShowsWhatItSaved
     }
     for (const Brought& brought : kBrought) {
         SCOPED_TRACE(brought.what);
-        engine::Image* before = shot(tourShot(brought.beforeShot, again, "again"));
-        engine::Image* after = shot(tourShot(brought.afterShot, again, "again"));
+        engine::Image* before = shot(_out.file(tourShot(brought.beforeShot, again, "again")));
+        engine::Image* after = shot(_out.file(tourShot(brought.afterShot, again, "again")));
         ASSERT_NE(before, nullptr);
         ASSERT_NE(after, nullptr);
         EXPECT_GT(changedShare(before, after, brought.band), kOtherShare);
     }
 }
 
-TEST_F(WholeTour, TheChineseTourFindsAllItAsksForAndShowsChineseTexts)
+TEST_F(WholeTour, TheChineseTourShowsChineseTexts)
 {
-    SalonRun run = play("zh", "shots");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(joined(missingNames(run.output)), "") << "asked for and not there";
+    PlayedTour& tour = playedTour("zh");
+    for (size_t part = 0; part < tour.parts().size(); ++part) ASSERT_EQ(tour.play(part).status, 0) << part;
 
     // Played in Chinese from the start, the screens before the settings' Chinese box already show what
     // it brings (in the English tour they differ: SalonTourTest): the home screen's title and the hub's
@@ -386,13 +466,38 @@ TEST_F(WholeTour, TheChineseTourFindsAllItAsksForAndShowsChineseTexts)
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.before);
-        engine::Image* before = shot(tourShot(screen.before));
-        engine::Image* after = shot(tourShot(screen.after));
+        engine::Image* before = shot(tour.shot(screen.before));
+        engine::Image* after = shot(tour.shot(screen.after));
         ASSERT_NE(before, nullptr);
         ASSERT_NE(after, nullptr);
         // Both screens move a little by their texts (the hub's lamps swing, the home screen's mirror sways):
         // what they share must stay below what the other language changes.
         EXPECT_LT(changedShare(before, after, screen.band), kOtherShare);
+    }
+}
+
+// At the end of the English tour the settings' Chinese box turns the game to Chinese: the home screen's
+// title and the hub's labels change by more than their own sway moves them (SalonTourTest looks at the
+// same screens pixel by pixel).
+TEST_F(WholeTour, TheSettingsChineseBoxTurnsTheEnglishTourToChinese)
+{
+    PlayedTour& tour = playedTour("en");
+    for (size_t part = 0; part < tour.parts().size(); ++part) ASSERT_EQ(tour.play(part).status, 0) << part;
+    const struct {
+        const char* english;
+        const char* chinese;
+        Band band;
+    } screens[] = {
+        {"stands at once on a later visit", "the home screen in Chinese", {25, 75, 39, 46}},
+        {"the hub, without guides", "the hub in Chinese", {80, 100, 30, 36}},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.english);
+        engine::Image* english = shot(tour.shot(screen.english));
+        engine::Image* chinese = shot(tour.shot(screen.chinese));
+        ASSERT_NE(english, nullptr);
+        ASSERT_NE(chinese, nullptr);
+        EXPECT_GT(changedShare(english, chinese, screen.band), kOtherShare);
     }
 }
 

@@ -157,6 +157,10 @@ bool writePngRows(std::vector<uint8_t>* out, png_structp png, png_infop info, in
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  isToRGB ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Fast over small: every frame a tour writes and every picture the game saves is encoded on the frame
+    // loop's thread, where the default level spends several times longer for files a fifth smaller.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, info);
     // The rows stay RGBA in memory; for RGB libpng skips the fourth byte of every pixel.
     if (isToRGB) png_set_filler(png, 0, PNG_FILLER_AFTER);
