@@ -1,0 +1,354 @@
+// Every painting tool of the studios acts at the tip its picture draws: held as a child holds it, its drawn
+// tip carried across its zone, the paint (or the erasure) lands under that tip, not under the finger. The
+// tips are read off the pack's drawings (a fraction of the picture in the hand, y up).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/Scene/SharedScreensStage.h"
+#include "Classes/Scene/StudioScreenTest.h"
+#include "Classes/Scene/ToolTipStrokes.h"
+#include "Component/runtimeLibs/tool_core/Tool.h"
+#include "Component/runtimeLibs/tool_core/ToolManager.h"
+#include "Component/runtimeLibs/tool_core/ToolPageControl.h"
+#include "Component/smearnode/SmearBone.h"
+#include "Component/smearnode/SmearNode.h"
+#include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
+#include "Scene/CakeScene.h"
+#include "Scene/MakeUpScene.h"
+#include "Scene/NailScene.h"
+#include "Component/controller/SceneEnter.h"
+#include "Component/runtimeLibs/tool_core/ToolScrollControl.h"
+#include "LumoFramework/LumoExpanded/UQCAdapter.h"
+#include "nail/NailHand.h"
+#include "nail/NailItem.h"
+#include "depends/component/data/GameData.h"
+#include "editor/armature/Armature.h"
+#include "editor/armature/Bone.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/SettingsStore.h"
+#include "engine/renderer/Image.h"
+
+namespace {
+
+using engine::Vec2;
+
+// The zone a case's tip is carried over: a zig-zag over a rectangle placed from a bone's world place.
+struct Zone {
+    float dx, dy, w, h;
+    int rows;
+};
+
+std::vector<Vec2> zigzag(const engine::Rect& rect, int rows)
+{
+    std::vector<Vec2> points;
+    for (int r = 0; r <= rows; ++r) {
+        const float y = rows ? rect.getMinY() + rect.size.height * r / rows : rect.getMidY();
+        points.push_back(Vec2(r % 2 ? rect.getMaxX() : rect.getMinX(), y));
+        points.push_back(Vec2(r % 2 ? rect.getMinX() : rect.getMaxX(), y));
+    }
+    return points;
+}
+
+// Paint or erasure under the drawn tip: most of what changed lies along the tip's path.
+void expectUnderTheTip(const char* name, engine::RenderTexture* canvas, const engine::Mat4& toWorld,
+                       engine::Image* before, engine::Image* after, const studio_test::TipStroke& stroke)
+{
+    ASSERT_NE(before, nullptr) << name;
+    ASSERT_NE(after, nullptr) << name;
+    constexpr float kReach = 40;
+    const studio_test::Changes tip = studio_test::changesAlong(canvas, toWorld, before, after, stroke.tip, kReach);
+    Vec2 tipMean, fingerMean;
+    for (const Vec2& p : stroke.tip) tipMean += p * (1.0f / stroke.tip.size());
+    for (const Vec2& p : stroke.finger) fingerMean += p * (1.0f / stroke.finger.size());
+    const std::string where = std::string(name) + ": changed " + std::to_string(tip.changed) + " pixels around (" +
+                              std::to_string(tip.centre().x) + ", " + std::to_string(tip.centre().y) +
+                              "), the drawn tip went around (" + std::to_string(tipMean.x) + ", " +
+                              std::to_string(tipMean.y) + "), the finger around (" + std::to_string(fingerMean.x) +
+                              ", " + std::to_string(fingerMean.y) + ")";
+    EXPECT_GT(tip.changed, 100) << where;
+    EXPECT_GE(tip.nearPath, tip.changed * 9 / 10) << where;
+}
+
+// ---- The makeup studio over the generated pack.
+
+class MakeUpToolTipTest : public studio_test::StudioScreenTest<MakeUpScene> {
+protected:
+    void SetUp() override
+    {
+        _savedRoot = engine::FileUtils::getInstance()->getAssetRoot();
+        engine::FileUtils::getInstance()->setAssetRoot(SALON_ASSET_DIR);
+        RewardScreenTest::SetUp();
+        if (IsSkipped()) return;
+        GameData::getInstance()->clearIndexData();
+        GameData::getInstance()->setModeId(1);
+        RVAudioUtil::getInstance()->resetVoiceMark();
+        engine::SettingsStore* settings = engine::SettingsStore::getInstance();
+        for (const char* tip : {"kFirstBrowTip", "kFirstEyelineTip", "kFirstEyeshadowTip"})
+            settings->setBoolForKey(tip, false);
+        srand48(1);
+    }
+
+    void TearDown() override
+    {
+        if (!IsSkipped()) {
+            if (_studio) _studio->removeFromParent();
+            ToolManager::releaseManager();
+        }
+        RewardScreenTest::TearDown();
+        engine::FileUtils::getInstance()->setAssetRoot(_savedRoot);
+    }
+
+    std::vector<std::string> searchPaths() override { return withPackContent(RewardScreenTest::searchPaths()); }
+
+    Vec2 boneAt(const std::string& name)
+    {
+        engine::armature::Armature* model = _studio->getModel();
+        return model->convertToWorldSpace(model->getBone(name)->getPositionInArmature());
+    }
+
+    engine::Mat4 toWorld(const std::string& bone)
+    {
+        return _studio->getModel()->getBone(bone)->getDisplayNodeToWorldTransform();
+    }
+
+    SmearBone* canvasOf(const std::string& bone)
+    {
+        engine::armature::Bone* found = _studio->getModel()->getBone(bone);
+        return found ? dynamic_cast<SmearBone*>(found->getDisplayRenderNode()) : nullptr;
+    }
+
+    studio_test::TipStroke strokeOver(Tool* tool, const Vec2& tip, const std::string& bone, const Zone& zone)
+    {
+        const Vec2 at = boneAt(bone);
+        return studio_test::strokeWithDrawnTip(stage(), _clock, tool, tip,
+                                               zigzag(engine::Rect(at.x + zone.dx, at.y + zone.dy, zone.w, zone.h),
+                                                      zone.rows));
+    }
+
+    std::string _savedRoot;
+};
+
+struct MakeUpTip {
+    const char* name;
+    int page, slot;
+    Vec2 tip;  // on the tool's picture in the hand
+    const char* bone;
+    Zone zone;
+};
+
+// The tips as the pictures draw them: the pencils' leads, the brushes' and wands' heads, the lipstick's bullet.
+const MakeUpTip kMakeUpTips[] = {
+    {"brow pencil", 2, 1, {0.5f, 0.94f}, "brow_1", {-150, -12, 300, 24, 2}},
+    {"eyeliner", 3, 1, {0.5f, 0.94f}, "eyeliner_1", {-140, -10, 280, 40, 4}},
+    {"eye shadow brush", 4, 1, {0.5f, 0.88f}, "eye_shadow_1", {-140, -10, 280, 40, 4}},
+    {"glitter eye shadow brush", 4, 2, {0.5f, 0.88f}, "eye_shadow_1", {-140, -10, 280, 40, 4}},
+    {"blusher brush", 7, 1, {0.5f, 0.82f}, "blusher_1", {-160, -20, 320, 40, 2}},
+    {"lip gloss wand", 8, 1, {0.5f, 0.86f}, "lip_1", {15, 12, 105, 24, 3}},
+    {"lipstick", 9, 1, {0.5f, 0.9f}, "lip_1", {15, 12, 105, 24, 3}},
+};
+
+TEST_F(MakeUpToolTipTest, EachPaintingToolPaintsUnderItsDrawnTip)
+{
+    ASSERT_NE(open(), nullptr);
+    for (const MakeUpTip& c : kMakeUpTips) {
+        SCOPED_TRACE(c.name);
+        turnTo(c.page);
+        Tool* tool = pages()->getTool(c.page, c.slot);
+        ASSERT_NE(tool, nullptr) << c.name;
+        SmearBone* canvas = canvasOf(c.bone);
+        ASSERT_NE(canvas, nullptr) << c.bone;
+        // A bare feature, so that whatever the stroke paints shows.
+        canvas->clearSelf();
+        engine::Image* before = studio_test::canvasPixels(canvas);
+        const studio_test::TipStroke stroke = strokeOver(tool, c.tip, c.bone, c.zone);
+        engine::Image* after = studio_test::canvasPixels(canvas);
+        expectUnderTheTip(c.name, canvas, toWorld(c.bone), before, after, stroke);
+        if (before) before->release();
+        if (after) after->release();
+    }
+}
+
+// The cotton pad of the tray wipes the liner where the pad is drawn.
+TEST_F(MakeUpToolTipTest, TheCottonPadWipesUnderThePad)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(3);
+    const Zone lids{-140, -10, 280, 40, 4};
+    strokeOver(pages()->getTool(3, 1), {0.5f, 0.94f}, "eyeliner_1", lids);
+    SmearBone* canvas = canvasOf("eyeliner_1");
+    ASSERT_NE(canvas, nullptr);
+    engine::Image* before = studio_test::canvasPixels(canvas);
+    ASSERT_GT(studio_test::paintedPixels(canvas), 100) << "the liner is on";
+    const studio_test::TipStroke stroke =
+        strokeOver(_studio->getRemover(), {0.5f, 0.5f}, "eyeliner_1", {-140, 0, 140, 20, 2});
+    engine::Image* after = studio_test::canvasPixels(canvas);
+    expectUnderTheTip("cotton pad", canvas, toWorld("eyeliner_1"), before, after, stroke);
+    if (before) before->release();
+    if (after) after->release();
+}
+
+// ---- The nail salon over the generated pack.
+
+constexpr int kSecond = 60;
+
+class NailToolTipTest : public screens_test::SharedScreenTest {
+protected:
+    NailToolTipTest() : SharedScreenTest(640, 960) { lightFrame(); }
+
+    void SetUp() override
+    {
+        SharedScreenTest::SetUp();
+        if (IsSkipped()) return;
+        SceneEnter* enter = SceneEnter::getInstance();
+        _savedCollector = enter->getSceneCollector();
+        enter->setSceneCollector({});
+        stage().setDesignResolution(640, 960);
+        _savedRoot = engine::FileUtils::getInstance()->getAssetRoot();
+        engine::FileUtils::getInstance()->setAssetRoot(SALON_ASSET_DIR);
+        step();
+    }
+
+    void TearDown() override
+    {
+        if (!IsSkipped()) {
+            engine::FileUtils::getInstance()->setAssetRoot(_savedRoot);
+            SceneEnter::getInstance()->setSceneCollector(_savedCollector);
+        }
+        SharedScreenTest::TearDown();
+    }
+
+    NailScene* openSalon()
+    {
+        NailScene* salon = NailScene::create();
+        EXPECT_NE(salon, nullptr);
+        if (!salon) return nullptr;
+        scene()->addChild(salon);
+        _clock.run(stage(), kSecond + 10);
+        return salon;
+    }
+
+    static std::vector<NailItem*> nails(NailScene* salon) { return salon->getNailHand()->allFingers(); }
+
+    static Vec2 nailCentre(NailItem* nail)
+    {
+        engine::Sprite* bottom = nail->getBottom();
+        const engine::Size size = bottom->getContentSize();
+        return bottom->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
+    }
+
+    // A zig-zag across the nail as it lies on the screen, short of its edges, rows rows high (one row: there
+    // and back): where a child rubs.
+    static std::vector<Vec2> acrossNail(NailItem* nail, int rows)
+    {
+        engine::Sprite* bottom = nail->getBottom();
+        const engine::Size size = bottom->getContentSize();
+        std::vector<Vec2> points;
+        for (const Vec2& p : zigzag(engine::Rect(size.width * 0.1f, size.height * 0.2f, size.width * 0.8f,
+                                                 size.height * 0.6f),
+                                    rows))
+            points.push_back(bottom->convertToWorldSpace(p));
+        return points;
+    }
+
+    void tapAt(const Vec2& p)
+    {
+        stage().tap(1, stage().designToScreen(p));
+        _clock.run(stage(), 10);
+    }
+
+    // The care skipped, a shape picked, the finger tapped: its design is open.
+    NailScene* designFinger(int finger)
+    {
+        NailScene* salon = openSalon();
+        if (!salon) return nullptr;
+        salon->skipFullHandTool();
+        _clock.run(stage(), kSecond);
+        auto* adapter = dynamic_cast<UQCAdapter*>(salon->getAdapter());
+        EXPECT_NE(adapter, nullptr);
+        if (!adapter) return nullptr;
+        tapAt(adapter->getItemWorldPos(1));
+        tapAt(nailCentre(nails(salon)[finger - 1]));
+        _clock.run(stage(), kSecond);
+        EXPECT_TRUE(salon->isInSingleFingerDesign());
+        return salon->isInSingleFingerDesign() ? salon : nullptr;
+    }
+
+    studio_test::TipStroke strokeOver(Tool* tool, const Vec2& tip, NailItem* nail, int rows)
+    {
+        return studio_test::strokeWithDrawnTip(stage(), _clock, tool, tip, acrossNail(nail, rows));
+    }
+
+    std::map<SceneEnter::SceneType, SceneEnter::SceneCreator> _savedCollector;
+    std::string _savedRoot;
+    screens_test::TestClock _clock{rewards_test::kNoonMillis};
+};
+
+// The heads of the care tools as their pictures in the hand draw them (fractions, y up).
+const Vec2 kRemoverHead(0.3f, 0.2f);
+const Vec2 kClipperJaws(0.2f, 0.8f);
+const Vec2 kBufferHead(0.5f, 0.8f);
+
+// The remover's cotton head (the white pad at the lower left of its picture) wipes the old polish.
+TEST_F(NailToolTipTest, TheCareRemoverWipesUnderItsCottonHead)
+{
+    NailScene* salon = openSalon();
+    ASSERT_NE(salon, nullptr);
+    Tool* remover = salon->getFullHandTools()[0];
+    NailItem* nail = nails(salon)[2];
+    SmearNode* canvas = nail->getSmearNode();
+    engine::Image* before = studio_test::canvasPixels(canvas);
+    const studio_test::TipStroke stroke = strokeOver(remover, kRemoverHead, nail, 2);
+    engine::Image* after = studio_test::canvasPixels(canvas);
+    expectUnderTheTip("care remover", canvas, canvas->getNodeToWorldTransform(), before, after, stroke);
+    if (before) before->release();
+    if (after) after->release();
+}
+
+// The colour brushes of the strips paint at their bristles' ends, the cotton pad of the tray wipes under
+// the pad.
+TEST_F(NailToolTipTest, TheDesignBrushesPaintAndTheCottonWipesUnderTheirTips)
+{
+    NailScene* salon = designFinger(3);
+    ASSERT_NE(salon, nullptr);
+    NailItem* nail = salon->getCurrentNail();
+    ASSERT_NE(nail, nullptr);
+    SmearNode* canvas = nail->getSmearNode();
+    struct Strip {
+        const char* name;
+        int slot;
+        Vec2 tip;
+    };
+    for (const Strip& c : {Strip{"colour brush", 1, {0.5f, 0.3f}}, Strip{"glitter brush", 2, {0.5f, 0.2f}}}) {
+        SCOPED_TRACE(c.name);
+        Tool* opener = salon->getToolPages()->getTool(1, c.slot);
+        ASSERT_NE(opener, nullptr);
+        tapAt(studio_test::centreOf(opener->getNormalSprite()));
+        _clock.run(stage(), kSecond);
+        ASSERT_NE(salon->getSubToolScroll(), nullptr);
+        ASSERT_FALSE(salon->getSubToolScroll()->getTools().empty());
+        Tool* brush = salon->getSubToolScroll()->getTools()[c.slot == 1 ? 0 : 12];
+        canvas->clearSelf();
+        engine::Image* before = studio_test::canvasPixels(canvas);
+        const studio_test::TipStroke stroke = strokeOver(brush, c.tip, nail, 2);
+        engine::Image* after = studio_test::canvasPixels(canvas);
+        expectUnderTheTip(c.name, canvas, canvas->getNodeToWorldTransform(), before, after, stroke);
+        if (before) before->release();
+        if (after) after->release();
+        tapAt(studio_test::centreOf(opener->getNormalSprite()));
+        _clock.run(stage(), kSecond);
+    }
+    // The nail painted whole, then the cotton rubbed over its middle.
+    canvas->drawSelf();
+    Tool* cotton = salon->getCottonTool();
+    ASSERT_NE(cotton, nullptr);
+    engine::Image* before = studio_test::canvasPixels(canvas);
+    const studio_test::TipStroke stroke = strokeOver(cotton, {0.64f, 0.36f}, nail, 2);
+    engine::Image* after = studio_test::canvasPixels(canvas);
+    expectUnderTheTip("cotton pad", canvas, canvas->getNodeToWorldTransform(), before, after, stroke);
+    if (before) before->release();
+    if (after) after->release();
+}
+
+} // namespace
