@@ -306,6 +306,61 @@ TEST_F(NailToolTipTest, TheCareRemoverWipesUnderItsCottonHead)
     if (after) after->release();
 }
 
+// Opaque pixels of the canvas: the old polish left on a nail.
+int polishLeft(SmearNode* canvas)
+{
+    engine::Image* image = studio_test::canvasPixels(canvas);
+    if (!image) return -1;
+    int count = 0;
+    for (size_t i = 3; i < image->getDataLen(); i += 4) count += image->getData()[i] > 40;
+    image->release();
+    return count;
+}
+
+// The whole care as a child plays it: the remover's cotton rubbed three times across each nail, the clipper's
+// jaws and the buffer's head carried onto each nail in turn. The nails end clean: no streak of the old
+// polish is left for the shapes, the design and the album to show.
+TEST_F(NailToolTipTest, ACarePlayedWithOrdinaryStrokesLeavesCleanNails)
+{
+    NailScene* salon = openSalon();
+    ASSERT_NE(salon, nullptr);
+    const std::vector<NailItem*> all = nails(salon);
+    ASSERT_EQ(all.size(), 5u);
+    const int polish = polishLeft(all[0]->getSmearNode());
+    ASSERT_GT(polish, 240 * 360 / 3) << "a new nail shows its old polish";
+
+    // Three times across each nail, from its tip down.
+    for (NailItem* nail : all) strokeOver(salon->getFullHandTools()[0], kRemoverHead, nail, 2);
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_TRUE(all[i]->getNailCleanSuccess()) << "nail " << i + 1;
+        EXPECT_LT(polishLeft(all[i]->getSmearNode()), polish / 50) << "nail " << i + 1 << " still shows old polish";
+    }
+    ASSERT_EQ(salon->getFullHandToolIndex(), 2);
+
+    // Each tool's head carried from the lower left onto the nail's middle, and held there.
+    const auto carryOnto = [this](Tool* tool, const Vec2& head, NailItem* nail) {
+        const Vec2 target = nailCentre(nail);
+        studio_test::strokeWithDrawnTip(stage(), _clock, tool, head, {target + Vec2(-70, -56), target, target});
+    };
+    _clock.run(stage(), kSecond + 10);
+    for (size_t i = 0; i < all.size(); ++i) {
+        carryOnto(salon->getFullHandTools()[1], kClipperJaws, all[i]);
+        _clock.run(stage(), 2 * kSecond);
+        EXPECT_TRUE(all[i]->getNailClip()) << "nail " << i + 1 << " clipped where the jaws were carried";
+    }
+    ASSERT_EQ(salon->getFullHandToolIndex(), 3);
+    _clock.run(stage(), kSecond + 10);
+    for (size_t i = 0; i < all.size(); ++i) {
+        carryOnto(salon->getFullHandTools()[2], kBufferHead, all[i]);
+        _clock.run(stage(), 2 * kSecond + 10);
+        EXPECT_TRUE(all[i]->getNailBuffing()) << "nail " << i + 1 << " buffed where the head was carried";
+    }
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_LT(polishLeft(all[i]->getSmearNode()), polish / 50) << "nail " << i + 1 << " after the care";
+    }
+    EXPECT_EQ(salon->getFullHandToolIndex(), 4);
+}
+
 // The colour brushes of the strips paint at their bristles' ends, the cotton pad of the tray wipes under
 // the pad.
 TEST_F(NailToolTipTest, TheDesignBrushesPaintAndTheCottonWipesUnderTheirTips)
