@@ -26,6 +26,7 @@
 #include "depends/component/data/GameData.h"
 #include "editor/armature/Armature.h"
 #include "editor/armature/Bone.h"
+#include "rewards/GiftCenterProgressView.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/renderer/Image.h"
@@ -187,6 +188,89 @@ TEST_F(MakeUpToolTipTest, TheCottonPadWipesUnderThePad)
     expectUnderTheTip("cotton pad", canvas, toWorld("eyeliner_1"), before, after, stroke);
     if (before) before->release();
     if (after) after->release();
+}
+
+// A stroke along a feature as its first item draws it, column by column through the feature's pixels, in
+// one stroke; where a column of the picture is empty (between the brows, between the eyes) the finger only
+// crosses.
+std::vector<Vec2> alongTheFeature(engine::Image* picture, const engine::Mat4& toWorld)
+{
+    // Each column's span of the feature's pixels, rows top first in the picture.
+    struct Span {
+        int x;
+        float top, bottom;
+    };
+    std::vector<Span> spans;
+    const int w = picture->getWidth(), h = picture->getHeight();
+    const unsigned char* data = picture->getData();
+    for (int x = 4; x < w; x += 8) {
+        int top = -1, bottom = -1;
+        for (int y = 0; y < h; ++y) {
+            if (data[(static_cast<size_t>(y) * w + x) * 4 + 3] <= 40) continue;
+            if (top < 0) top = y;
+            bottom = y;
+        }
+        if (top >= 0) spans.push_back({x, static_cast<float>(top), static_cast<float>(bottom)});
+    }
+    // Along its middle, back a little higher, along again a little lower: as a child colours a strip in.
+    std::vector<Vec2> stroke;
+    const auto pass = [&](float share, bool forth) {
+        for (size_t i = 0; i < spans.size(); ++i) {
+            const Span& s = spans[forth ? i : spans.size() - 1 - i];
+            const float y = s.top + (s.bottom - s.top) * share;
+            stroke.push_back(toWorld.transformPoint(Vec2(s.x + 0.5f, h - y)));
+        }
+    };
+    pass(0.5f, true);
+    pass(0.25f, false);
+    pass(0.75f, true);
+    return stroke;
+}
+
+struct FeatureCandy {
+    const char* name;
+    int page, slot;
+    Vec2 tip;
+    const char* bone;
+    const char* picture;  // the feature's first item, in the pack
+    Vec2 elsewhere;       // a dab this far from the bone, off the feature
+};
+
+const FeatureCandy kFeatureCandies[] = {
+    {"brows", 2, 1, {0.5f, 0.94f}, "brow_1", "brow/1.png", {0, 110}},
+    {"eyeliner", 3, 1, {0.5f, 0.94f}, "eyeliner_1", "eyeliner/1.png", {0, -110}},
+    {"eye shadow", 4, 1, {0.5f, 0.88f}, "eye_shadow_1", "eye_shadow/1.png", {0, -110}},
+    {"blusher", 7, 1, {0.5f, 0.82f}, "blusher_1", "blusher/1.png", {0, 110}},
+};
+
+// A child's stroke along each feature earns its candy; a dab on the face away from it earns none.
+TEST_F(MakeUpToolTipTest, AStrokeAlongEachFeatureEarnsItsCandyAndADabElsewhereDoesNot)
+{
+    ASSERT_NE(open(), nullptr);
+    GiftCenterProgressView* bar = _studio->getGiftProgress();
+    ASSERT_NE(bar, nullptr);
+    for (const FeatureCandy& c : kFeatureCandies) {
+        SCOPED_TRACE(c.name);
+        turnTo(c.page);
+        Tool* tool = pages()->getTool(c.page, c.slot);
+        ASSERT_NE(tool, nullptr);
+        SmearBone* canvas = canvasOf(c.bone);
+        ASSERT_NE(canvas, nullptr);
+        engine::Image* picture =
+            engine::Image::createWithImageFile(std::string(SALON_ASSET_DIR) + "/res-normal/content/makeup/" + c.picture);
+        ASSERT_NE(picture, nullptr) << c.picture;
+        // Kept past the frames the strokes run, which empty the autorelease pool.
+        const std::vector<Vec2> along = alongTheFeature(picture, toWorld(c.bone) * canvas->getSprite()->getNodeToParentTransform());
+        ASSERT_EQ(canvas->getSprite()->getContentSize().width, picture->getWidth()) << "the canvas is the picture";
+
+        const int before = bar->getScore();
+        const Vec2 dab = boneAt(c.bone) + c.elsewhere;
+        studio_test::strokeWithDrawnTip(stage(), _clock, tool, c.tip, {dab, dab + Vec2(24, 6), dab + Vec2(0, 12)});
+        EXPECT_EQ(bar->getScore(), before) << "a dab away from the " << c.name;
+
+        studio_test::strokeWithDrawnTip(stage(), _clock, tool, c.tip, along);
+        EXPECT_EQ(bar->getScore(), before + 1) << "a stroke along the " << c.name;
+    }
 }
 
 // ---- The nail salon over the generated pack.
