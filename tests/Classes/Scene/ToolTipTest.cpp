@@ -16,6 +16,7 @@
 #include "Component/smearnode/SmearNode.h"
 #include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
 #include "Scene/CakeScene.h"
+#include "engine/base/Clock.h"
 #include "Scene/MakeUpScene.h"
 #include "Scene/NailScene.h"
 #include "Component/controller/SceneEnter.h"
@@ -35,7 +36,8 @@ namespace {
 
 using engine::Vec2;
 
-// The zone a case's tip is carried over: a zig-zag over a rectangle placed from a bone's world place.
+// The zone a case's tip is carried over: a zig-zag over a rectangle placed from a bone's world place (no
+// rows: once there and back along its middle, so that paint landing beside the tip misses the part).
 struct Zone {
     float dx, dy, w, h;
     int rows;
@@ -53,13 +55,14 @@ std::vector<Vec2> zigzag(const engine::Rect& rect, int rows)
 }
 
 // Paint or erasure under the drawn tip: most of what changed lies along the tip's path.
+// `reach`: the brush's half width on the screen and a little more.
 void expectUnderTheTip(const char* name, engine::RenderTexture* canvas, const engine::Mat4& toWorld,
-                       engine::Image* before, engine::Image* after, const studio_test::TipStroke& stroke)
+                       engine::Image* before, engine::Image* after, const studio_test::TipStroke& stroke,
+                       float reach = 40)
 {
     ASSERT_NE(before, nullptr) << name;
     ASSERT_NE(after, nullptr) << name;
-    constexpr float kReach = 40;
-    const studio_test::Changes tip = studio_test::changesAlong(canvas, toWorld, before, after, stroke.tip, kReach);
+    const studio_test::Changes tip = studio_test::changesAlong(canvas, toWorld, before, after, stroke.tip, reach);
     Vec2 tipMean, fingerMean;
     for (const Vec2& p : stroke.tip) tipMean += p * (1.0f / stroke.tip.size());
     for (const Vec2& p : stroke.finger) fingerMean += p * (1.0f / stroke.finger.size());
@@ -137,17 +140,18 @@ struct MakeUpTip {
     Vec2 tip;  // on the tool's picture in the hand
     const char* bone;
     Zone zone;
+    float reach;  // half the brush on the screen, and some
 };
 
 // The tips as the pictures draw them: the pencils' leads, the brushes' and wands' heads, the lipstick's bullet.
 const MakeUpTip kMakeUpTips[] = {
-    {"brow pencil", 2, 1, {0.5f, 0.94f}, "brow_1", {-150, -12, 300, 24, 2}},
-    {"eyeliner", 3, 1, {0.5f, 0.94f}, "eyeliner_1", {-140, -10, 280, 40, 4}},
-    {"eye shadow brush", 4, 1, {0.5f, 0.88f}, "eye_shadow_1", {-140, -10, 280, 40, 4}},
-    {"glitter eye shadow brush", 4, 2, {0.5f, 0.88f}, "eye_shadow_1", {-140, -10, 280, 40, 4}},
-    {"blusher brush", 7, 1, {0.5f, 0.82f}, "blusher_1", {-160, -20, 320, 40, 2}},
-    {"lip gloss wand", 8, 1, {0.5f, 0.86f}, "lip_1", {15, 12, 105, 24, 3}},
-    {"lipstick", 9, 1, {0.5f, 0.9f}, "lip_1", {15, 12, 105, 24, 3}},
+    {"brow pencil", 2, 1, {0.5f, 0.94f}, "brow_1", {-150, -12, 300, 24, 2}, 24},
+    {"eyeliner", 3, 1, {0.5f, 0.94f}, "eyeliner_1", {-140, -10, 280, 40, 4}, 24},
+    {"eye shadow brush", 4, 1, {0.5f, 0.88f}, "eye_shadow_1", {-140, -10, 280, 40, 4}, 36},
+    {"glitter eye shadow brush", 4, 2, {0.5f, 0.88f}, "eye_shadow_1", {-140, -10, 280, 40, 4}, 36},
+    {"blusher brush", 7, 1, {0.5f, 0.82f}, "blusher_1", {-160, -20, 320, 40, 2}, 46},
+    {"lip gloss wand", 8, 1, {0.5f, 0.86f}, "lip_1", {15, 12, 105, 24, 0}, 24},
+    {"lipstick", 9, 1, {0.5f, 0.9f}, "lip_1", {15, 12, 105, 24, 0}, 24},
 };
 
 TEST_F(MakeUpToolTipTest, EachPaintingToolPaintsUnderItsDrawnTip)
@@ -165,7 +169,7 @@ TEST_F(MakeUpToolTipTest, EachPaintingToolPaintsUnderItsDrawnTip)
         engine::Image* before = studio_test::canvasPixels(canvas);
         const studio_test::TipStroke stroke = strokeOver(tool, c.tip, c.bone, c.zone);
         engine::Image* after = studio_test::canvasPixels(canvas);
-        expectUnderTheTip(c.name, canvas, toWorld(c.bone), before, after, stroke);
+        expectUnderTheTip(c.name, canvas, toWorld(c.bone), before, after, stroke, c.reach);
         if (before) before->release();
         if (after) after->release();
     }
@@ -270,6 +274,73 @@ TEST_F(MakeUpToolTipTest, AStrokeAlongEachFeatureEarnsItsCandyAndADabElsewhereDo
 
         studio_test::strokeWithDrawnTip(stage(), _clock, tool, c.tip, along);
         EXPECT_EQ(bar->getScore(), before + 1) << "a stroke along the " << c.name;
+    }
+}
+
+// ---- The cupcake studio over the generated pack.
+
+class CakeToolTipTest : public studio_test::StudioScreenTest<CakeScene> {
+protected:
+    void SetUp() override
+    {
+        _savedRoot = engine::FileUtils::getInstance()->getAssetRoot();
+        engine::FileUtils::getInstance()->setAssetRoot(SALON_ASSET_DIR);
+        RewardScreenTest::SetUp();
+        if (IsSkipped()) return;
+        GameData::getInstance()->clearIndexData();
+        GameData::getInstance()->setModeId(1);
+        srand48(2);
+        engine::seedRandom48(2);
+    }
+
+    void TearDown() override
+    {
+        if (!IsSkipped()) {
+            if (_studio) _studio->removeFromParent();
+            ToolManager::releaseManager();
+        }
+        RewardScreenTest::TearDown();
+        engine::FileUtils::getInstance()->setAssetRoot(_savedRoot);
+    }
+
+    std::vector<std::string> searchPaths() override { return withPackContent(RewardScreenTest::searchPaths()); }
+
+    std::string _savedRoot;
+};
+
+// The jam bottle and the cream bag lay their paint at the nozzle's end.
+TEST_F(CakeToolTipTest, TheJamAndTheCreamLandUnderTheirNozzles)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(2);
+    struct Nozzle {
+        const char* name;
+        Tool* tool;
+        Vec2 tip;
+        const char* bone;
+    };
+    for (const Nozzle& c : {Nozzle{"jam bottle", _studio->getJamTool(), {0.5f, 0.03f}, "jam"},
+                            Nozzle{"cream bag", _studio->getCreamTool(), {0.5f, 0.11f}, "cream_1"}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.tool, nullptr);
+        engine::armature::Bone* bone = _studio->getModel()->getBone(c.bone);
+        ASSERT_NE(bone, nullptr);
+        auto* canvas = dynamic_cast<SmearBone*>(bone->getDisplayRenderNode());
+        ASSERT_NE(canvas, nullptr);
+        // Over the middle of the canvas, where the cake is.
+        const engine::Mat4 toWorld = bone->getDisplayNodeToWorldTransform();
+        const engine::Mat4 pictureToWorld = toWorld * canvas->getSprite()->getNodeToParentTransform();
+        const engine::Size size = canvas->getSprite()->getContentSize();
+        const Vec2 low = pictureToWorld.transformPoint(Vec2(size.width * 0.3f, size.height * 0.35f));
+        const Vec2 high = pictureToWorld.transformPoint(Vec2(size.width * 0.7f, size.height * 0.65f));
+        canvas->clearSelf();
+        engine::Image* before = studio_test::canvasPixels(canvas);
+        const studio_test::TipStroke stroke = studio_test::strokeWithDrawnTip(
+            stage(), _clock, c.tool, c.tip, zigzag(engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y), 2));
+        engine::Image* after = studio_test::canvasPixels(canvas);
+        expectUnderTheTip(c.name, canvas, toWorld, before, after, stroke);
+        if (before) before->release();
+        if (after) after->release();
     }
 }
 
