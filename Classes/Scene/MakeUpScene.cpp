@@ -142,6 +142,31 @@ SmearBone* canvasOn(engine::armature::Armature* model, const std::string& boneNa
     return bone ? dynamic_cast<SmearBone*>(bone->getDisplayRenderNode()) : nullptr;
 }
 
+// Where a bone's canvas shows on the screen: its picture through the bone's transform. A tool's bone
+// name may be a group ("{eye_shadow_1,close_eye_shadow_1}"): the first bone is the one that shows.
+bool canvasBox(engine::armature::Armature* model, std::string boneName, engine::Rect* box)
+{
+    if (!boneName.empty() && boneName.front() == '{') boneName = boneName.substr(1, boneName.find_first_of(",}") - 1);
+    engine::armature::Bone* bone = model ? model->getBone(boneName) : nullptr;
+    SmearBone* canvas = bone ? dynamic_cast<SmearBone*>(bone->getDisplayRenderNode()) : nullptr;
+    if (!canvas) return false;
+    engine::Sprite* picture = canvas->getSprite();
+    const engine::Mat4 toWorld = bone->getDisplayNodeToWorldTransform() * picture->getNodeToParentTransform();
+    const engine::Size size = picture->getContentSize();
+    float left = 0, right = 0, bottom = 0, top = 0;
+    bool first = true;
+    for (const Vec2& corner : {Vec2(0, 0), Vec2(size.width, 0), Vec2(0, size.height), Vec2(size.width, size.height)}) {
+        const Vec2 p = toWorld.transformPoint(corner);
+        left = first ? p.x : std::min(left, p.x);
+        right = first ? p.x : std::max(right, p.x);
+        bottom = first ? p.y : std::min(bottom, p.y);
+        top = first ? p.y : std::max(top, p.y);
+        first = false;
+    }
+    *box = engine::Rect(left, bottom, right - left, top - bottom);
+    return true;
+}
+
 } // namespace
 
 engine::Scene* MakeUpScene::createScene()
@@ -733,7 +758,13 @@ void MakeUpScene::toolAdded(Tool* tool)
         }
         tool->setPrecentRect(engine::Rect(origin.x, origin.y, 136, 48));
     } else {
-        tool->setPrecentRect(engine::Rect(93.9f, 393.5f, 450, 500));
+        // A brow, liner, shadow or blush is a strip of the face: its cells are those of its own canvas, so
+        // that strokes along the feature earn its candy. The lash styles, and a tool without a canvas,
+        // count over the whole face.
+        engine::Rect feature;
+        const bool ownCanvas =
+            tool->getToolTag() != "eyelash" && canvasBox(m_pModel, tool->getToolBean()->boneName, &feature);
+        tool->setPrecentRect(ownCanvas ? feature : engine::Rect(93.9f, 393.5f, 450, 500));
     }
 }
 

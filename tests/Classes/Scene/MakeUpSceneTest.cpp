@@ -388,10 +388,17 @@ TEST_F(MakeUpSceneTest, AGridPaintingToolEarnsOncePerItemAtThreeTenths)
     turnTo(3);
     Tool* liner = pages()->getTool(3, 1);
     ASSERT_NE(liner, nullptr);
-    const engine::Rect face(93.9f, 393.5f, 450, 500);
-    EXPECT_EQ(liner->getPrecentRect().origin, face.origin);
+    // The liner's cells are those of its own canvas, where the lash lines are.
+    const engine::Rect lids = liner->getPrecentRect();
+    auto* canvas = dynamic_cast<SmearBone*>(_studio->getModel()->getBone("eyeliner_1")->getDisplayRenderNode());
+    ASSERT_NE(canvas, nullptr);
+    const float scale = _studio->getModel()->getScale();
+    EXPECT_NEAR(lids.getMidX(), boneAt("eyeliner_1").x, 1);
+    EXPECT_NEAR(lids.getMidY(), boneAt("eyeliner_1").y, 1);
+    EXPECT_NEAR(lids.size.width, canvas->getSprite()->getContentSize().width * scale, 1);
+    EXPECT_NEAR(lids.size.height, canvas->getSprite()->getContentSize().height * scale, 1);
     const int before = score();
-    stroke(liner, zigzag(face, 4));
+    stroke(liner, zigzag(lids, 4));
     EXPECT_GT(painted("eyeliner_1"), 0);
     EXPECT_EQ(score(), before + 1);
 
@@ -399,12 +406,12 @@ TEST_F(MakeUpSceneTest, AGridPaintingToolEarnsOncePerItemAtThreeTenths)
     ASSERT_EQ(_studio->getCurTool(), liner) << "the use opened the liner's grid";
     _studio->itemClick(_studio->getGridView(), 1);
     EXPECT_TRUE(liner->getPrecentEnable());
-    stroke(liner, zigzag(face, 4));
+    stroke(liner, zigzag(lids, 4));
     EXPECT_EQ(score(), before + 1);
 
     if (_studio->getCurTool() != liner) _studio->toolClick(liner);
     _studio->itemClick(_studio->getGridView(), 2);
-    stroke(liner, zigzag(face, 4));
+    stroke(liner, zigzag(lids, 4));
     EXPECT_EQ(score(), before + 2) << "another item earns again";
 }
 
