@@ -1,6 +1,6 @@
-// The offer of five more moves as the player meets it on a real board: the last move played with a
-// mission still open brings the offer instead of the failure card, and the offer's buttons, tapped on
-// the screen, give five moves to play on with or end the level.
+// The board's popups as the player meets them on a real board: the last move played with a mission still
+// open brings the offer of five more moves instead of the failure card, and the offer's buttons, tapped on
+// the screen, give five moves to play on with or end the level; the pause button's popup replays the level.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "minigame/AddGameStepLayer.h"
 #include "minigame/CandySprite.h"
 #include "minigame/EndGamePopup.h"
+#include "minigame/GamePausePopup.h"
 #include "minigame/PlayLayer.h"
 #include "platform/android/JavaTestSupport.h"
 
@@ -128,6 +129,18 @@ protected:
         stage().tap(1, buttonPoint(offer, name));
         step();
     }
+    // The colours of the board, row by row from the bottom.
+    std::string colours()
+    {
+        std::string text;
+        for (int row = 0; row < PlayLayer::kHeight; ++row) {
+            for (int col = 0; col < PlayLayer::kWidth; ++col) {
+                CandySprite* candy = _layer->getCandy(row, col);
+                text += candy ? static_cast<char>('a' + candy->getImgIndex()) : '.';
+            }
+        }
+        return text;
+    }
     int failureCards() { return countOf<EndGamePopup>(runningScene()); }
     std::string movesShown()
     {
@@ -185,6 +198,38 @@ TEST_F(ExtraMovesOnTheBoard, ClosingTheOfferEndsTheLevelInFailure)
     EXPECT_FALSE(_layer->isLevelWon());
     EXPECT_EQ(failureCards(), 1);
     EXPECT_EQ(_layer->getLeftSteps(), 0);
+}
+
+TEST_F(ExtraMovesOnTheBoard, ThePauseButtonsReplayStartsTheLevelAgain)
+{
+    _layer = PlayLayer::create();
+    ASSERT_NE(_layer, nullptr);
+    scene()->addChild(_layer);
+    ASSERT_TRUE(stepUntil([this] { return _layer->isBoardReady(); }));
+    setBoard();
+    ASSERT_TRUE(settle());
+    const std::string before = colours();
+
+    auto* pause = LmHelper::findViewByName<engine::ui::Button>(_layer, "btn_suspend");
+    ASSERT_NE(pause, nullptr);
+    const engine::Size size = pause->getContentSize();
+    tap(pause->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+    step();
+    ASSERT_EQ(countOf<GamePausePopup>(scene()), 1) << "the pause popup over the board";
+    auto* popup = dynamic_cast<GamePausePopup*>(scene()->getChildren().back());
+    ASSERT_NE(popup, nullptr);
+    step(40);
+    auto* replay = find<engine::ui::Button>(popup->getRootNode(), "btn_replay");
+    ASSERT_NE(replay, nullptr);
+    const engine::Size replaySize = replay->getContentSize();
+    tap(replay->convertToWorldSpace(Vec2(replaySize.width / 2, replaySize.height / 2)));
+    step();
+    EXPECT_FALSE(_layer->isBoardReady()) << "the level's intro plays again";
+    EXPECT_TRUE(stepUntil([this] { return countOf<GamePausePopup>(scene()) == 0; }, 120)) << "the popup fades away";
+    ASSERT_TRUE(stepUntil([this] { return _layer->isBoardReady(); }));
+    EXPECT_EQ(_layer->getLeftSteps(), 1);
+    EXPECT_EQ(movesShown(), "1");
+    EXPECT_NE(colours(), before) << "a new board of candies";
 }
 
 } // namespace
