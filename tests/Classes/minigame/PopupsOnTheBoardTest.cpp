@@ -24,7 +24,7 @@ namespace {
 
 using engine::Vec2;
 
-class ExtraMovesOnTheBoard : public candy_test::CandyPopupTest {
+class PopupsOnTheBoard : public candy_test::CandyPopupTest {
 protected:
     void SetUp() override
     {
@@ -151,7 +151,7 @@ protected:
     PlayLayer* _layer = nullptr;
 };
 
-TEST_F(ExtraMovesOnTheBoard, AWatchedVideoGivesFiveMovesToPlayOn)
+TEST_F(PopupsOnTheBoard, AWatchedVideoGivesFiveMovesToPlayOn)
 {
     playTheLastMove();
     AddGameStepLayer* offer = waitForOffer();
@@ -179,7 +179,7 @@ TEST_F(ExtraMovesOnTheBoard, AWatchedVideoGivesFiveMovesToPlayOn)
     EXPECT_EQ(failureCards(), 0);
 }
 
-TEST_F(ExtraMovesOnTheBoard, ClosingTheOfferEndsTheLevelInFailure)
+TEST_F(PopupsOnTheBoard, ClosingTheOfferEndsTheLevelInFailure)
 {
     playTheLastMove();
     AddGameStepLayer* offer = waitForOffer();
@@ -200,7 +200,7 @@ TEST_F(ExtraMovesOnTheBoard, ClosingTheOfferEndsTheLevelInFailure)
     EXPECT_EQ(_layer->getLeftSteps(), 0);
 }
 
-TEST_F(ExtraMovesOnTheBoard, ThePauseButtonsReplayStartsTheLevelAgain)
+TEST_F(PopupsOnTheBoard, ThePauseButtonsReplayStartsTheLevelAgain)
 {
     _layer = PlayLayer::create();
     ASSERT_NE(_layer, nullptr);
