@@ -1196,4 +1196,37 @@ TEST_F(NailSceneSmallTouchTest, DoneOnTheWholeHandBringsThePhotoButtonWhoseTapOp
     EXPECT_EQ(countOf<NailPhotoLayer>(runningScene()), 1);
 }
 
+// Once a visit, the first design's voice; until Save is first used, the sparkle over Save when a design opens.
+TEST_F(NailSceneSmallTouchTest, TheFirstDesignOfAVisitSpeaksAndSaveSparklesUntilItIsUsed)
+{
+    const char* const voice = "sounds/voice/nail_leadinline2.mp3";
+    auto sparkles = [this](NailScene* salon) {
+        engine::Node* save = StudioLayer::findViewByName<engine::Node>(salon->getButtonLayer()->getRootNode(), "save");
+        return save && save->getChildByName("particle") != nullptr;
+    };
+    NailScene* salon = designFinger(1);
+    ASSERT_NE(salon, nullptr);
+    EXPECT_EQ(playCount(voice), 1);
+    EXPECT_TRUE(sparkles(salon)) << "Save never used yet";
+
+    tapBar(salon, "btn_collect");
+    for (StorageLayer* popup : storagePopups()) popup->removeFromParent();
+    step();
+    tapBar(salon, "btn_back");
+    step(kSecond);
+    ASSERT_FALSE(salon->isInSingleFingerDesign());
+    tapAt(nailCentre(nails(salon)[3]));
+    step(kSecond + 10);
+    ASSERT_TRUE(salon->isInSingleFingerDesign());
+    EXPECT_EQ(playCount(voice), 1) << "the second design of the visit is quiet";
+
+    // The next visit speaks again, and Save, once used, no longer sparkles.
+    salon->removeFromParent();
+    step();
+    salon = designFinger(2);
+    ASSERT_NE(salon, nullptr);
+    EXPECT_EQ(playCount(voice), 2);
+    EXPECT_FALSE(sparkles(salon));
+}
+
 } // namespace
