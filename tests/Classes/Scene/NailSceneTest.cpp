@@ -1115,6 +1115,43 @@ TEST_F(NailSceneTouchTest, AnOpenGridSwapsItsItemsOnceAtATimeAndAFoldedPanelLeav
     EXPECT_EQ(timeline->getStartFrame(), timeline->getAnimationInfo("item_out2").startIndex);
 }
 
+// Turning the design pages with the bar: page 2 closes an open colour strip and keeps the cotton tray,
+// page 3 takes the tray away and offers "done", and back on page 2 the bar offers "next" again.
+TEST_F(NailSceneTouchTest, TheDesignPagesShowTheirTrayStripAndBarButton)
+{
+    NailScene* salon = designFinger(1);
+    ASSERT_NE(salon, nullptr);
+    tapTool(salon->getToolPages()->getTool(1, 1));
+    step(kSecond);
+    ASSERT_EQ(salon->getSubToolType(), NailScene::kSubToolPure);
+    ASSERT_TRUE(salon->getSubToolTable()->isVisible());
+    ASSERT_TRUE(salon->getRemoverTable()->isVisible());
+    auto shows = [this, salon](const char* name) {
+        engine::ui::Button* button = barButton(salon, name);
+        return button && button->isVisible();
+    };
+
+    tapBar(salon, "btn_next");
+    ASSERT_EQ(salon->getToolPages()->getCurPageIndex(), 2);
+    EXPECT_FALSE(salon->getSubToolTable()->isVisible()) << "the strip went";
+    EXPECT_EQ(salon->getSubToolType(), NailScene::kSubToolNone);
+    EXPECT_TRUE(salon->getRemoverTable()->isVisible()) << "the tray stays";
+    EXPECT_TRUE(shows("btn_next"));
+
+    tapBar(salon, "btn_next");
+    ASSERT_EQ(salon->getToolPages()->getCurPageIndex(), 3);
+    EXPECT_FALSE(salon->getRemoverTable()->isVisible()) << "no cotton on the last page";
+    EXPECT_TRUE(shows("btn_done"));
+    EXPECT_FALSE(shows("btn_next"));
+
+    tapBar(salon, "btn_back");
+    ASSERT_EQ(salon->getToolPages()->getCurPageIndex(), 2);
+    EXPECT_TRUE(salon->getRemoverTable()->isVisible());
+    EXPECT_TRUE(shows("btn_next"));
+    EXPECT_FALSE(shows("btn_done"));
+    EXPECT_TRUE(salon->isInSingleFingerDesign());
+}
+
 // The salon played with touches on a small stage whose pixels are not read.
 class NailSceneSmallTouchTest : public NailSceneTouchTest {
 protected:
