@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "Classes/Scene/SharedScreensStage.h"
+#include "Classes/Scene/StudioStrokes.h"
 #include "Component/controller/SceneEnter.h"
 #include "Component/effect/NailPaintingLogics.h"
 #include "Component/runtimeLibs/tool_core/LogicData.h"
@@ -520,6 +521,7 @@ protected:
     }
 
     std::string _savedRoot;
+    screens_test::TestClock _clock{rewards_test::kNoonMillis};
 
     Vec2 screen(const Vec2& p) { return stage().designToScreen(p); }
 
@@ -562,20 +564,12 @@ protected:
         return points;
     }
 
-    // Lifts the tool off its place, carries it so that its tip (response point) follows the points and
-    // lets go; the finger keeps the tool where it took it.
+    // Lifts the tool where it shows on the screen, carries it so that its tip (response point) follows the
+    // points and lets go.
     void stroke(Tool* tool, const std::vector<Vec2>& points)
     {
         ASSERT_NE(tool, nullptr);
-        engine::Sprite* normal = tool->getNormalSprite();
-        const Vec2 start = normal->convertToWorldSpace(Vec2(normal->getContentSize().width * tool->getDragPoint().x,
-                                                            normal->getContentSize().height * tool->getDragPoint().y));
-        stage().touchDown(1, screen(start));
-        step();
-        for (int i = 1; i <= 6; ++i) {
-            stage().touchMove(1, screen(start + Vec2(0, 10.0f * i)));
-            step();
-        }
+        studio_test::lift(stage(), _clock, tool);
         const Vec2 offset = tool->getUseOffset(tool->getResponsePoint()) - tool->getUseOffset(tool->getDragPoint());
         int moves = 0;
         for (const Vec2& p : points) {
@@ -625,7 +619,9 @@ protected:
     void tapTool(Tool* tool)
     {
         ASSERT_NE(tool, nullptr);
-        tapAt(centreOf(tool->getNormalSprite()));
+        engine::Sprite* shown = studio_test::shownSprite(tool);
+        ASSERT_NE(shown, nullptr) << tool->getToolTag() << " shows nowhere";
+        tapAt(studio_test::centreOf(shown));
         step(40);
     }
 
@@ -1005,6 +1001,31 @@ TEST_F(NailSceneTouchTest, TheColourStripWrapsAroundWhenDragged)
     EXPECT_EQ(salon->getFirstSubTool()->getTag(), 1);
     EXPECT_EQ(salon->getLastSubTool()->getTag(), count);
     EXPECT_EQ(strip->getInnerContainerSize().width, NailScene::kStripInnerWidth);
+    engine::Node* inner = strip->getInnerContainer();
+    auto tagged = [inner](int tag) { return dynamic_cast<Tool*>(inner->getChildByTag(tag)); };
+    const float pitch = tagged(2)->getPositionX() - tagged(1)->getPositionX();
+    ASSERT_GT(pitch, 0.0f);
+    // What the child sees of the strip: from the first tool on, one tool a pitch further each, and no
+    // empty stretch at either edge of the screen.
+    auto expectWholeRow = [&](const char* when) {
+        SCOPED_TRACE(when);
+        Tool* tool = salon->getFirstSubTool();
+        float left = 1e12f, right = -1e12f;
+        for (int i = 0; i < count; ++i) {
+            const float x = tool->convertToWorldSpaceAR(Vec2::ZERO).x;
+            const float half = tool->getNormalSprite()->getContentSize().width * 0.5f;
+            left = std::min(left, x - half);
+            right = std::max(right, x + half);
+            Tool* next = tagged(tool->getTag() % count + 1);
+            ASSERT_NE(next, nullptr);
+            if (i + 1 < count) {
+                EXPECT_NEAR(next->getPositionX() - tool->getPositionX(), pitch, 0.5f) << tool->getTag();
+            }
+            tool = next;
+        }
+        EXPECT_LE(left, 0.0f) << "the strip's left end shows on the screen";
+        EXPECT_GE(right, 640.0f) << "the strip's right end shows on the screen";
+    };
 
     // A sideways drag on the strip scrolls it: the row's right end comes in and the first tools go behind it.
     // The finger goes down between two tools, above the design pages, so the row scrolls and no tool is
@@ -1035,6 +1056,7 @@ TEST_F(NailSceneTouchTest, TheColourStripWrapsAroundWhenDragged)
     const Tool* first = salon->getFirstSubTool();
     EXPECT_EQ(first->getTag(), last->getTag() % count + 1) << "the loop keeps its order";
     EXPECT_GT(last->getPositionX(), first->getPositionX());
+    expectWholeRow("dragged to the left");
 
     // And back the other way past the start.
     for (int i = 0; i < 6; ++i) drag(15.0f, 30);
@@ -1047,6 +1069,7 @@ TEST_F(NailSceneTouchTest, TheColourStripWrapsAroundWhenDragged)
         tool = dynamic_cast<Tool*>(strip->getInnerContainer()->getChildByTag(tool->getTag() % count + 1));
         ASSERT_NE(tool, nullptr);
     }
+    expectWholeRow("dragged back to the right");
 }
 
 TEST_F(NailSceneTouchTest, AnOpenGridSwapsItsItemsOnceAtATimeAndAFoldedPanelLeavesByItsOwnAnimation)
@@ -1090,6 +1113,43 @@ TEST_F(NailSceneTouchTest, AnOpenGridSwapsItsItemsOnceAtATimeAndAFoldedPanelLeav
     EXPECT_FALSE(grid->isVisible());
     EXPECT_FALSE(shrink->isVisible());
     EXPECT_EQ(timeline->getStartFrame(), timeline->getAnimationInfo("item_out2").startIndex);
+}
+
+// Turning the design pages with the bar: page 2 closes an open colour strip and keeps the cotton tray,
+// page 3 takes the tray away and offers "done", and back on page 2 the bar offers "next" again.
+TEST_F(NailSceneTouchTest, TheDesignPagesShowTheirTrayStripAndBarButton)
+{
+    NailScene* salon = designFinger(1);
+    ASSERT_NE(salon, nullptr);
+    tapTool(salon->getToolPages()->getTool(1, 1));
+    step(kSecond);
+    ASSERT_EQ(salon->getSubToolType(), NailScene::kSubToolPure);
+    ASSERT_TRUE(salon->getSubToolTable()->isVisible());
+    ASSERT_TRUE(salon->getRemoverTable()->isVisible());
+    auto shows = [this, salon](const char* name) {
+        engine::ui::Button* button = barButton(salon, name);
+        return button && button->isVisible();
+    };
+
+    tapBar(salon, "btn_next");
+    ASSERT_EQ(salon->getToolPages()->getCurPageIndex(), 2);
+    EXPECT_FALSE(salon->getSubToolTable()->isVisible()) << "the strip went";
+    EXPECT_EQ(salon->getSubToolType(), NailScene::kSubToolNone);
+    EXPECT_TRUE(salon->getRemoverTable()->isVisible()) << "the tray stays";
+    EXPECT_TRUE(shows("btn_next"));
+
+    tapBar(salon, "btn_next");
+    ASSERT_EQ(salon->getToolPages()->getCurPageIndex(), 3);
+    EXPECT_FALSE(salon->getRemoverTable()->isVisible()) << "no cotton on the last page";
+    EXPECT_TRUE(shows("btn_done"));
+    EXPECT_FALSE(shows("btn_next"));
+
+    tapBar(salon, "btn_back");
+    ASSERT_EQ(salon->getToolPages()->getCurPageIndex(), 2);
+    EXPECT_TRUE(salon->getRemoverTable()->isVisible());
+    EXPECT_TRUE(shows("btn_next"));
+    EXPECT_FALSE(shows("btn_done"));
+    EXPECT_TRUE(salon->isInSingleFingerDesign());
 }
 
 // The salon played with touches on a small stage whose pixels are not read.
@@ -1171,6 +1231,39 @@ TEST_F(NailSceneSmallTouchTest, DoneOnTheWholeHandBringsThePhotoButtonWhoseTapOp
     ASSERT_NE(album, nullptr);
     EXPECT_EQ(album->getNails(), nails(salon));
     EXPECT_EQ(countOf<NailPhotoLayer>(runningScene()), 1);
+}
+
+// Once a visit, the first design's voice; until Save is first used, the sparkle over Save when a design opens.
+TEST_F(NailSceneSmallTouchTest, TheFirstDesignOfAVisitSpeaksAndSaveSparklesUntilItIsUsed)
+{
+    const char* const voice = "sounds/voice/nail_leadinline2.mp3";
+    auto sparkles = [this](NailScene* salon) {
+        engine::Node* save = StudioLayer::findViewByName<engine::Node>(salon->getButtonLayer()->getRootNode(), "save");
+        return save && save->getChildByName("particle") != nullptr;
+    };
+    NailScene* salon = designFinger(1);
+    ASSERT_NE(salon, nullptr);
+    EXPECT_EQ(playCount(voice), 1);
+    EXPECT_TRUE(sparkles(salon)) << "Save never used yet";
+
+    tapBar(salon, "btn_collect");
+    for (StorageLayer* popup : storagePopups()) popup->removeFromParent();
+    step();
+    tapBar(salon, "btn_back");
+    step(kSecond);
+    ASSERT_FALSE(salon->isInSingleFingerDesign());
+    tapAt(nailCentre(nails(salon)[3]));
+    step(kSecond + 10);
+    ASSERT_TRUE(salon->isInSingleFingerDesign());
+    EXPECT_EQ(playCount(voice), 1) << "the second design of the visit is quiet";
+
+    // The next visit speaks again, and Save, once used, no longer sparkles.
+    salon->removeFromParent();
+    step();
+    salon = designFinger(2);
+    ASSERT_NE(salon, nullptr);
+    EXPECT_EQ(playCount(voice), 2);
+    EXPECT_FALSE(sparkles(salon));
 }
 
 } // namespace

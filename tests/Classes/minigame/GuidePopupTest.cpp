@@ -8,6 +8,7 @@
 #include "Classes/minigame/CandyPopupsTestStage.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PageView.h"
 
 namespace {
 
@@ -142,6 +143,74 @@ TEST_F(GuideWithOddPack, ABrokenPageStaysEmptyAndTheArrowsStillReachTheLast)
     step(20);
     click(guide, guide->getRightButton());
     EXPECT_TRUE(waitForPage(guide, 3));
+}
+
+
+// The guide at the board's 640 x 960 design size, where its arrows, close button and pages answer fingers
+// on the screen.
+class GuideOnTheScreen : public Guide {
+protected:
+    void SetUp() override
+    {
+        Guide::SetUp();
+        if (IsSkipped()) return;
+        stage().setDesignResolution(640, 960);
+        lumoFramework::SCREEN_SIZE = engine::Size(640, 960);
+    }
+    void tapButton(engine::ui::Button* button)
+    {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        const engine::Size size = button->getContentSize();
+        tap(button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+        step();
+    }
+    // A finger across the middle of the pages by a part of their width (negative: to the left).
+    void swipe(GuidePopup* guide, float part)
+    {
+        engine::ui::PageView* view = guide->getPageView();
+        const engine::Size size = view->getContentSize();
+        const engine::Vec2 from = view->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        stage().touchDown(1, stage().designToScreen(from));
+        step();
+        for (int i = 1; i <= 10; ++i) {
+            stage().touchMove(1, stage().designToScreen(from + engine::Vec2(size.width * part * i / 10, 0)));
+            step();
+        }
+        stage().touchUp(1, stage().designToScreen(from + engine::Vec2(size.width * part, 0)));
+        step();
+    }
+};
+
+TEST_F(GuideOnTheScreen, TappedArrowsTurnThePagesAndTappedCloseTakesTheGuideAway)
+{
+    GuidePopup* guide = open();
+    ASSERT_NE(guide, nullptr);
+    guide->retain();
+    step(30);
+    tapButton(guide->getRightButton());
+    ASSERT_TRUE(waitForPage(guide, 1)) << "right: the next page";
+    tapButton(guide->getRightButton());
+    ASSERT_TRUE(waitForPage(guide, 2));
+    tapButton(guide->getLeftButton());
+    stepUntil([guide] { return !guide->getPageView()->isAutoScrolling(); }, 60);
+    EXPECT_EQ(page(guide), 1) << "left: the page before, as soon as the pages stop";
+    tapButton(find<engine::ui::Button>(guide, "btn_close"));
+    EXPECT_EQ(playCount("sounds/ui/close.mp3"), 1);
+    EXPECT_TRUE(stepUntil([guide] { return guide->getParent() == nullptr; }, 60)) << "gone after \"out\"";
+    guide->release();
+}
+
+TEST_F(GuideOnTheScreen, ASwipeTurnsThePageEitherWay)
+{
+    GuidePopup* guide = open();
+    ASSERT_NE(guide, nullptr);
+    step(30);
+    swipe(guide, -0.5f);
+    EXPECT_TRUE(waitForPage(guide, 1)) << "half the width to the left: the next page";
+    EXPECT_TRUE(isPlaying(guide->getPageTimeline(1), "standby"));
+    swipe(guide, 0.5f);
+    EXPECT_TRUE(waitForPage(guide, 0)) << "and back";
 }
 
 } // namespace

@@ -133,6 +133,9 @@ TEST_F(Missions, ALevelPastTheTableIsRefusedAndTheBoardPlaysLevelOne)
     EXPECT_EQ(manager->getMissionCfgByLevel(4), nullptr);
     EXPECT_EQ(manager->getMissionCfgByLevel(0), nullptr);
     EXPECT_EQ(log.count("MissionCfgManager: no level 4 among 3"), 1);
+    manager->saveMissionLevel(3);
+    EXPECT_EQ(manager->getMissionCfg(), manager->getMissionCfgByLevel(3)) << "the last level plays its own row";
+    EXPECT_EQ(manager->getMissionCfg()->getMoves(), 15);
     manager->saveMissionLevel(20);
     EXPECT_EQ(manager->getMissionCfg(), manager->getMissionCfgByLevel(1));
     EXPECT_TRUE(log.contains("MissionCfgManager: current level 20 has no row, playing level 1"));

@@ -65,6 +65,9 @@ TEST_F(Candy, EachModeShowsItsFrameAndAGlowOfItsColour)
         }
         ASSERT_EQ(1u, lights.size()) << c.frame;
         EXPECT_EQ(-1, lights[0]->getLocalZOrder());
+        EXPECT_EQ(engine::Vec2(candy->getContentSize().width / 2, candy->getContentSize().height / 2),
+                  lights[0]->getPosition())
+            << "centred behind the candy";
         EXPECT_EQ(c.glow.r, lights[0]->getColor().r) << c.frame;
         EXPECT_EQ(c.glow.g, lights[0]->getColor().g) << c.frame;
         EXPECT_EQ(c.glow.b, lights[0]->getColor().b) << c.frame;
@@ -78,6 +81,23 @@ TEST_F(Candy, ACandyReMadeTwiceCarriesTwoGlows)
     candy->setDisplayMode(DISPLAY_MODE_VERTICAL);
     EXPECT_TRUE(shows(candy, "candy_2v.png"));
     EXPECT_EQ(2u, glows(candy).size());
+}
+
+TEST_F(Candy, TheGlowOfASpecialCandyPulsesEverySecond)
+{
+    CandySprite* candy = CandySprite::createWithColour(0, 0, 3);
+    candy->setDisplayMode(DISPLAY_MODE_VERTICAL);
+    scene()->addChild(candy);
+    ASSERT_EQ(1u, glows(candy).size());
+    engine::Sprite* glow = glows(candy)[0];
+    // Down to 60 over half a second, up again over the next, and again.
+    for (int second = 0; second < 2; ++second) {
+        step(30);
+        EXPECT_NEAR(60, glow->getOpacity(), 12) << second;
+        step(30);
+        EXPECT_NEAR(255, glow->getOpacity(), 12) << second;
+    }
+    candy->removeFromParent();
 }
 
 TEST_F(Candy, NewCandiesTakeTheQueuedColoursThenRandomOnes)

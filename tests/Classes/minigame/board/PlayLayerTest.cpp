@@ -16,6 +16,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "minigame/AddGameStepLayer.h"
 #include "minigame/EndGamePopup.h"
+#include "minigame/GameEffectsPopup.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -197,6 +198,22 @@ TEST_F(Board_, TheComboKeepsCountingThroughACascade)
     openWith(withRows({{0, "bdfaabb"}, {7, "aacafbd"}}));
     CandySprite::queueNextColours({5, 1, 0, 3, 5, 3});
     drag(0, 2, 0, 1);
+    // Six candies in one move: the board praises it with the first word.
+    std::string praised;
+    ASSERT_TRUE(stepUntil(
+        [this, &praised] {
+            for (engine::Node* child : scene()->getChildren()) {
+                auto* praise = dynamic_cast<GameEffectsPopup*>(child);
+                if (!praise || !praise->getRootNode()) continue;
+                for (const char* word : {"combo_abs", "welldone_abs", "greatjob_abs"}) {
+                    engine::Node* shown = LmHelper::findViewByName<engine::Node>(praise->getRootNode(), word);
+                    if (shown && shown->isVisible()) praised = word;
+                }
+            }
+            return !praised.empty();
+        },
+        900));
+    EXPECT_EQ("combo_abs", praised);
     ASSERT_TRUE(settle());
     EXPECT_EQ(6, _layer->getComboCount());
     EXPECT_EQ(scoreOf(6), _layer->getTotalScore());

@@ -186,6 +186,7 @@ TEST_F(NailLayerTest, ACategorysIconsAreReadOnceAndGoToTheAdapter)
     EXPECT_EQ(salon->getAdapter()->getType(), "");
     salon->changeGridData("sticker");
     EXPECT_EQ(salon->getAdapter()->getType(), "sticker");
+    EXPECT_EQ(salon->getAdapter()->getChooseIndex(), 1) << "a category seen first starts on its first item";
     EXPECT_FALSE(salon->isIconLoaded("decorate"));
     EXPECT_TRUE(salon->getIconDataInMap("decorate").empty());
 }
