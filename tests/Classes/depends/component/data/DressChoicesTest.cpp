@@ -28,10 +28,10 @@ GameData* data()
     return GameData::getInstance();
 }
 
-// Each case uses girls of its own: the choices live as long as the process.
+// Each case leaves the store as a launch finds it.
 class DressChoices : public ::testing::Test {
 protected:
-    void TearDown() override { data()->setModeId(1); }
+    void TearDown() override { data()->reset(); }
 };
 
 TEST_F(DressChoices, AreKeptPerGirlAndType)
@@ -99,7 +99,7 @@ protected:
     // The girl a case picks stays picked for the rest of the program, as in DressChoices.
     void TearDown() override
     {
-        data()->setModeId(1);
+        data()->reset();
         ArmatureFixture::TearDown();
     }
     // A picture of its own width, so that a shown part tells which picture it shows.
