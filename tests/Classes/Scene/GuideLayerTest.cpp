@@ -10,6 +10,7 @@
 #include "Component/ui/StudioLayer.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/files/SettingsStore.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -133,6 +134,22 @@ TEST_F(Spotlight, NoSpotlightWithoutAHostOrAMask)
     EXPECT_EQ(GuideLayer::createWithGuideNode(host, nullptr, nullptr, {}, 0.0f, 0.0f), nullptr);
     GuideLayer::showGuideWithMaskNodeWithTipWords(host, nullptr, {}, 0.5f, 0.0f);
     EXPECT_EQ(clipping(), nullptr);
+}
+
+TEST_F(Spotlight, OnlyTheHoleIsLeftUndimmed)
+{
+    scene()->addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), kWidth, kHeight), -1);
+    // A hole away from the controls, over the plain white.
+    engine::Sprite* disc = mask();
+    disc->setPosition(engine::Vec2(40, 200));
+    GuideLayer::showGuideWithMaskNodeWithTipWords(host, disc, {}, 0.0f, 0.0f);
+    step();
+    // Rows counted from the top: design point (40, 200) is row 40.
+    engine::FramePixels frame = stage().readFrame();
+    EXPECT_EQ(frame.at(40, 40).r, 255) << "the hole's middle";
+    // 160 of 255 black over white.
+    EXPECT_NEAR(frame.at(140, 40).r, 95, 2);
+    EXPECT_NEAR(frame.at(5, 235).r, 95, 2);
 }
 
 // The words variant, on a panel layout of the test's own (no screen of the game shows it).

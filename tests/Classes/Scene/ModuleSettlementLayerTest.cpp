@@ -9,6 +9,8 @@
 #include <set>
 
 #include "Classes/Scene/SharedScreensStage.h"
+#include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
+#include "engine/files/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "rewards/UQCManager.h"
@@ -20,6 +22,8 @@ using TouchType = engine::ui::Widget::TouchEventType;
 
 class Settlement : public screens_test::SharedScreenTest {
 protected:
+    using SharedScreenTest::SharedScreenTest;
+
     void SetUp() override
     {
         SharedScreenTest::SetUp();
@@ -77,6 +81,57 @@ TEST_F(Settlement, BothCollectButtonsPayOnceIntoTheBar)
     EXPECT_EQ(closed, 1);
     step(180);
     EXPECT_EQ(UQCManager::getInstance()->getTotalVGC(), amount) << "paid once, after the fly-in";
+}
+
+// A phone's screen: the panel around the popup's backdrop is in sight and takes taps.
+class SettlementOnAPhone : public Settlement {
+protected:
+    SettlementOnAPhone() : Settlement(640, 960) {}
+};
+
+TEST_F(SettlementOnAPhone, OnlyAVideoWatchedToTheEndDoublesThePayTakenFromThePanel)
+{
+    // At the top level the wallet is not emptied by a level-up: the whole pay stays in sight.
+    engine::SettingsStore::getInstance()->setIntegerForKey("user_key_level", 1000);
+    VirtualCurrencyLayer* bar = VirtualCurrencyLayer::create();
+    ASSERT_NE(bar, nullptr);
+    scene()->addChild(bar);
+    RVAudioUtil::getInstance()->playBackGroundMusic("sounds/bg/Vuraza Zerud.mp3");
+    ModuleSettlementLayer::showInNode(scene(), nullptr);
+    ModuleSettlementLayer* popup = ModuleSettlementLayer::m_pModuleSettlementLayer;
+    ASSERT_NE(popup, nullptr);
+    step(30);
+    // The panel's corner, outside the backdrop.
+    const engine::Vec2 corner(20, 20);
+    ASSERT_NE(StudioLayer::findViewByName<engine::ui::Widget>(popup->getRootNode(), "got_abs"), nullptr);
+
+    struct Answer {
+        int code;
+        bool skipped;
+    };
+    // Not available, skipped, failed: no double offer, the panel takes no tap.
+    for (const Answer& a : {Answer{2, false}, Answer{1, true}, Answer{5, true}, Answer{0, false}}) {
+        SCOPED_TRACE(a.code);
+        RVAudioUtil::getInstance()->pauseBackgroundMusic();
+        popup->onRewardAdsPlayed("map", a.code, a.skipped, "", 0, 0);
+        EXPECT_TRUE(_audio->isMusicPlaying()) << "the music comes back whatever the video did";
+        tap(corner);
+        step(2);
+        EXPECT_EQ(ModuleSettlementLayer::m_pModuleSettlementLayer, popup);
+    }
+
+    RVAudioUtil::getInstance()->pauseBackgroundMusic();
+    popup->onRewardAdsPlayed("map", 1, false, "", 0, 0);
+    EXPECT_TRUE(_audio->isMusicPlaying());
+    EXPECT_FALSE(StudioLayer::findViewByName<engine::ui::Widget>(popup->getRootNode(), "btn_get")->isTouchEnabled());
+    EXPECT_FALSE(StudioLayer::findViewByName<engine::ui::Widget>(popup->getRootNode(), "btn_getfree")->isTouchEnabled());
+    const int amount = popup->getAmount();
+    tap(corner);
+    step(2);
+    EXPECT_EQ(ModuleSettlementLayer::m_pModuleSettlementLayer, nullptr);
+    EXPECT_EQ(countOf<ModuleSettlementLayer>(scene()), 0);
+    step(180);
+    EXPECT_EQ(UQCManager::getInstance()->getTotalVGC(), 2 * amount);
 }
 
 TEST_F(Settlement, WithoutABarOrABackgroundItStillCloses)

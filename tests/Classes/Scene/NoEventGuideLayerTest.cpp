@@ -8,6 +8,7 @@
 #include "Classes/rewards/RewardsTestStage.h"
 #include "Component/ui/StudioLayer.h"
 #include "LumoFramework/Localization.h"
+#include "engine/files/SettingsStore.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -163,6 +164,33 @@ TEST_F(MaskedTour, AControlInTheHoleIsShownButGetsNoTouch)
     tap(engine::Vec2(40, 120));
     EXPECT_EQ(touched, 0);
     EXPECT_FALSE(tour()->isReady()) << "the tap went to the tour";
+}
+
+TEST_F(MaskedTour, EachStepsWordIsInTheFontOfTheLanguage)
+{
+    struct Case {
+        const char* language;
+        const char* font;
+        float size;
+    };
+    for (const Case& c : {Case{"en", "assets_ld/POETSENONE-REGULAR.ttf", 20}, Case{"zh", "assets_ld/xiaoxin.ttf", 24}}) {
+        SCOPED_TRACE(c.language);
+        engine::SettingsStore::getInstance()->setStringForKey("languageCode", c.language);
+        NoEventGuideLayer::showGuideWithMaskNodeWithTipWords(scene(), holes(3), {"one", "two"}, nullptr);
+        step();
+        _tip = tour() ? tour()->getTipNode() : nullptr;
+        for (const char* expected : {"one", "two"}) {
+            auto* text = StudioLayer::findViewByName<engine::ui::Text>(_tip, "Text_1");
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->getString(), expected);
+            EXPECT_EQ(text->getFontName(), c.font);
+            EXPECT_FLOAT_EQ(text->getFontSize(), c.size);
+            step(kInFrames);
+            tap(engine::Vec2(10, 10));
+            step(kOutFrames);
+        }
+        scene()->removeAllChildren();
+    }
 }
 
 TEST_F(MaskedTour, OnlyTheHoleIsLeftUndimmed)

@@ -80,19 +80,23 @@ protected:
         return StudioLayer::findViewByName<engine::ui::Button>(popup->getRootNode(), name);
     }
     // A real tap, the button first brought to the middle of the small test screen (the layout is made
-    // for a phone's).
+    // for a phone's) and put back after, so the next button tapped there is the only one.
     void tapButton(engine::ui::Widget* widget)
     {
         ASSERT_NE(widget, nullptr);
+        widget->retain();
+        const engine::Vec2 home = widget->getPosition();
         const engine::Vec2 middle(kWidth / 2.0f, kHeight / 2.0f);
         widget->setPosition(widget->getParent()->convertToNodeSpace(middle));
         tap(middle);
+        widget->setPosition(home);
+        widget->release();
     }
     bool onStage(PhotoPreviewLayer* popup) { return popup->getParent() == scene(); }
     bool locked() { return scene()->getChildByTag(LmHelper::kLockScreenTag) != nullptr; }
     void share(PhotoPreviewLayer* popup)
     {
-        popup->onButtonClick(button(popup, "btn_share"), TouchType::ENDED);
+        tapButton(button(popup, "btn_share"));
         ASSERT_TRUE(android::waitForJavaSide(5000));
         // The result was posted to the GL thread: it runs in the next frame.
         step();
@@ -129,7 +133,7 @@ TEST_F(PhotoPreview, SavingWritesThePictureIntoTheAlbumAndAllowsAnotherSave)
     ASSERT_NE(popup, nullptr);
     testing_support::drainJavaCalls();
     engine::ui::Button* save = button(popup, "btn_save");
-    popup->onButtonClick(save, TouchType::ENDED);
+    tapButton(save);
     const std::string album = JavaSideEnvironment::picturesPath() + "1780000000456.png";
     ASSERT_TRUE(fileExists(album));
     engine::Image saved;
@@ -152,7 +156,7 @@ TEST_F(PhotoPreview, AnAlbumThatCannotBeWrittenLeavesSaveOffAndThePopupClosable)
     testing_support::drainJavaCalls();
     testing_support::LogCapture log;
     engine::ui::Button* save = button(popup, "btn_save");
-    popup->onButtonClick(save, TouchType::ENDED);
+    tapButton(save);
     EXPECT_EQ(log.count("PhotoPreviewLayer: the photo was not saved to the album"), 1);
     EXPECT_FALSE(save->isTouchEnabled());
     EXPECT_EQ(javaCalls("popAlertDialog"), 0);
@@ -189,6 +193,49 @@ TEST_F(PhotoPreview, AShareLandsInTheSharesFolderAndItsResultClosesThePopupOnce)
     step(kOutFrames);
     EXPECT_TRUE(fileExists(JavaSideEnvironment::picturesPath() + "Shares/1780000001789.png"));
     EXPECT_TRUE(onStage(second));
+    EXPECT_EQ(javaCalls("sendEvent(SharePhotoID"), 0);
+}
+
+TEST_F(PhotoPreview, ThirtySecondsAfterAResultAShareClosesThePopupAgain)
+{
+    PhotoPreviewLayer* first = open(picture(16, 16));
+    ASSERT_NE(first, nullptr);
+    share(first);
+    step(kOutFrames);
+    ASSERT_FALSE(onStage(first));
+    testing_support::drainJavaCalls();
+
+    stage().step(1, 30.5f);
+    EXPECT_TRUE(GameData::getInstance()->m_bShareAllowed);
+    PhotoPreviewLayer* second = open(picture(16, 16));
+    second->retain();
+    share(second);
+    step(kOutFrames);
+    EXPECT_FALSE(onStage(second)) << "its result is handled again";
+    EXPECT_EQ(javaCalls("sendEvent(SharePhotoID, SharePhotoID"), 1);
+    second->release();
+}
+
+TEST_F(PhotoPreview, AShareAnsweredAfterThePopupHasGoneChangesNothing)
+{
+    // The album cannot be written: the share does not reach the Java side, which has not answered yet.
+    const std::string blocker = JavaSideEnvironment::writablePath() + "card-is-a-file";
+    std::ofstream(blocker) << "x";
+    setSdCard(blocker.c_str());
+    PhotoPreviewLayer* popup = open(picture(8, 8));
+    ASSERT_NE(popup, nullptr);
+    popup->retain();
+    tapButton(button(popup, "btn_share"));
+    tapButton(button(popup, "btn_close"));
+    step(kOutFrames);
+    ASSERT_FALSE(onStage(popup));
+    popup->release();
+    testing_support::drainJavaCalls();
+
+    // The late answer, as the Java side's bridge delivers it.
+    if (std::function<void(int)> answer = RVSocialNetwork::getInstance()->getOnSocialNeworkResult()) answer(0);
+    step();
+    EXPECT_TRUE(GameData::getInstance()->m_bShareAllowed) << "nobody listens any more";
     EXPECT_EQ(javaCalls("sendEvent(SharePhotoID"), 0);
 }
 

@@ -150,6 +150,20 @@ TEST_F(FreeStore, PaidOutVideosCountForTheTappedRowThenTheBudgetCountsDown)
     EXPECT_TRUE(watch(popup, "freestore_1")->isEnabled());
 }
 
+TEST_F(FreeStore, WithTheDaysVideosUsedUpTheCountDownShowsAWholeDay)
+{
+    // 21 payouts in the window that began now: the cap holds for the rest of the day.
+    engine::SettingsStore::getInstance()->setStringForKey("ONEDAY_CLICK_ADS_TIME_KEY", std::to_string(kNoonSeconds));
+    engine::SettingsStore::getInstance()->setIntegerForKey("CLICK_ADS_COUNT_KEY", 21);
+    AdsRewardLayer* popup = open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(watch(popup, "freestore_1")->isEnabled());
+    setNowSeconds(kNoonSeconds + 10);
+    step(61);
+    EXPECT_TRUE(countDown(popup)->isVisible());
+    EXPECT_EQ(countDownText(popup), "24 0 0 ");
+}
+
 TEST_F(FreeStore, OnlyANewVideoRefreshesTheRows)
 {
     AdsRewardLayer* popup = open();

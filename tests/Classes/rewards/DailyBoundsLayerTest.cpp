@@ -249,6 +249,29 @@ TEST_F(BonusCalendar, OnStageItIsTheOnlyVideoListenerAndAnEarlyResultShowsNothin
     EXPECT_TRUE(RVRewardManager::getInstance()->getStoredDelegates().empty());
 }
 
+TEST_F(BonusCalendar, ALayoutWithoutADaysSlotOffersNothingPastTheGap)
+{
+    // The pack's calendar with its third slot renamed away.
+    std::string layout = engine::FileUtils::getInstance()->getStringFromFile("daliybonus.csb");
+    const size_t third = layout.find("\"day_3\"");
+    ASSERT_NE(third, std::string::npos);
+    layout.replace(third, 7, "\"day_x\"");
+    engine::FileUtils::getInstance()->writeStringToFile(layout, _files.file("daliybonus.csb"));
+    // The name was just found in the pack: look again, finding this test's copy first.
+    engine::FileUtils::getInstance()->purgeCachedEntries();
+    engine::SettingsStore::getInstance()->setIntegerForKey("key_daily", 2);
+    engine::SettingsStore::getInstance()->setIntegerForKey("key_last_get_day", DailyBoundsLayer::todayAwayFrom() - 1);
+
+    DailyBoundsLayer* layer = open(0);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(day(layer, 3), nullptr);
+    EXPECT_FALSE(shown(layer, 4, "day_bg_s")) << "the fourth day is not the one due";
+    click(layer, day(layer, 4));
+    EXPECT_EQ(saved(), 2) << "the first unmarked slot is not the day after the last taken";
+    EXPECT_EQ(rewardPopup(), nullptr);
+    EXPECT_TRUE(_posted.empty());
+}
+
 TEST_F(BonusCalendar, AShortCatalogueLeavesLaterDaysWithoutPictures)
 {
     engine::FileUtils::getInstance()->createDirectory(_files.file("configs"));

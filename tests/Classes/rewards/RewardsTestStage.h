@@ -10,6 +10,7 @@
 #include "Classes/Component/ScreenTestStage.h"
 #include "LumoFramework/Localization.h"
 #include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
+#include "depends/component/data/GameData.h"
 #include "depends/component/data/RoleManager.h"
 #include "engine/files/SettingsStore.h"
 #include "platform/android/JavaTestSupport.h"
@@ -81,6 +82,7 @@ protected:
         setCurrentGirl(1);
         // What earlier tests of the program left in memory goes, as on a new launch.
         RoleManager::getInstance()->reload();
+        GameData::getInstance()->reset();
         RVAudioUtil::getInstance()->resetVoiceMark();
         testing_support::drainJavaCalls();
     }

@@ -248,6 +248,32 @@ void GameData::clearMFinishedStar()
     m_finishedStars.clear();
 }
 
+void GameData::reset()
+{
+    engine::Director::getInstance()->getScheduler()->unschedule(kShareResetKey, this);
+    engine::safeRelease(m_pDressModel);
+    engine::safeRelease(m_pMakeUpSprite);
+    m_iModeId = 1;
+    m_sLatestType.clear();
+    m_iPkTotalScore = 0;
+    m_bCakeCream = false;
+    m_sLogicParentTypeFile = "makeup";
+    m_bFirstToHome = true;
+    m_bFirstEnterNailScene = true;
+    m_sLanguageFont = "assets_ld/SF_Wonder_Comic_Bold.ttf";
+    m_lLaunchTime = 0;
+    m_sRewardAdsName.clear();
+    m_bCurSceneShowNativeIcon = false;
+    m_curSceneShowNativeIconPos = engine::Vec2::ZERO;
+    m_pShowNativeIconParent = nullptr;
+    m_typeNames.clear();
+    m_indexData.clear();
+    m_defaultIndexData.clear();
+    m_finishedStars.clear();
+    m_bShareAllowed = true;
+    m_bMapLeadVoicePending = true;
+}
+
 void GameData::insertIndexData(int modelId, const std::string& type, long index)
 {
     m_indexData[modelId][type] = index;

@@ -110,6 +110,10 @@ public:
     void insertMFinishedStar(MType type, int stars);
     void clearMFinishedStar();
 
+    // For tests: the values a launch starts with (held objects released, choices and stars dropped,
+    // a pending share reset cancelled), so a test does not depend on the ones before it.
+    void reset();
+
     // The photo preview's sharing lock: false from a share result until delayResetShareStatus fires.
     bool m_bShareAllowed = true;
     // The hub plays its lead-in voice line on the first entry after each visit of the home screen.

@@ -28,10 +28,10 @@ GameData* data()
     return GameData::getInstance();
 }
 
-// Each case uses girls of its own: the choices live as long as the process.
+// Each case leaves the store as a launch finds it.
 class DressChoices : public ::testing::Test {
 protected:
-    void TearDown() override { data()->setModeId(1); }
+    void TearDown() override { data()->reset(); }
 };
 
 TEST_F(DressChoices, AreKeptPerGirlAndType)
@@ -56,8 +56,11 @@ TEST_F(DressChoices, TheTableFillsChoicesAndDefaults)
     // Header: modelId, top, an empty cell (the end of the types), shoes.
     ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("modelId,top,,shoes\r41,4,,7\r42,x,,1\r",
                                                                     dir.file("choices.csv")));
+    data()->insertIndexData(44, "hair", 3);
     data()->initConfig(dir.file("choices.csv"));
     EXPECT_EQ(data()->getTypeNames(), (std::vector<std::string>{"top"}));
+    data()->setModeId(44);
+    EXPECT_TRUE(data()->getCurModelIndexMap().empty()) << "choices made before the table was read are gone";
     data()->setModeId(41);
     EXPECT_EQ(data()->getCurModelIndexMap(), (std::map<std::string, long>{{"top", 4}}));
     data()->setModeId(42);
@@ -68,6 +71,7 @@ TEST_F(DressChoices, TheTableFillsChoicesAndDefaults)
     data()->resetModelIndex(41);
     data()->setModeId(41);
     EXPECT_EQ(data()->getCurModelIndexMap(), (std::map<std::string, long>{{"top", 4}})) << "back to the table's";
+    data()->insertIndexData(43, "hair", 5);
     data()->resetModelIndex(43);
     data()->setModeId(43);
     EXPECT_TRUE(data()->getCurModelIndexMap().empty()) << "a girl without defaults has no choices";
@@ -99,7 +103,7 @@ protected:
     // The girl a case picks stays picked for the rest of the program, as in DressChoices.
     void TearDown() override
     {
-        data()->setModeId(1);
+        data()->reset();
         ArmatureFixture::TearDown();
     }
     // A picture of its own width, so that a shown part tells which picture it shows.

@@ -16,10 +16,9 @@ engine::Scheduler* scheduler()
     return engine::Director::getInstance()->getScheduler();
 }
 
-// First in the file: the one instance as every run starts with it.
-TEST(GameData, StartsFromTheInitialValues)
+// What a launch starts with: the one instance as first built, or as reset() leaves it.
+void expectInitialValues(GameData* data)
 {
-    GameData* data = GameData::getInstance();
     EXPECT_EQ(data->getModeId(), 1);
     EXPECT_EQ(data->getLogicParentTypeFile(), "makeup");
     EXPECT_EQ(data->getLanguageFont(), "assets_ld/SF_Wonder_Comic_Bold.ttf");
@@ -37,10 +36,65 @@ TEST(GameData, StartsFromTheInitialValues)
     EXPECT_FALSE(data->getCakeCream());
     EXPECT_EQ(data->getDressModel(), nullptr);
     EXPECT_EQ(data->getMakeUpSprite(), nullptr);
+    EXPECT_TRUE(data->getTypeNames().empty());
+    EXPECT_TRUE(data->getCurModelIndexMap().empty());
+    EXPECT_EQ(data->getMFinishedStar(GameData::NAIL), 0);
+}
+
+// Each test leaves the instance as a launch finds it.
+class GameDataTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        GameData::getInstance()->reset();
+        engine::AutoreleasePool::getInstance().drain();
+    }
+};
+
+TEST_F(GameDataTest, StartsFromTheInitialValues)
+{
+    GameData* data = GameData::getInstance();
+    expectInitialValues(data);
     EXPECT_EQ(GameData::getInstance(), data);
 }
 
-TEST(GameData, RetainsTheModelOnceAndReleasesItWhenReplaced)
+TEST_F(GameDataTest, AResetGoesBackToTheInitialValues)
+{
+    GameData* data = GameData::getInstance();
+    engine::Node* model = engine::Node::create();
+    engine::Node* sprite = engine::Node::create();
+    data->setDressModel(model);
+    data->setMakeUpSprite(sprite);
+    data->setModeId(4);
+    data->setLatestType("top");
+    data->setPkTotalScore(9);
+    data->setCakeCream(true);
+    data->setLogicParentTypeFile("cake");
+    data->setFirstToHome(false);
+    data->setFirstEnterNailScene(false);
+    data->setLanguageFont("assets_ld/xiaoxin.ttf");
+    data->setLaunchTime(1700000000L);
+    data->setRewardAdsName("17");
+    data->setCurSceneShowNativeIcon(true);
+    data->setCurSceneShowNativeIconPos(Vec2(3, 4));
+    data->setShowNativeIconParent(model);
+    data->insertIndexData(1, "top", 3);
+    data->insertDefaultIndexData(1, "top", 2);
+    data->insertMFinishedStar(GameData::NAIL, 2);
+    data->m_bMapLeadVoicePending = false;
+    data->m_bShareAllowed = false;
+    data->delayResetShareStatus();
+
+    data->reset();
+    expectInitialValues(data);
+    EXPECT_EQ(model->getReferenceCount(), 1u) << "the held model is let go";
+    EXPECT_EQ(sprite->getReferenceCount(), 1u) << "the held sprite is let go";
+    EXPECT_FALSE(scheduler()->isScheduled("delayResetShareStatus", data));
+    data->resetModelIndex(1);
+    EXPECT_TRUE(data->getCurModelIndexMap().empty()) << "the defaults went too";
+}
+
+TEST_F(GameDataTest, RetainsTheModelOnceAndReleasesItWhenReplaced)
 {
     GameData* data = GameData::getInstance();
     engine::Node* model = engine::Node::create();
@@ -59,7 +113,7 @@ TEST(GameData, RetainsTheModelOnceAndReleasesItWhenReplaced)
     engine::AutoreleasePool::getInstance().drain();
 }
 
-TEST(GameData, ClearingTheMakeUpSpriteReleasesIt)
+TEST_F(GameDataTest, ClearingTheMakeUpSpriteReleasesIt)
 {
     GameData* data = GameData::getInstance();
     engine::Node* sprite = engine::Node::create();
@@ -72,7 +126,7 @@ TEST(GameData, ClearingTheMakeUpSpriteReleasesIt)
     engine::AutoreleasePool::getInstance().drain();
 }
 
-TEST(GameData, TheIconParentIsNotRetained)
+TEST_F(GameDataTest, TheIconParentIsNotRetained)
 {
     GameData* data = GameData::getInstance();
     engine::Node* parent = engine::Node::create();
@@ -82,7 +136,7 @@ TEST(GameData, TheIconParentIsNotRetained)
     engine::AutoreleasePool::getInstance().drain();
 }
 
-TEST(GameData, SharingIsAllowedAgain30SecondsAfterTheFirstAsk)
+TEST_F(GameDataTest, SharingIsAllowedAgain30SecondsAfterTheFirstAsk)
 {
     GameData* data = GameData::getInstance();
     data->m_bShareAllowed = false;
@@ -101,7 +155,7 @@ TEST(GameData, SharingIsAllowedAgain30SecondsAfterTheFirstAsk)
     EXPECT_FALSE(data->m_bShareAllowed);
 }
 
-TEST(GameData, FinishedStarsAreKeptPerKind)
+TEST_F(GameDataTest, FinishedStarsAreKeptPerKind)
 {
     GameData* data = GameData::getInstance();
     EXPECT_EQ(data->getMFinishedStar(GameData::NAIL), 0);
@@ -115,7 +169,7 @@ TEST(GameData, FinishedStarsAreKeptPerKind)
     EXPECT_EQ(data->getMFinishedStar(GameData::NAIL), 0);
 }
 
-TEST(GameData, ValuesSetAreReadBack)
+TEST_F(GameDataTest, ValuesSetAreReadBack)
 {
     GameData* data = GameData::getInstance();
     data->setModeId(3);
