@@ -238,8 +238,8 @@ void RenderTexture::queueBegin(bool clear, const Color4F& color, float depth, in
     renderer->pushProjection(
         Mat4::orthographic(0, static_cast<float>(_pixelsWide), 0, static_cast<float>(_pixelsHigh), -1024, 1024));
     auto keep = keepUntilRun(this);
-    renderer->addCommand([this, keep, clear, color, depth, stencil] { bindAndClear(clear, color, depth, stencil); },
-                         _globalZOrder);
+    renderer->addRenderTargetCommand(
+        [this, keep, clear, color, depth, stencil] { bindAndClear(clear, color, depth, stencil); }, _globalZOrder);
 }
 
 void RenderTexture::bindAndClear(bool clear, const Color4F& color, float depth, int stencil)
@@ -272,7 +272,7 @@ void RenderTexture::end()
     renderer->popProjection();
     director->popMatrix();
     auto keep = keepUntilRun(this);
-    renderer->addCommand(
+    renderer->addRenderTargetCommand(
         [this, keep] {
             ClipStack::popRenderTarget();
             // The count includes this command: more than one since the begin means something ran between.

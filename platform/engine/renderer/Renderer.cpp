@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/renderer/ClipStack.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Texture2D.h"
@@ -116,6 +117,7 @@ void Renderer::removeContextLossListener(const void* owner)
 void Renderer::clear(const Color4F& color)
 {
     if (!isContextCurrent()) return;
+    ClipStack::settle();
     glClearColor(color.r, color.g, color.b, color.a);
     glClearDepthf(1.0f);
     glClearStencil(0);
@@ -130,6 +132,12 @@ void Renderer::addCommand(std::function<void()> command, float globalZ)
 {
     if (!command) return;
     _queue.push_back(Command{globalZ, std::move(command), nullptr});
+}
+
+void Renderer::addRenderTargetCommand(std::function<void()> command, float globalZ)
+{
+    if (!command) return;
+    _queue.push_back(Command{globalZ, std::move(command), nullptr, true});
 }
 
 void Renderer::pushProjection(const Mat4& projection)
@@ -262,6 +270,7 @@ void Renderer::executeQueuedCommands()
             c.batch = nullptr;
         } else {
             flushRun();
+            if (!c.switchesTarget) ClipStack::settle();
             c.run();
         }
     }
@@ -296,6 +305,7 @@ unsigned int Renderer::whiteTexture()
 void Renderer::drawBatches(Batch* const* batches, size_t count)
 {
     if (!isContextCurrent()) return;
+    ClipStack::settle();
     const Batch& first = *batches[0];
     GLProgram* program = first.state->getGLProgram();
     if (!program || !program->isValid()) return;

@@ -39,6 +39,9 @@ public:
 
     // Queues a function run when the queue is executed; globalZ orders it among the frame's commands.
     void addCommand(std::function<void()> command, float globalZ = 0.0f);
+    // The same for a render texture's begin or end: a command that switches the framebuffer itself,
+    // so the renderer does not first put back a framebuffer left bound (ClipStack::settle) for it.
+    void addRenderTargetCommand(std::function<void()> command, float globalZ);
     // Commands waiting in the queue.
     size_t getQueuedCommandCount() const { return _queue.size(); }
 
@@ -118,6 +121,7 @@ private:
         std::function<void()> run;
         // Set for batched draws (run is empty then).
         Batch* batch = nullptr;
+        bool switchesTarget = false;
     };
     void queueBatch(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const Mat4& projection,
                     std::vector<TexturedVertex>&& vertices, std::vector<uint16_t>&& indices, float globalZ);
