@@ -56,6 +56,9 @@ using lumoFramework::SCREEN_SIZE;
 
 namespace {
 
+// Studios alive: the last one to go takes the model's pictures with it.
+int gLiveStudios = 0;
+
 const char* const kBackground = "bg/cake_bg.jpg";
 const char* const kShelf = "content/public/table_cake.png";
 const char* const kMusic = "sounds/bg/Revu Roz.mp3";
@@ -125,13 +128,19 @@ CakeScene* CakeScene::create()
     return engine::create(new CakeScene());
 }
 
-CakeScene::CakeScene() = default;
+CakeScene::CakeScene()
+{
+    ++gLiveStudios;
+}
 
 CakeScene::~CakeScene()
 {
     if (m_pLogicDoneListener)
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_pLogicDoneListener);
     removeAllChildren();
+    // Every way out (next, map, home, back) ends here; a studio built again loads the model anew.
+    if (--gLiveStudios == 0)
+        engine::armature::ArmatureDataManager::getInstance()->removeArmatureFileInfo(kArmatureFile);
     engine::TextureCache::getInstance()->removeUnusedTextures();
 }
 

@@ -61,6 +61,9 @@ using lumoFramework::SCREEN_SIZE;
 
 namespace {
 
+// Studios alive: the last one to go takes the model's pictures with it.
+int gLiveStudios = 0;
+
 const char* const kBackground = "bg/makeup_bg.jpg";
 const char* const kRightTable = "assets_ld/cupakce/cupcake_popup_bg.png";
 const char* const kLeftTable = "content/public/table_sub.png";
@@ -181,11 +184,17 @@ MakeUpScene* MakeUpScene::create()
     return engine::create(new MakeUpScene());
 }
 
-MakeUpScene::MakeUpScene() = default;
+MakeUpScene::MakeUpScene()
+{
+    ++gLiveStudios;
+}
 
 MakeUpScene::~MakeUpScene()
 {
     removeAllChildren();
+    // Every way out (next, map, home, back) ends here; a studio built again loads the model anew.
+    if (--gLiveStudios == 0)
+        engine::armature::ArmatureDataManager::getInstance()->removeArmatureFileInfo(kArmatureFile);
     engine::TextureCache::getInstance()->removeUnusedTextures();
 }
 

@@ -26,6 +26,12 @@ using engine::Sprite;
 using engine::Texture2D;
 using engine::Vec2;
 
+namespace {
+
+const char* const kPlainProgramName = "SmearShaderName";
+
+} // namespace
+
 SmearNode::SmearNode() : m_vDrawStatus(kCellCount, false)
 {
     m_pTargetSprite = Sprite::create();
@@ -106,6 +112,18 @@ void SmearNode::draw(std::vector<Vec2> points)
     // The stamps differ only in their place, which the program state takes per stamp: the renderer draws
     // them in one pass, in order, and every stamp sees the ones before it.
     bool drawing = false;
+    // Lookups that land on texel centres read the same with point sampling, which costs a quarter.
+    Texture2D* pointSampled = targetLookupsOnTexelCentres() ? m_pTargetSprite->getTexture() : nullptr;
+    const float z = getGlobalZOrder();
+    auto startStamps = [&] {
+        begin();
+        if (pointSampled) renderer->addCommand([pointSampled] { pointSampled->setAliasTexParameters(); }, z);
+    };
+    auto endStamps = [&] {
+        if (pointSampled) renderer->addCommand([pointSampled] { pointSampled->setAntiAliasTexParameters(); }, z);
+        end();
+        renderer->executeQueuedCommands();
+    };
     for (const Vec2& point : points) {
         const Vec2 p = worldToCanvas.transformPoint(point);
         if (!bounds.containsPoint(p)) continue;
@@ -113,21 +131,39 @@ void SmearNode::draw(std::vector<Vec2> points)
             // The delegate may change the brush or the canvas: it sees the stamps before this one drawn,
             // and what it changes applies from this stamp on.
             if (drawing && m_percentDelegate && newCellAt(p) >= 0) {
-                end();
-                renderer->executeQueuedCommands();
+                endStamps();
                 drawing = false;
             }
             updateDrawStatus(p);
         }
         bindPaintPosition(p);
         m_pPaintSprite->setPosition(p);
-        if (!drawing) begin();
+        if (!drawing) startStamps();
         drawing = true;
         m_pPaintSprite->visit();
     }
-    if (!drawing) return;
-    end();
-    renderer->executeQueuedCommands();
+    if (drawing) endStamps();
+}
+
+bool SmearNode::targetLookupsOnTexelCentres() const
+{
+    // The other canvases' shaders read more pictures, at places of their own.
+    if (m_sProgramKey.rfind(kPlainProgramName, 0) != 0) return false;
+    Texture2D* target = m_pTargetSprite->getTexture();
+    if (!target || !target->isAntiAliased()) return false;
+    // Each brush pixel covers one canvas pixel, its texture coordinates running with the canvas...
+    const Sprite* brush = m_pPaintSprite;
+    if (brush->getScaleX() != 1.0f || brush->getScaleY() != 1.0f || brush->getRotationSkewX() != 0.0f ||
+        brush->getRotationSkewY() != 0.0f || brush->getSkewX() != 0.0f || brush->getSkewY() != 0.0f ||
+        brush->isFlippedX() || brush->isFlippedY())
+        return false;
+    // ...and the whole target picture lies on whole canvas pixels.
+    const Size size = m_pTargetSprite->getContentSize();
+    if (size.width != target->getContentSize().width || size.height != target->getContentSize().height) return false;
+    const Vec2 at = m_pTargetSprite->getPosition();
+    const float left = at.x - size.width / 2;
+    const float bottom = at.y - size.height / 2;
+    return left == std::floor(left) && bottom == std::floor(bottom);
 }
 
 void SmearNode::drawSelf()
@@ -264,7 +300,7 @@ void SmearNode::setAntiAliasingPaint(bool enabled)
 
 void SmearNode::initShader()
 {
-    installShader("SmearShaderName", smearPositonTextureColor_frag);
+    installShader(kPlainProgramName, smearPositonTextureColor_frag);
 }
 
 void SmearNode::installShader(const char* keyName, const char* fragmentSource)

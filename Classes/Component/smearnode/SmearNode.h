@@ -9,7 +9,8 @@
 //     canvas->draw(previousTouch, currentTouch);   // world points; each stamp is in the canvas at once
 //
 // Canvas coordinates are the node space of the canvas picture (getSprite()): points from its bottom-left
-// corner. Every canvas compiles a program of its own, so two canvases never share uniform values.
+// corner. Every canvas has a program of its own, so two canvases never share uniform values (the engine
+// compiles each shader text once for all of them).
 
 #include <functional>
 #include <string>
@@ -88,7 +89,7 @@ public:
     // Whether brush alpha scales the stamped colour.
     virtual void setAntiAliasingPaint(bool enabled);
 
-    // Compiles the canvas's own program and installs it on the brush sprite.
+    // Makes the canvas's own program and installs it on the brush sprite.
     virtual void initShader();
     // Binds where the next stamp's brush lies over the target (p: the stamp centre, canvas coordinates).
     virtual void bindPaintPosition(const engine::Vec2& p);
@@ -135,7 +136,7 @@ protected:
     SmearNode();
     ~SmearNode() override;
 
-    // Compiles the program of the given fragment shader under the cache name made from keyName and this
+    // Makes the program of the given fragment shader under the cache name made from keyName and this
     // canvas, and installs it with the alpha thresholds, hardness and brush texture (the derived canvases
     // install theirs this way too).
     void installShader(const char* keyName, const char* fragmentSource);
@@ -165,6 +166,8 @@ protected:
 private:
     // The coverage cell p (canvas coordinates) would mark, or -1 (outside the rectangle, or marked).
     int newCellAt(const engine::Vec2& p) const;
+    // Whether every lookup of the target picture lands on a texel centre (so point sampling reads it the same).
+    bool targetLookupsOnTexelCentres() const;
 
     // The cache name of this canvas's program, dropped from the program cache with the canvas.
     std::string m_sProgramKey;

@@ -12,6 +12,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchInput.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -215,6 +216,8 @@ void Director::setNextScene()
         }
     }
 
+    // Only a scene left counts: the first scene leaves nothing behind.
+    if (old && old != next) _sceneChanged = true;
     _runningScene = next;
     if (next && next != old) {
         // The in scene of a finished transition is on stage already; it only hears that the transition ended.
@@ -270,6 +273,11 @@ void Director::mainLoop(float dt)
     drawScene();
     // Last: objects made during the frame live through its drawing.
     AutoreleasePool::getInstance().drain();
+    if (_sceneChanged) {
+        // The scene left is gone now: pictures only the cache still holds belong to no running scene.
+        _sceneChanged = false;
+        TextureCache::getInstance()->removeUnusedTextures();
+    }
 }
 
 void Director::mainLoop()
@@ -381,6 +389,7 @@ void Director::reset()
     _invalid = false;
     _paused = false;
     _purgeInNextLoop = false;
+    _sceneChanged = false;
     _ended = false;
     _deltaTime = 0.0f;
     _totalFrames = 0;

@@ -10,6 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventTouch.h"
 #include "engine/events/TouchInput.h"
+#include "engine/renderer/ClipStack.h"
 #include "engine/renderer/Renderer.h"
 
 namespace engine {
@@ -120,6 +121,8 @@ Vec2 GLView::convertDesignToScreen(const Vec2& designPoint) const
 void GLView::applyViewport()
 {
     if (!Renderer::isContextCurrent()) return;
+    // The screen's viewport: a render target left bound goes first.
+    ClipStack::settle();
     glViewport(static_cast<GLint>(std::lround(_viewPortRect.origin.x)),
                static_cast<GLint>(std::lround(_viewPortRect.origin.y)),
                static_cast<GLsizei>(std::lround(_viewPortRect.size.width)),

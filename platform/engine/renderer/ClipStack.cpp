@@ -41,6 +41,7 @@ struct Level {
 };
 
 struct Target {
+    unsigned int framebuffer = 0;
     // -1: not known yet (the framebuffer that was bound before any push); asked of GL when needed.
     int stencilBits = -1;
     bool warnedNoStencil = false;
@@ -52,6 +53,10 @@ struct State {
     // targets[0] stands for whatever framebuffer the frame draws into; render textures push above it.
     std::vector<Target> targets;
     std::vector<SavedScissor> scissors;
+    // A popped target's framebuffer stays bound until something else draws: the state to go back to.
+    bool restorePending = false;
+    unsigned int stillBound = 0;
+    SavedTargetState pending;
 };
 
 State& state()
@@ -133,11 +138,74 @@ void applyStencilTest(const Target& target)
 
 } // namespace
 
+namespace {
+
+uint64_t gFramebufferBinds = 0;
+
+void bindFramebuffer(GLint framebuffer)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    ++gFramebufferBinds;
+}
+
+void restoreTargetState(const SavedTargetState& saved)
+{
+    bindFramebuffer(saved.framebuffer);
+    glViewport(saved.viewport[0], saved.viewport[1], saved.viewport[2], saved.viewport[3]);
+    writeScissor(saved.scissor);
+    if (saved.stencilTest)
+        glEnable(GL_STENCIL_TEST);
+    else
+        glDisable(GL_STENCIL_TEST);
+    glStencilFunc(static_cast<GLenum>(saved.stencilFunc), saved.stencilRef,
+                  static_cast<GLuint>(saved.stencilValueMask));
+    glStencilOp(static_cast<GLenum>(saved.stencilOps[0]), static_cast<GLenum>(saved.stencilOps[1]),
+                static_cast<GLenum>(saved.stencilOps[2]));
+    glStencilMask(static_cast<GLuint>(saved.stencilWriteMask));
+    glColorMask(saved.colorMask[0], saved.colorMask[1], saved.colorMask[2], saved.colorMask[3]);
+    glDepthMask(saved.depthMask);
+}
+
+// What a pushed target draws with: all of it, unclipped and unmasked.
+void applyTargetState(int width, int height)
+{
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+}
+
+} // namespace
+
+void ClipStack::settle()
+{
+    State& s = state();
+    if (!s.restorePending) return;
+    s.restorePending = false;
+    if (hasContext()) restoreTargetState(s.pending);
+}
+
 void ClipStack::pushRenderTarget(unsigned int framebuffer, int width, int height, int stencilBits)
 {
     State& s = state();
     Target target;
+    target.framebuffer = framebuffer;
     target.stencilBits = std::max(stencilBits, 0);
+    if (s.restorePending && s.stillBound == framebuffer && hasContext()) {
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        if (static_cast<unsigned int>(bound) == framebuffer) {
+            // The same target again with nothing drawn elsewhere between: it never left.
+            s.restorePending = false;
+            target.saved = s.pending;
+            applyTargetState(width, height);
+            s.targets.push_back(std::move(target));
+            return;
+        }
+    }
+    settle();
     if (hasContext()) {
         SavedTargetState& saved = target.saved;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &saved.framebuffer);
@@ -154,13 +222,8 @@ void ClipStack::pushRenderTarget(unsigned int framebuffer, int width, int height
         glGetBooleanv(GL_COLOR_WRITEMASK, saved.colorMask);
         glGetBooleanv(GL_DEPTH_WRITEMASK, &saved.depthMask);
 
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glViewport(0, 0, width, height);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_STENCIL_TEST);
-        glStencilMask(0xFF);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_TRUE);
+        bindFramebuffer(static_cast<GLint>(framebuffer));
+        applyTargetState(width, height);
     }
     s.targets.push_back(std::move(target));
 }
@@ -172,28 +235,21 @@ void ClipStack::popRenderTarget()
         log("ClipStack::popRenderTarget: no render target was pushed");
         return;
     }
-    SavedTargetState saved = s.targets.back().saved;
+    settle();
+    const Target popped = s.targets.back();
     s.targets.pop_back();
     if (!hasContext()) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(saved.framebuffer));
-    glViewport(saved.viewport[0], saved.viewport[1], saved.viewport[2], saved.viewport[3]);
-    writeScissor(saved.scissor);
-    if (saved.stencilTest)
-        glEnable(GL_STENCIL_TEST);
-    else
-        glDisable(GL_STENCIL_TEST);
-    glStencilFunc(static_cast<GLenum>(saved.stencilFunc), saved.stencilRef,
-                  static_cast<GLuint>(saved.stencilValueMask));
-    glStencilOp(static_cast<GLenum>(saved.stencilOps[0]), static_cast<GLenum>(saved.stencilOps[1]),
-                static_cast<GLenum>(saved.stencilOps[2]));
-    glStencilMask(static_cast<GLuint>(saved.stencilWriteMask));
-    glColorMask(saved.colorMask[0], saved.colorMask[1], saved.colorMask[2], saved.colorMask[3]);
-    glDepthMask(saved.depthMask);
+    // Switching framebuffers ends the driver's batch of work; the next push of the same target, when
+    // nothing else draws first, finds it still bound (a canvas stamped once per touch segment).
+    s.restorePending = true;
+    s.stillBound = popped.framebuffer;
+    s.pending = popped.saved;
 }
 
 void ClipStack::pushScissor(const Rect& clip)
 {
     State& s = state();
+    settle();
     if (!hasContext()) {
         s.scissors.emplace_back();
         return;
@@ -222,6 +278,7 @@ void ClipStack::pushScissor(const Rect& clip)
 void ClipStack::popScissor()
 {
     State& s = state();
+    settle();
     if (s.scissors.empty()) {
         log("ClipStack::popScissor: no scissor was pushed");
         return;
@@ -264,6 +321,7 @@ void ClipStack::queueScissorPop(Renderer* renderer, float globalZ)
 
 void ClipStack::beginStencil(bool inverted)
 {
+    settle();
     State& s = state();
     Target& target = s.targets.back();
     Level level;
@@ -299,6 +357,7 @@ void ClipStack::beginStencil(bool inverted)
 
 void ClipStack::beginStencilContent()
 {
+    settle();
     State& s = state();
     Target& target = s.targets.back();
     if (target.levels.empty()) {
@@ -313,6 +372,7 @@ void ClipStack::beginStencilContent()
 
 void ClipStack::endStencil()
 {
+    settle();
     State& s = state();
     Target& target = s.targets.back();
     if (target.levels.empty()) {
@@ -328,6 +388,11 @@ int ClipStack::getStencilDepth()
     return static_cast<int>(state().targets.back().levels.size());
 }
 
+uint64_t ClipStack::getFramebufferBindCount()
+{
+    return gFramebufferBinds;
+}
+
 int ClipStack::getRenderTargetDepth()
 {
     return static_cast<int>(state().targets.size()) - 1;
@@ -339,6 +404,7 @@ void ClipStack::reset()
     s.targets.clear();
     s.targets.emplace_back();
     s.scissors.clear();
+    s.restorePending = false;
 }
 
 } // namespace engine

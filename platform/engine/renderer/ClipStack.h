@@ -10,6 +10,8 @@
 // they were pushed in: a render texture begun inside a clipping node starts unclipped, with levels of its
 // own, and the enclosing clip is in force again after its end.
 
+#include <cstdint>
+
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -21,8 +23,13 @@ public:
     // Binds the framebuffer (width x height pixels, stencilBits of stencil, 0 for none) with a viewport
     // covering it, scissor and stencil test off. The framebuffer, viewport, scissor and stencil state in
     // force before come back with popRenderTarget.
+    // The pop takes effect lazily: the popped framebuffer stays bound until settle() (which every draw,
+    // clear and queued command of the renderer calls first, and every clip step here), so a push of the
+    // same framebuffer right after finds it still bound and nothing switches. Code that calls GL outside
+    // the renderer's commands and depends on the framebuffer, viewport, scissor or stencil calls settle().
     static void pushRenderTarget(unsigned int framebuffer, int width, int height, int stencilBits);
     static void popRenderTarget();
+    static void settle();
 
     // Limits drawing to a rectangle given in clip space (-1..1 over the viewport in force), intersected
     // with the scissor in force. The rectangle is converted to pixels of the bound framebuffer here.
@@ -48,6 +55,8 @@ public:
     static int getStencilDepth();
     // Render targets pushed and not popped.
     static int getRenderTargetDepth();
+    // Framebuffer switches made by pushes and pops since start.
+    static uint64_t getFramebufferBindCount();
 
     // Forgets every pushed target, scissor and level (a context was destroyed; nothing of it is restored).
     static void reset();

@@ -2,7 +2,9 @@
 
 #include <GLES2/gl2.h>
 
+#include <map>
 #include <regex>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -119,6 +121,34 @@ bool deriveStampTexts(const std::vector<std::string>& names, std::string& vertex
     return true;
 }
 
+uint64_t gLinkedPrograms = 0;
+
+} // namespace
+
+// One linked GL program of a context; deleted with the last GLProgram that uses it.
+struct GLProgram::Linked {
+    unsigned int name = 0;
+    uint64_t generation = 0;
+    std::string infoLog;
+    uint64_t lastStateSerial = 0;
+
+    ~Linked()
+    {
+        if (name && generation == Renderer::getContextGeneration() && Renderer::isContextCurrent())
+            glDeleteProgram(name);
+    }
+};
+
+namespace {
+
+using LinkedKey = std::pair<std::string, std::string>;
+
+std::map<LinkedKey, std::weak_ptr<void>>& linkedPrograms()
+{
+    static std::map<LinkedKey, std::weak_ptr<void>> programs;
+    return programs;
+}
+
 } // namespace
 
 const char* GLProgram::getStandardVertexShader()
@@ -151,8 +181,7 @@ GLProgram::~GLProgram()
         _state->release();
         _state = nullptr;
     }
-    if (_program && _contextGeneration == Renderer::getContextGeneration() && Renderer::isContextCurrent())
-        glDeleteProgram(_program);
+    _linked.reset();
 }
 
 GLProgram* GLProgram::createWithByteArrays(const char* vertexShader, const char* fragmentShader)
@@ -190,6 +219,41 @@ bool GLProgram::initWithByteArrays(const char* vertexShader, const char* fragmen
         log("GLProgram::initWithByteArrays: no GL context is current");
         return false;
     }
+    const LinkedKey key(vertexShader, fragmentShader);
+    auto& programs = linkedPrograms();
+    std::shared_ptr<Linked> linked;
+    auto found = programs.find(key);
+    if (found != programs.end()) {
+        linked = std::static_pointer_cast<Linked>(found->second.lock());
+        if (linked && linked->generation != Renderer::getContextGeneration()) linked.reset();
+    }
+    if (!linked) {
+        if (!link(vertexShader, fragmentShader)) return false;
+        linked = _linked;
+        programs[key] = linked;
+        // Entries of programs gone are dropped as new ones come.
+        for (auto it = programs.begin(); it != programs.end();) it = it->second.expired() ? programs.erase(it) : ++it;
+    }
+    _linked = linked;
+    _program = linked->name;
+    _contextGeneration = linked->generation;
+    _infoLog = linked->infoLog;
+    _vertexSource = vertexShader;
+    _fragmentSource = fragmentShader;
+    _output = Output::Other;
+    if (_vertexSource == kStandardVertexShader) {
+        if (_fragmentSource == kPositionTextureColorFragment) _output = Output::TextureTimesColor;
+        if (_fragmentSource == kPositionColorFragment) _output = Output::Color;
+    }
+    safeRelease(_stampVariant);
+    _stampVariantNames.clear();
+    _stampVariantFailed = false;
+    readActiveUniforms();
+    return true;
+}
+
+bool GLProgram::link(const char* vertexShader, const char* fragmentShader)
+{
     GLuint vertex = compileShader(GL_VERTEX_SHADER, vertexShader);
     GLuint fragment = vertex ? compileShader(GL_FRAGMENT_SHADER, fragmentShader) : 0;
     GLuint program = 0;
@@ -223,16 +287,26 @@ bool GLProgram::initWithByteArrays(const char* vertexShader, const char* fragmen
         if (program) glDeleteProgram(program);
         return false;
     }
-    if (_program && _contextGeneration == Renderer::getContextGeneration()) glDeleteProgram(_program);
-    _program = program;
-    _contextGeneration = Renderer::getContextGeneration();
-    _vertexSource = vertexShader;
-    _fragmentSource = fragmentShader;
-    safeRelease(_stampVariant);
-    _stampVariantNames.clear();
-    _stampVariantFailed = false;
-    readActiveUniforms();
+    ++gLinkedPrograms;
+    auto made = std::make_shared<Linked>();
+    made->name = program;
+    made->generation = Renderer::getContextGeneration();
+    made->infoLog = _infoLog;
+    _linked = std::move(made);
     return true;
+}
+
+bool GLProgram::takeUniformsFor(uint64_t stateSerial)
+{
+    if (!_linked || _linked->lastStateSerial == stateSerial) return false;
+    const bool other = _linked->lastStateSerial != 0;
+    _linked->lastStateSerial = stateSerial;
+    return other;
+}
+
+uint64_t GLProgram::getLinkedProgramCount()
+{
+    return gLinkedPrograms;
 }
 
 void GLProgram::readActiveUniforms()

@@ -21,7 +21,11 @@ bool isFloatType(GLenum type)
 
 } // namespace
 
-ProgramState::ProgramState(GLProgram* program) : _program(program) {}
+ProgramState::ProgramState(GLProgram* program) : _program(program)
+{
+    static uint64_t made = 0;
+    _serial = ++made;
+}
 
 ProgramState::~ProgramState()
 {
@@ -177,6 +181,7 @@ void ProgramState::applyTo(GLProgram* program)
 {
     if (!program || !program->isValid() || !Renderer::isContextCurrent()) return;
     program->use();
+    if (program->takeUniformsFor(_serial)) resetUnsetUniforms(program);
     for (const auto& entry : _values) {
         const GLProgram::UniformInfo* info = program->findUniform(entry.first);
         // Names the shader does not use (or the compiler removed) are kept but not sent.
@@ -214,6 +219,55 @@ void ProgramState::applyTo(GLProgram* program)
         }
     }
     glActiveTexture(GL_TEXTURE0);
+}
+
+void ProgramState::resetUnsetUniforms(GLProgram* program) const
+{
+    static const float zeros[16] = {};
+    static const GLint intZeros[4] = {};
+    for (const GLProgram::UniformInfo& info : program->getUniforms()) {
+        if (info.location < 0 || _values.count(info.name)) continue;
+        const GLint loc = info.location;
+        // Arrays are reset in their first element only: the engine's shaders declare none.
+        switch (info.type) {
+        case GL_FLOAT:
+            glUniform1fv(loc, 1, zeros);
+            break;
+        case GL_FLOAT_VEC2:
+            glUniform2fv(loc, 1, zeros);
+            break;
+        case GL_FLOAT_VEC3:
+            glUniform3fv(loc, 1, zeros);
+            break;
+        case GL_FLOAT_VEC4:
+            glUniform4fv(loc, 1, zeros);
+            break;
+        case GL_FLOAT_MAT2:
+            glUniformMatrix2fv(loc, 1, GL_FALSE, zeros);
+            break;
+        case GL_FLOAT_MAT3:
+            glUniformMatrix3fv(loc, 1, GL_FALSE, zeros);
+            break;
+        case GL_FLOAT_MAT4:
+            glUniformMatrix4fv(loc, 1, GL_FALSE, zeros);
+            break;
+        case GL_INT_VEC2:
+        case GL_BOOL_VEC2:
+            glUniform2iv(loc, 1, intZeros);
+            break;
+        case GL_INT_VEC3:
+        case GL_BOOL_VEC3:
+            glUniform3iv(loc, 1, intZeros);
+            break;
+        case GL_INT_VEC4:
+        case GL_BOOL_VEC4:
+            glUniform4iv(loc, 1, intZeros);
+            break;
+        default: // int, bool, samplers
+            glUniform1i(loc, 0);
+            break;
+        }
+    }
 }
 
 } // namespace engine

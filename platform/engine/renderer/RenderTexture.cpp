@@ -161,6 +161,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat fo
     glClear(GL_COLOR_BUFFER_BIT | (_depthStencilBuffer ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
     if (scissor) glEnable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    _texture->setContent(Texture2D::Content::Transparent);
 
     Renderer::addContextLossListener(this, [this] { destroyFramebuffer(); });
 
@@ -237,13 +238,17 @@ void RenderTexture::queueBegin(bool clear, const Color4F& color, float depth, in
     renderer->pushProjection(
         Mat4::orthographic(0, static_cast<float>(_pixelsWide), 0, static_cast<float>(_pixelsHigh), -1024, 1024));
     auto keep = keepUntilRun(this);
-    renderer->addCommand([this, keep, clear, color, depth, stencil] { bindAndClear(clear, color, depth, stencil); },
-                         _globalZOrder);
+    renderer->addRenderTargetCommand(
+        [this, keep, clear, color, depth, stencil] { bindAndClear(clear, color, depth, stencil); }, _globalZOrder);
 }
 
 void RenderTexture::bindAndClear(bool clear, const Color4F& color, float depth, int stencil)
 {
     ClipStack::pushRenderTarget(getFramebuffer(), _pixelsWide, _pixelsHigh, _depthStencilBuffer ? 8 : 0);
+    // Only a clear to nothing with no command after it before the end is known to leave nothing.
+    const bool toNothing = clear && color.r == 0 && color.g == 0 && color.b == 0 && color.a == 0;
+    _texture->setContent(toNothing ? Texture2D::Content::Transparent : Texture2D::Content::Mixed);
+    _commandsAtBegin = Director::getInstance()->getRenderer()->getExecutedCommandCount();
     if (!clear || !isValid() || !Renderer::isContextCurrent()) return;
     glClearColor(color.r, color.g, color.b, color.a);
     GLbitfield buffers = GL_COLOR_BUFFER_BIT;
@@ -266,7 +271,15 @@ void RenderTexture::end()
     Renderer* renderer = director->getRenderer();
     renderer->popProjection();
     director->popMatrix();
-    renderer->addCommand([] { ClipStack::popRenderTarget(); }, _globalZOrder);
+    auto keep = keepUntilRun(this);
+    renderer->addRenderTargetCommand(
+        [this, keep] {
+            ClipStack::popRenderTarget();
+            // The count includes this command: more than one since the begin means something ran between.
+            if (Director::getInstance()->getRenderer()->getExecutedCommandCount() - _commandsAtBegin > 1)
+                _texture->setContent(Texture2D::Content::Mixed);
+        },
+        _globalZOrder);
 }
 
 void RenderTexture::clear(float r, float g, float b, float a)
@@ -281,6 +294,7 @@ void RenderTexture::clear(float r, float g, float b, float a)
     Color4F color(r, g, b, a);
     Director::getInstance()->getRenderer()->addCommand(
         [this, keep, color] {
+            _texture->setContent(Texture2D::Content::Mixed);
             if (!isValid() || !Renderer::isContextCurrent()) return;
             glClearColor(color.r, color.g, color.b, color.a);
             glClear(GL_COLOR_BUFFER_BIT);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/renderer/ClipStack.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Texture2D.h"
@@ -115,6 +117,7 @@ void Renderer::removeContextLossListener(const void* owner)
 void Renderer::clear(const Color4F& color)
 {
     if (!isContextCurrent()) return;
+    ClipStack::settle();
     glClearColor(color.r, color.g, color.b, color.a);
     glClearDepthf(1.0f);
     glClearStencil(0);
@@ -129,6 +132,12 @@ void Renderer::addCommand(std::function<void()> command, float globalZ)
 {
     if (!command) return;
     _queue.push_back(Command{globalZ, std::move(command), nullptr});
+}
+
+void Renderer::addRenderTargetCommand(std::function<void()> command, float globalZ)
+{
+    if (!command) return;
+    _queue.push_back(Command{globalZ, std::move(command), nullptr, true});
 }
 
 void Renderer::pushProjection(const Mat4& projection)
@@ -261,6 +270,7 @@ void Renderer::executeQueuedCommands()
             c.batch = nullptr;
         } else {
             flushRun();
+            if (!c.switchesTarget) ClipStack::settle();
             c.run();
         }
     }
@@ -295,6 +305,7 @@ unsigned int Renderer::whiteTexture()
 void Renderer::drawBatches(Batch* const* batches, size_t count)
 {
     if (!isContextCurrent()) return;
+    ClipStack::settle();
     const Batch& first = *batches[0];
     GLProgram* program = first.state->getGLProgram();
     if (!program || !program->isValid()) return;
@@ -334,12 +345,22 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture->getName() : whiteTexture());
 
-    if (first.blend == BlendFunc::DISABLE) {
+    BlendFunc blend = first.blend;
+    if (_drawShortcuts && stampValues == 0) {
+        const Seen seen = seenOf(program, batches, count);
+        if (seen == Seen::Never) {
+            ++_skippedDrawCount;
+            return;
+        }
+        if (seen == Seen::Covering) blend = BlendFunc::DISABLE;
+    }
+    if (blend == BlendFunc::DISABLE) {
         glDisable(GL_BLEND);
     } else {
         glEnable(GL_BLEND);
-        glBlendFunc(first.blend.src, first.blend.dst);
+        glBlendFunc(blend.src, blend.dst);
     }
+    countPixels(vertices, indices, indexCount, first.projection, blend != BlendFunc::DISABLE);
 
     // Client-side arrays: the vertices live in the queue only for this draw.
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -374,6 +395,62 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
         drawElements(indices + firstIndex, b.indices.size());
         firstIndex += b.indices.size();
     }
+}
+
+Renderer::Seen Renderer::seenOf(GLProgram* program, Batch* const* batches, size_t count) const
+{
+    const GLProgram::Output output = program->getOutput();
+    if (output == GLProgram::Output::Other) return Seen::Drawn;
+    const Batch& first = *batches[0];
+    // The white texel stands in for a missing texture, and a colour program reads no texture at all.
+    Texture2D::Content content = Texture2D::Content::Opaque;
+    if (output == GLProgram::Output::TextureTimesColor && first.texture) content = first.texture->getContent();
+    bool noColour = true;
+    bool solidColour = true;
+    for (size_t i = 0; i < count && (noColour || solidColour); ++i) {
+        for (const TexturedVertex& v : batches[i]->vertices) {
+            if (v.color.a != 255) solidColour = false;
+            if ((v.color.r | v.color.g | v.color.b | v.color.a) != 0) noColour = false;
+        }
+    }
+    // Premultiplied nothing times any factor is nothing: what is there stays when its factor is one.
+    const unsigned int dst = first.blend.dst;
+    const bool keepsWhatIsThere = first.blend != BlendFunc::DISABLE &&
+                                  (dst == GL_ONE || dst == GL_ONE_MINUS_SRC_ALPHA || dst == GL_ONE_MINUS_SRC_COLOR);
+    if ((content == Texture2D::Content::Transparent || noColour) && keepsWhatIsThere) {
+        // A stencil being marked (colour writes off) is changed by every fragment, seen or not.
+        GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        if (mask[0] && mask[1] && mask[2] && mask[3]) return Seen::Never;
+    }
+    // Alpha one everywhere: source-over leaves the source itself.
+    if (content == Texture2D::Content::Opaque && solidColour && first.blend == BlendFunc::ALPHA_PREMULTIPLIED)
+        return Seen::Covering;
+    return Seen::Drawn;
+}
+
+void Renderer::countPixels(const TexturedVertex* vertices, const uint16_t* indices, size_t indexCount,
+                           const Mat4& projection, bool blended)
+{
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    auto toWindow = [&](const TexturedVertex& v) {
+        const float x = projection.m[0] * v.x + projection.m[4] * v.y + projection.m[8] * v.z + projection.m[12];
+        const float y = projection.m[1] * v.x + projection.m[5] * v.y + projection.m[9] * v.z + projection.m[13];
+        float w = projection.m[3] * v.x + projection.m[7] * v.y + projection.m[11] * v.z + projection.m[15];
+        if (w == 0.0f) w = 1.0f;
+        return Vec2((x / w + 1.0f) * 0.5f * static_cast<float>(viewport[2]),
+                    (y / w + 1.0f) * 0.5f * static_cast<float>(viewport[3]));
+    };
+    double area = 0;
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        const Vec2 a = toWindow(vertices[indices[i]]);
+        const Vec2 b = toWindow(vertices[indices[i + 1]]);
+        const Vec2 c = toWindow(vertices[indices[i + 2]]);
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+    }
+    (blended ? _blendedPixels : _unblendedPixels) += area;
+    if (!blended) ++_unblendedDrawCallCount;
 }
 
 void Renderer::drawElements(const uint16_t* indices, size_t indexCount)

@@ -33,6 +33,20 @@ std::vector<uint8_t> premultipliedPixels(const void* data, size_t length)
     return pixels;
 }
 
+// Premultiplied RGBA pixels: all four bytes zero everywhere, alpha 255 everywhere, or neither.
+Texture2D::Content contentOf(const uint8_t* pixels, size_t length)
+{
+    bool transparent = true;
+    bool opaque = true;
+    for (size_t i = 0; i + 3 < length && (transparent || opaque); i += 4) {
+        const uint8_t alpha = pixels[i + 3];
+        if (alpha != 255) opaque = false;
+        if ((pixels[i] | pixels[i + 1] | pixels[i + 2] | alpha) != 0) transparent = false;
+    }
+    if (transparent) return Texture2D::Content::Transparent;
+    return opaque ? Texture2D::Content::Opaque : Texture2D::Content::Mixed;
+}
+
 } // namespace
 
 Texture2D::Texture2D() : _params(kLinearClamped) {}
@@ -116,6 +130,7 @@ bool Texture2D::initWithData(const void* data, size_t length, int pixelsWide, in
     _pixelsHigh = pixelsHigh;
     _premultiplied = true;
     _hasAlpha = true;
+    _content = upload ? contentOf(static_cast<const uint8_t*>(upload), needed) : Content::Mixed;
     _params = kLinearClamped;
     applyTexParameters();
     return true;
@@ -141,6 +156,7 @@ bool Texture2D::updateWithData(const void* data, int x, int y, int width, int he
     // Rows top first and v = 0 at the top: GL's row y is the picture's row y.
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                     premultiplied ? data : converted.data());
+    _content = Content::Mixed;
     return true;
 }
 

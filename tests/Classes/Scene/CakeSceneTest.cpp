@@ -27,6 +27,7 @@
 #include "depends/component/data/GameData.h"
 #include "depends/component/data/RoleManager.h"
 #include "editor/armature/Armature.h"
+#include "editor/armature/ArmatureDataManager.h"
 #include "editor/armature/Bone.h"
 #include "editor/layout/NodeSearch.h"
 #include "engine/base/Clock.h"
@@ -660,6 +661,50 @@ TEST_F(CakeSceneTest, EveryWayOutHandsOutAReadyGiftFirst)
         for (engine::Node* child : scene()->getChildren())
             if (dynamic_cast<GiftCenterLayer*>(child)) rooms.push_back(child);
         for (engine::Node* room : rooms) room->removeFromParent();
+    }
+}
+
+// Whichever way the player leaves, the cake's model and its pictures go with the studio.
+TEST_F(CakeSceneTest, EveryWayOutTakesTheModelAndItsPicturesAlong)
+{
+    auto* armatures = engine::armature::ArmatureDataManager::getInstance();
+    auto modelPictures = [] {
+        int held = 0;
+        const std::string info = engine::TextureCache::getInstance()->getCachedTextureInfo();
+        for (size_t at = info.find("animation/cake_lumo/"); at != std::string::npos;
+             at = info.find("animation/cake_lumo/", at + 1))
+            ++held;
+        return held;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> exits{
+        {"map", [this] { click("btn_map"); }},
+        {"back key", [this] { backKey(); }},
+        {"next on the last page",
+         [this] {
+             turnTo(3);
+             engine::ui::Button* next = engine::ui::Button::create();
+             next->setName("btn_next");
+             _studio->uiClick(next, engine::ui::Widget::TouchEventType::ENDED);
+         }},
+    };
+    engine::Director* director = engine::Director::getInstance();
+    for (const auto& [name, leave] : exits) {
+        SCOPED_TRACE(name);
+        // Entered as the game enters it: the studio's own scene, running alone.
+        director->replaceScene(CakeScene::createScene());
+        _clock.run(stage(), 2);
+        engine::Scene* entered = director->getRunningScene();
+        _studio = dynamic_cast<CakeScene*>(entered->getChildren().front());
+        ASSERT_NE(_studio, nullptr);
+        ASSERT_TRUE(armatures->isArmatureFileInfoAdded(CakeScene::kArmatureFile));
+        ASSERT_GT(modelPictures(), 0);
+        leave();
+        _studio = nullptr;
+        _clock.run(stage(), 400);
+        EXPECT_NE(director->getRunningScene(), entered);
+        EXPECT_FALSE(armatures->isArmatureFileInfoAdded(CakeScene::kArmatureFile));
+        EXPECT_EQ(modelPictures(), 0);
+        ToolManager::releaseManager();
     }
 }
 

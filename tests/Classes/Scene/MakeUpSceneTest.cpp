@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -31,6 +32,7 @@
 #include "depends/component/data/GameData.h"
 #include "depends/component/data/RoleManager.h"
 #include "editor/armature/Armature.h"
+#include "editor/armature/ArmatureDataManager.h"
 #include "editor/armature/Bone.h"
 #include "editor/layout/NodeSearch.h"
 #include "engine/director/Director.h"
@@ -41,6 +43,7 @@
 #include "engine/files/SettingsStore.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "rewards/GiftCenterProgressView.h"
@@ -566,6 +569,56 @@ TEST_F(MakeUpSceneTest, NextTurnsThePagesAndFinishesOnTheLast)
     EXPECT_FALSE(RoleManager::getInstance()->getMakeFileName().empty()) << "finishing saves too";
     _studio = nullptr;
     next->release();
+}
+
+// Whichever way the player leaves, the head's model and its pictures go with the studio.
+TEST_F(MakeUpSceneTest, EveryWayOutTakesTheModelAndItsPicturesAlong)
+{
+    struct Way {
+        const char* name;
+        std::function<void(MakeUpScene*)> leave;
+    };
+    auto click = [](MakeUpScene* studio, const char* button) {
+        engine::ui::Button* widget = engine::ui::Button::create();
+        widget->setName(button);
+        studio->uiClick(widget, engine::ui::Widget::TouchEventType::ENDED);
+    };
+    const Way ways[] = {
+        {"map", [&](MakeUpScene* studio) { click(studio, "btn_map"); }},
+        {"next on the last page",
+         [&](MakeUpScene* studio) {
+             turnTo(11);
+             click(studio, "btn_next");
+         }},
+        {"back key", [&](MakeUpScene*) { backKey(); }},
+    };
+    auto* armatures = engine::armature::ArmatureDataManager::getInstance();
+    auto modelPictures = [] {
+        int held = 0;
+        const std::string info = engine::TextureCache::getInstance()->getCachedTextureInfo();
+        for (size_t at = info.find("animation/make/"); at != std::string::npos;
+             at = info.find("animation/make/", at + 1))
+            ++held;
+        return held;
+    };
+    engine::Director* director = engine::Director::getInstance();
+    for (const Way& way : ways) {
+        // Entered as the game enters it: the studio's own scene, running alone.
+        director->replaceScene(MakeUpScene::createScene());
+        _clock.run(stage(), 2);
+        engine::Scene* entered = director->getRunningScene();
+        _studio = dynamic_cast<MakeUpScene*>(entered->getChildren().front());
+        ASSERT_NE(_studio, nullptr) << way.name;
+        ASSERT_TRUE(armatures->isArmatureFileInfoAdded(MakeUpScene::kArmatureFile));
+        ASSERT_GT(modelPictures(), 0) << way.name;
+        way.leave(_studio);
+        _studio = nullptr;
+        _clock.run(stage(), 400);
+        EXPECT_NE(director->getRunningScene(), entered) << way.name;
+        EXPECT_FALSE(armatures->isArmatureFileInfoAdded(MakeUpScene::kArmatureFile)) << way.name;
+        EXPECT_EQ(modelPictures(), 0) << way.name;
+        ToolManager::releaseManager();
+    }
 }
 
 TEST_F(MakeUpSceneTest, ThePreviewSlidesTheShelfDownAndBack)

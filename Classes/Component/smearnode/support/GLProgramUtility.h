@@ -1,5 +1,5 @@
 #pragma once
-// Shader helpers of the smear canvases: programs compiled per owner and uniforms set through a node's
+// Shader helpers of the smear canvases: a program per owner and uniforms set through a node's
 // program state.
 
 #include <string>
@@ -18,7 +18,8 @@ class GLProgramUtility {
 public:
     // "%s%p" of the name and the pointer: a cache key no other owner shares.
     static std::string generatedUniqueGLProgramKey(const std::string& name, const void* pointer);
-    // Compiles and links a new program (every call compiles; the cache is never asked first), logs a GL
+    // Makes a new program (every call; the cache is never asked first, and the engine links each pair
+    // of texts once), logs a GL
     // error left behind, and stores the program in the program cache under cacheName, replacing an older
     // entry. Null (logged) when the program cannot be made.
     static engine::GLProgram* loadGLProgram(const char* vertexSource, const char* fragmentSource,

@@ -126,6 +126,8 @@ private:
     bool _invalid = false;
     bool _paused = false;
     bool _purgeInNextLoop = false;
+    // Set when the running scene changes; the frame's end then empties the texture cache of what is unused.
+    bool _sceneChanged = false;
     bool _ended = false;
     float _deltaTime = 0.0f;
     unsigned int _totalFrames = 0;

@@ -12,7 +12,12 @@
 // renderer draws with a program derived from the same two texts in which each such uniform is a varying
 // fed by the vertex attribute a_stamp<i> (slot 3 + i). A value constant over a quad interpolates exactly,
 // so the variant draws what the uniform would, and many quads go in one draw call.
+//
+// Programs made from the same two texts in one context share one compiled GL program: each GLProgram
+// keeps its own state (values), and a uniform its state never set still reads 0 (see ProgramState).
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,11 +87,27 @@ public:
     const std::vector<UniformInfo>& getUniforms() const { return _uniforms; }
     const UniformInfo* findUniform(const std::string& name) const;
 
+    // What a program built from the standard vertex shader and a built-in fragment text writes: the
+    // texture times the vertex colour, the vertex colour alone, or anything else (every other text).
+    // The renderer leaves out draws of the first two that cannot change a pixel.
+    enum class Output {
+        Other,
+        TextureTimesColor,
+        Color
+    };
+    Output getOutput() const { return _output; }
+
     // The compile or link log of the last init ("" after success without warnings).
     const std::string& getInfoLog() const { return _infoLog; }
 
     // The one program state of this program (made on first ask, lives as long as the program).
     ProgramState* getProgramState();
+
+    // Records that the state (by its serial) is about to send its values; true when another state sent
+    // the last ones to the shared GL program, whose uniforms the new state did not set must then be reset.
+    bool takeUniformsFor(uint64_t stateSerial);
+    // GL programs compiled and linked since start (shared ones once).
+    static uint64_t getLinkedProgramCount();
 
     // The variant in which the named vec2 uniforms (at most kMaxStampValues, in this order) are per-stamp
     // attributes. Compiled on first ask and kept with the program (a new list replaces it); null when the
@@ -97,13 +118,18 @@ public:
     ~GLProgram() override;
 
 private:
+    struct Linked;
     unsigned int compileShader(unsigned int type, const char* source);
+    bool link(const char* vertexShader, const char* fragmentShader);
     void readActiveUniforms();
 
+    // The compiled program, shared with the other programs of the same texts.
+    std::shared_ptr<Linked> _linked;
     unsigned int _program = 0;
     uint64_t _contextGeneration = 0;
     std::string _vertexSource;
     std::string _fragmentSource;
+    Output _output = Output::Other;
     GLProgram* _stampVariant = nullptr;
     std::vector<std::string> _stampVariantNames;
     // Set when the variant for _stampVariantNames cannot be made, so that it is not tried every draw.

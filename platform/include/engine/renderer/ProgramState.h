@@ -4,13 +4,15 @@
 // draws with that program; two programs, even from the same shader texts, keep separate values.
 //
 // Values are kept here and sent to GL each time a draw with the program executes. A uniform never set
-// keeps GL's initial value, 0. Textures set here go to units 1, 2, ... in the order their names were
-// first set; unit 0 belongs to the draw's own texture (u_texture).
+// reads 0, also when the compiled program is shared with programs of the same texts whose states did set
+// it. Textures set here go to units 1, 2, ... in the order their names were first set; unit 0 belongs to
+// the draw's own texture (u_texture).
 //
 // A vec2 marked per stamp (a brush stamp's place) is the exception: each queued draw takes the value it
 // has when it is queued, so that draws differing only in it still go in one GL draw call (the renderer
 // feeds it per vertex to a variant of the program, GLProgram::getStampVariant). It reads back as set.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,6 +80,8 @@ private:
     friend class GLProgram;
     explicit ProgramState(GLProgram* program);
     void detachProgram() { _program = nullptr; }
+    // Sends 0 to the program's uniforms this state never set.
+    void resetUnsetUniforms(GLProgram* program) const;
 
     enum class Kind {
         Int,
@@ -101,6 +105,8 @@ private:
     std::map<std::string, Value> _values;
     std::vector<std::string> _perStamp;
     int _nextTextureUnit = 1;
+    // Tells states apart on a shared GL program (an address may be reused).
+    uint64_t _serial = 0;
 };
 
 } // namespace engine

@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class GLProgram;
 class ProgramState;
 class Texture2D;
 
@@ -38,6 +39,9 @@ public:
 
     // Queues a function run when the queue is executed; globalZ orders it among the frame's commands.
     void addCommand(std::function<void()> command, float globalZ = 0.0f);
+    // The same for a render texture's begin or end: a command that switches the framebuffer itself,
+    // so the renderer does not first put back a framebuffer left bound (ClipStack::settle) for it.
+    void addRenderTargetCommand(std::function<void()> command, float globalZ);
     // Commands waiting in the queue.
     size_t getQueuedCommandCount() const { return _queue.size(); }
 
@@ -74,6 +78,20 @@ public:
     // Triangles those draw calls drew (a quad is two).
     uint64_t getDrawnTriangleCount() const { return _drawnTriangleCount; }
 
+    // Draws that cannot change a pixel are left out (a fully transparent texture, or vertex colours of
+    // nothing, under a blend that keeps what is there, with colour writes on), and an opaque texture (or
+    // a colour program) under the default blend with vertex alpha 255 is drawn without blending: the same
+    // pixels either way. Only the built-in texture-times-colour and colour programs qualify. On by
+    // default; off for tests and benchmarks that compare.
+    void setDrawShortcuts(bool enabled) { _drawShortcuts = enabled; }
+    bool getDrawShortcuts() const { return _drawShortcuts; }
+    // Runs of batches left out, and draw calls issued without blending, since construction.
+    uint64_t getSkippedDrawCount() const { return _skippedDrawCount; }
+    uint64_t getUnblendedDrawCallCount() const { return _unblendedDrawCallCount; }
+    // Pixels the draw calls covered with and without blending (their triangles' area in the viewport).
+    double getBlendedPixelCount() const { return _blendedPixels; }
+    double getUnblendedPixelCount() const { return _unblendedPixels; }
+
     // Whether a GL ES context is current on this thread (asked of EGL: the desktop window makes its context
     // through EGL too).
     static bool isContextCurrent();
@@ -89,11 +107,21 @@ public:
 
 private:
     struct Batch;
+    // What a run of batches does to the pixels under it.
+    enum class Seen {
+        Drawn,
+        Never,
+        Covering
+    };
+    Seen seenOf(GLProgram* program, Batch* const* batches, size_t count) const;
+    void countPixels(const TexturedVertex* vertices, const uint16_t* indices, size_t indexCount, const Mat4& projection,
+                     bool blended);
     struct Command {
         float globalZ;
         std::function<void()> run;
         // Set for batched draws (run is empty then).
         Batch* batch = nullptr;
+        bool switchesTarget = false;
     };
     void queueBatch(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const Mat4& projection,
                     std::vector<TexturedVertex>&& vertices, std::vector<uint16_t>&& indices, float globalZ);
@@ -113,6 +141,11 @@ private:
     uint64_t _executedCount = 0;
     uint64_t _drawCallCount = 0;
     uint64_t _drawnTriangleCount = 0;
+    bool _drawShortcuts = true;
+    uint64_t _skippedDrawCount = 0;
+    uint64_t _unblendedDrawCallCount = 0;
+    double _blendedPixels = 0;
+    double _unblendedPixels = 0;
     std::vector<TexturedVertex> _mergedVertices;
     std::vector<uint16_t> _mergedIndices;
     std::vector<float> _mergedStamps;

@@ -70,6 +70,19 @@ public:
     // Whether the source carried meaningful alpha (false for JPEG and opaque PNG).
     bool hasAlpha() const { return _hasAlpha; }
 
+    // What the pixels are known to hold, found when they are uploaded: every pixel (0, 0, 0, 0), every
+    // alpha 255, or anything else (also after a partial update, and for render targets until they say).
+    // The renderer skips draws of a transparent texture and draws an opaque one without blending where
+    // that leaves the same pixels.
+    enum class Content {
+        Mixed,
+        Transparent,
+        Opaque
+    };
+    Content getContent() const { return _content; }
+    // Render targets tell what they hold after a clear or a draw into them.
+    void setContent(Content content) { _content = content; }
+
     // Linear filtering on both sides (the default).
     void setAntiAliasTexParameters();
     // Point filtering: texels stay hard squares when scaled.
@@ -97,6 +110,7 @@ private:
     int _pixelsHigh = 0;
     bool _premultiplied = true;
     bool _hasAlpha = true;
+    Content _content = Content::Mixed;
     TexParams _params;
     std::string _filePath;
 };

@@ -170,6 +170,50 @@ INSTANTIATE_TEST_SUITE_P(
                                 0}),
     [](const ::testing::TestParamInfo<PaintCase>& info) { return std::string(info.param.name); });
 
+// The target picture is read as its lookups need: texel for texel under an unscaled brush wherever the
+// stamp lands, blended between texels under a brush that is scaled, and its own filtering is left as it
+// was for whatever else shows it.
+TEST_F(SmearNodeTest, TheTargetIsReadAsItsLookupsNeedAndKeepsItsFiltering)
+{
+    const auto checker = [](int x, int y) { return (x + y) % 2 ? kWhite : Color4B(0, 0, 0, 255); };
+    auto canvasOver = [&](Sprite* brush) {
+        SmearNode* canvas = SmearNode::create(smear_test::makeSprite(16, 16, checker), brush);
+        if (canvas) smear_test::placeAtOrigin(canvas);
+        return canvas;
+    };
+    SmearNode* canvas = canvasOver(smear_test::makeSprite(4, 4, smear_test::solid(kWhite)));
+    ASSERT_NE(canvas, nullptr);
+    engine::Texture2D* target = canvas->getTarget()->getTexture();
+    ASSERT_TRUE(target->isAntiAliased());
+    // Half a pixel off: the brush's own lookups fall between its texels, the target's on its centres.
+    canvas->draw(Vec2(6.5f, 10.5f));
+    CanvasPixels pixels = readCanvas(canvas);
+    int revealed = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            if (pixels.at(x, y).a == 0) continue;
+            ++revealed;
+            EXPECT_TRUE(sameColor(pixels.at(x, y), checker(x, y))) << x << ", " << y;
+        }
+    EXPECT_GE(revealed, 16);
+    EXPECT_TRUE(target->isAntiAliased()) << "the target's own filtering is back after the stamps";
+
+    // A brush at twice its size reads the target between its texels: filtered, unlike point sampling.
+    // So does one over a target moved half a pixel.
+    auto stamp = [&](bool targetFiltered, float scale, float targetShift) {
+        Sprite* brush = smear_test::makeSprite(4, 4, smear_test::solid(kWhite));
+        SmearNode* other = canvasOver(brush);
+        other->getPaint()->setScale(scale);
+        other->getTarget()->setPosition(other->getTarget()->getPosition() + Vec2(targetShift, 0));
+        other->bindPaintPosition(Vec2(8, 8));
+        if (!targetFiltered) other->getTarget()->getTexture()->setAliasTexParameters();
+        other->draw(Vec2(8, 8));
+        return readCanvas(other).pixels;
+    };
+    EXPECT_NE(stamp(true, 2, 0), stamp(false, 2, 0)) << "scaled brush";
+    EXPECT_NE(stamp(true, 1, 0.5f), stamp(false, 1, 0.5f)) << "target half a pixel off";
+}
+
 TEST_F(SmearNodeTest, TransparentBrushTexelsLeaveTheCanvasAlone)
 {
     // A 4 x 4 brush whose left half is fully transparent.

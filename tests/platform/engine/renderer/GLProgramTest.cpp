@@ -257,6 +257,66 @@ TEST(ProgramState, TwoProgramsFromTheSameTextsKeepSeparateValues)
     EXPECT_EQ(a->getUniformVec4("u_color"), engine::Color4F(1, 0, 0, 1));
 }
 
+// The texts are compiled once; a uniform one state set never leaks into another that did not set it,
+// whichever order they draw in.
+TEST(ProgramState, ProgramsOfTheSameTextsShareOneCompileAndStillReadZeroForWhatTheyNeverSet)
+{
+    DrawingStage s(24, 8);
+    if (!s.isReady()) GTEST_SKIP() << s.failureReason();
+    const std::string shader = fragment("uniform vec4 u_color; uniform float u_green; uniform int u_blue;",
+                                        "gl_FragColor = vec4(u_color.r, u_green, float(u_blue), 1.0);");
+    const uint64_t linkedBefore = GLProgram::getLinkedProgramCount();
+    GLProgram* first = programWith(shader);
+    GLProgram* second = programWith(shader);
+    GLProgram* third = programWith(shader);
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(GLProgram::getLinkedProgramCount() - linkedBefore, 1u);
+    EXPECT_EQ(first->getProgram(), second->getProgram());
+    EXPECT_NE(first->getProgramState(), second->getProgramState());
+    first->getProgramState()->setUniformVec4("u_color", 1, 0, 0, 1);
+    first->getProgramState()->setUniformFloat("u_green", 1);
+    first->getProgramState()->setUniformInt("u_blue", 1);
+    second->getProgramState()->setUniformFloat("u_green", 1);
+    square(s, first, 0);
+    square(s, second, 8);
+    square(s, third, 16);
+    engine::FramePixels frame = s.drawFrame();
+    EXPECT_TRUE(near(frame.at(4, 4), Color4B(255, 255, 255, 255)));
+    EXPECT_TRUE(near(frame.at(12, 4), Color4B(0, 255, 0, 255))) << "red and blue were set only by the first";
+    EXPECT_TRUE(near(frame.at(20, 4), Color4B(0, 0, 0, 255))) << "nothing set";
+
+    // Once every program of the texts is gone, the next one compiles them again.
+    s.scene()->removeAllChildren();
+    s.drawFrame();
+    const uint64_t linkedAgain = GLProgram::getLinkedProgramCount();
+    ASSERT_NE(programWith(shader), nullptr);
+    EXPECT_EQ(GLProgram::getLinkedProgramCount(), linkedAgain + 1);
+}
+
+// A program kept past its context does not lend its dead compile to a program of the next context.
+TEST(ProgramState, AProgramOfTheNextContextCompilesItsTextsAgain)
+{
+    const std::string shader = fragment("uniform vec4 u_color;", "gl_FragColor = u_color;");
+    GLProgram* kept = nullptr;
+    {
+        DrawingStage s(8, 8);
+        if (!s.isReady()) GTEST_SKIP() << s.failureReason();
+        kept = programWith(shader);
+        ASSERT_NE(kept, nullptr);
+        kept->retain();
+    }
+    DrawingStage s(8, 8);
+    if (!s.isReady()) GTEST_SKIP() << s.failureReason();
+    EXPECT_FALSE(kept->isValid());
+    GLProgram* fresh = programWith(shader);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->isValid());
+    fresh->getProgramState()->setUniformVec4("u_color", 0, 0, 1, 1);
+    square(s, fresh, 0);
+    EXPECT_TRUE(near(s.drawFrame().at(4, 4), Color4B(0, 0, 255, 255)));
+    kept->release();
+}
+
 TEST(ProgramState, OneStatePerProgramIsSharedByEveryNodeThatUsesIt)
 {
     DrawingStage s(16, 8);

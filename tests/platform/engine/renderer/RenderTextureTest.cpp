@@ -1,5 +1,6 @@
 #include "engine/renderer/RenderTexture.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
+#include "engine/renderer/ClipStack.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/ProgramState.h"
@@ -403,6 +405,96 @@ TEST_F(RenderTextureTest, NestedBeginEndRestoresFramebufferAndViewport)
     small->release();
     outer->release();
     inner->release();
+}
+
+// A canvas stamped again and again, each stamp executed at once (a stroke's touch segments), stays bound
+// between its stamps; whatever draws next (another target, the screen) finds its own framebuffer and
+// viewport back.
+TEST_F(RenderTextureTest, StampsExecutedOneAfterAnotherKeepTheirTargetBoundAndTheRestFindTheirsBack)
+{
+    RenderTexture* canvas = RenderTexture::create(32, 32);
+    RenderTexture* other = RenderTexture::create(16, 16);
+    ASSERT_TRUE(canvas && other);
+    canvas->retain();
+    other->retain();
+
+    const uint64_t bindsBefore = engine::ClipStack::getFramebufferBindCount();
+    for (int i = 0; i < 8; ++i) {
+        canvas->begin();
+        block(4.0f * i, 0, 4, 4, Color3B(255, 255, 255))->visit();
+        canvas->end();
+        renderer()->executeQueuedCommands();
+    }
+    EXPECT_EQ(engine::ClipStack::getFramebufferBindCount() - bindsBefore, 1u) << "bound once for eight stamps";
+
+    // Another target next: the canvas's framebuffer is left, and the other's viewport is its own.
+    other->beginWithClear(0, 0, 1, 1);
+    block(0, 0, 4, 4, Color3B(0, 255, 0))->visit();
+    other->end();
+    renderer()->executeQueuedCommands();
+    // Then the screen, in the frame's own viewport.
+    Director::getInstance()->getRunningScene()->addChild(block(100, 0, 28, 28, Color3B(255, 255, 0)));
+    canvas->begin();
+    block(0, 28, 4, 4, Color3B(255, 0, 0))->visit();
+    canvas->end();
+    renderer()->executeQueuedCommands();
+    _stage->step();
+
+    Image* painted = canvas->newImage();
+    Image* second = other->newImage();
+    ASSERT_TRUE(painted && second);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(isColor(pixel(painted, 4 * i + 2, 30), Color4B(255, 255, 255, 255))) << "stamp " << i;
+    EXPECT_TRUE(isColor(pixel(painted, 2, 2), Color4B(255, 0, 0, 255)));
+    EXPECT_TRUE(isColor(pixel(painted, 20, 10), Color4B(0, 0, 0, 0))) << "nothing else reached the canvas";
+    EXPECT_TRUE(isColor(pixel(second, 2, 14), Color4B(0, 255, 0, 255)));
+    EXPECT_TRUE(isColor(pixel(second, 10, 2), Color4B(0, 0, 255, 255)));
+    engine::FramePixels frame = _stage->readFrame();
+    EXPECT_TRUE(isColor(frame.at(110, 120), Color4B(255, 255, 0, 255)));
+    EXPECT_TRUE(isColor(frame.at(2, 126), Color4B(0, 0, 0, 255))) << "no stamp on the screen";
+    painted->release();
+    second->release();
+    canvas->release();
+    other->release();
+}
+
+// What runs after a canvas's stamps finds the framebuffer it expects: a command of its own (here one that
+// clears what is bound), and a canvas made after the stamped one went (GL may give it the same name).
+TEST_F(RenderTextureTest, AfterStampsACommandOrANewCanvasFindsItsOwnFramebuffer)
+{
+    RenderTexture* canvas = RenderTexture::create(16, 16);
+    ASSERT_NE(canvas, nullptr);
+    canvas->retain();
+    canvas->begin();
+    block(0, 0, 16, 16, Color3B(255, 255, 255))->visit();
+    canvas->end();
+    renderer()->executeQueuedCommands();
+    // A command of the screen's, run next: the canvas must not be what it clears.
+    renderer()->addCommand([] {
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    });
+    renderer()->executeQueuedCommands();
+    Image* kept = canvas->newImage();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(isColor(pixel(kept, 8, 8), Color4B(255, 255, 255, 255)));
+    kept->release();
+
+    canvas->begin();
+    block(0, 0, 4, 4, Color3B(255, 0, 0))->visit();
+    canvas->end();
+    renderer()->executeQueuedCommands();
+    canvas->release();
+    RenderTexture* next = RenderTexture::create(16, 16);
+    ASSERT_NE(next, nullptr);
+    next->begin();
+    block(0, 0, 16, 16, Color3B(0, 0, 255))->visit();
+    next->end();
+    renderer()->executeQueuedCommands();
+    Image* painted = next->newImage();
+    ASSERT_NE(painted, nullptr);
+    EXPECT_TRUE(isColor(pixel(painted, 8, 8), Color4B(0, 0, 255, 255)));
+    painted->release();
 }
 
 TEST_F(RenderTextureTest, SaveToFileWritesThePngWhenTheQueueNextRuns)

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/renderer/BlendFunc.h"
 #include "engine/renderer/Image.h"
@@ -139,6 +140,31 @@ TEST_F(TextureCacheTest, ImagesUnderKeysAndEveryWayOfRemoving)
     cache()->addImage("green.png");
     cache()->removeAllTextures();
     EXPECT_EQ(cache()->getTextureCount(), 0u);
+}
+
+// Frames keep what only the cache holds; the frame that changes the running scene lets it go, with the
+// pictures of the scene left, and keeps the new scene's.
+TEST_F(TextureCacheTest, ASceneChangeDropsWhatOnlyTheCacheStillHolds)
+{
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* left = engine::Scene::create();
+    left->addChild(engine::Sprite::create("red.png"));
+    director->replaceScene(left);
+    _stage->stage().step(2);
+    engine::Image* blue = testing_support::makePicture(2, 2, [](int, int) { return Color4B(0, 0, 255, 255); });
+    cache()->addImage(blue, "kept for later");
+    blue->release();
+    _stage->stage().step(3);
+    EXPECT_NE(cache()->getTextureForKey("kept for later"), nullptr) << "no scene change, nothing dropped";
+
+    engine::Scene* entered = engine::Scene::create();
+    entered->addChild(engine::Sprite::create("green.png"));
+    director->replaceScene(entered);
+    _stage->stage().step(1);
+    EXPECT_EQ(director->getRunningScene(), entered);
+    EXPECT_EQ(cache()->getTextureForKey("red.png"), nullptr) << "the scene left";
+    EXPECT_EQ(cache()->getTextureForKey("kept for later"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("green.png"), nullptr) << "the running scene's";
 }
 
 TEST_F(TextureCacheTest, AsyncLoadsCallBackOnTheGLThreadAFrameLater)

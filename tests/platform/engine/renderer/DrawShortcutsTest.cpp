@@ -1,0 +1,234 @@
+// What the renderer leaves out or draws without blending (Renderer::setDrawShortcuts), and what a texture
+// knows of its pixels (Texture2D::getContent): every frame is the same byte for byte either way.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/director/Director.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/RenderTexture.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/stage/HeadlessGLView.h"
+#include "support/DrawingStage.h"
+#include "support/PictureFixtures.h"
+
+namespace {
+
+using engine::BlendFunc;
+using engine::Color3B;
+using engine::Color4B;
+using engine::Director;
+using engine::Renderer;
+using engine::RenderTexture;
+using engine::Sprite;
+using engine::Texture2D;
+using engine::Vec2;
+using testing_support::DrawingStage;
+using Content = Texture2D::Content;
+
+Renderer* renderer()
+{
+    return Director::getInstance()->getRenderer();
+}
+
+Texture2D* picture(const testing_support::PixelFunction& pixel)
+{
+    engine::Image* image = testing_support::makePicture(8, 8, pixel);
+    // Kept by the texture cache (emptied with the context), so it outlives the frame's autorelease pool.
+    static int made = 0;
+    Texture2D* texture =
+        engine::TextureCache::getInstance()->addImage(image, "shortcut picture " + std::to_string(made++));
+    image->release();
+    return texture;
+}
+
+Texture2D* opaque()
+{
+    return picture(
+        [](int x, int y) { return Color4B(static_cast<uint8_t>(30 * x), 200, static_cast<uint8_t>(25 * y), 255); });
+}
+
+Texture2D* transparent()
+{
+    return picture(testing_support::solid(Color4B(0, 0, 0, 0)));
+}
+
+Texture2D* soft()
+{
+    return picture([](int x, int) { return Color4B(250, 40, 90, static_cast<uint8_t>(x * 36)); });
+}
+
+Sprite* place(DrawingStage& s, Texture2D* texture, float x, float y)
+{
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    sprite->setScale(4);
+    sprite->setPosition(x, y);
+    s.scene()->addChild(sprite);
+    return sprite;
+}
+
+struct Counts {
+    uint64_t draws = 0;
+    uint64_t skipped = 0;
+    uint64_t unblended = 0;
+    double blendedPixels = 0;
+    double unblendedPixels = 0;
+};
+
+// One frame with the shortcuts on or off: its pixels and what the renderer did.
+engine::FramePixels frame(DrawingStage& s, bool shortcuts, Counts& counts)
+{
+    Renderer* r = renderer();
+    r->setDrawShortcuts(shortcuts);
+    const Counts before{r->getDrawCallCount(), r->getSkippedDrawCount(), r->getUnblendedDrawCallCount(),
+                        r->getBlendedPixelCount(), r->getUnblendedPixelCount()};
+    engine::FramePixels pixels = s.drawFrame();
+    counts = Counts{r->getDrawCallCount() - before.draws, r->getSkippedDrawCount() - before.skipped,
+                    r->getUnblendedDrawCallCount() - before.unblended, r->getBlendedPixelCount() - before.blendedPixels,
+                    r->getUnblendedPixelCount() - before.unblendedPixels};
+    r->setDrawShortcuts(true);
+    return pixels;
+}
+
+TEST(DrawShortcuts, ATextureKnowsAtUploadWhetherItIsTransparentOrOpaque)
+{
+    DrawingStage s(16, 16);
+    if (!s.isReady()) GTEST_SKIP() << s.failureReason();
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> rgba;
+        bool premultiplied;
+        Content content;
+    };
+    const Case cases[] = {
+        {"nothing at all", {0, 0, 0, 0, 0, 0, 0, 0}, true, Content::Transparent},
+        {"straight colour without alpha premultiplies to nothing",
+         {255, 9, 9, 0, 0, 0, 0, 0},
+         false,
+         Content::Transparent},
+        {"premultiplied colour without alpha adds light", {0, 0, 0, 0, 40, 0, 0, 0}, true, Content::Mixed},
+        {"every alpha 255", {1, 2, 3, 255, 0, 0, 0, 255}, true, Content::Opaque},
+        {"one alpha 254", {1, 2, 3, 255, 0, 0, 0, 254}, true, Content::Mixed},
+    };
+    for (const Case& c : cases) {
+        Texture2D* texture = Texture2D::createWithData(c.rgba.data(), c.rgba.size(), 2, 1, c.premultiplied);
+        ASSERT_NE(texture, nullptr) << c.what;
+        EXPECT_EQ(texture->getContent(), c.content) << c.what;
+        const uint8_t block[4] = {0, 0, 0, 0};
+        ASSERT_TRUE(texture->updateWithData(block, 0, 0, 1, 1));
+        EXPECT_EQ(texture->getContent(), Content::Mixed) << c.what << ", once a block is replaced";
+    }
+    Texture2D* decoded = opaque();
+    EXPECT_EQ(decoded->getContent(), Content::Opaque) << "a picture from the texture cache";
+}
+
+TEST(DrawShortcuts, ARenderTextureIsTransparentUntilSomethingIsDrawnIntoIt)
+{
+    DrawingStage s(16, 16);
+    if (!s.isReady()) GTEST_SKIP() << s.failureReason();
+    RenderTexture* canvas = RenderTexture::create(8, 8);
+    ASSERT_NE(canvas, nullptr);
+    Texture2D* texture = canvas->getTexture();
+    EXPECT_EQ(texture->getContent(), Content::Transparent) << "new";
+
+    Sprite* brush = Sprite::createWithTexture(opaque());
+    auto stamp = [&](bool clearFirst) {
+        if (clearFirst)
+            canvas->beginWithClear(0, 0, 0, 0);
+        else
+            canvas->begin();
+        brush->visit();
+        canvas->end();
+        renderer()->executeQueuedCommands();
+    };
+    stamp(false);
+    EXPECT_EQ(texture->getContent(), Content::Mixed) << "drawn into";
+    canvas->clear(0, 0, 0, 0);
+    renderer()->executeQueuedCommands();
+    EXPECT_EQ(texture->getContent(), Content::Transparent) << "cleared to nothing";
+    stamp(true);
+    EXPECT_EQ(texture->getContent(), Content::Mixed) << "cleared to nothing, then drawn into";
+    canvas->beginWithClear(0, 0, 0, 0);
+    canvas->end();
+    renderer()->executeQueuedCommands();
+    EXPECT_EQ(texture->getContent(), Content::Transparent) << "begun with a clear, nothing drawn";
+    canvas->clear(0, 0, 0, 0.5f);
+    renderer()->executeQueuedCommands();
+    EXPECT_EQ(texture->getContent(), Content::Mixed) << "cleared to a colour";
+}
+
+TEST(DrawShortcuts, LeavesOutWhatCannotBeSeenAndBlendsOnlyWhatNeedsItWithTheSamePixels)
+{
+    DrawingStage s(96, 64);
+    if (!s.isReady()) GTEST_SKIP() << s.failureReason();
+    // A ground the pictures lie on, every kind of draw above it.
+    place(s, opaque(), 0, 0)->setScale(12);
+    place(s, transparent(), 4, 4); // left out
+    place(s, transparent(), 8, 8)->setBlendFunc(BlendFunc::ADDITIVE); // left out
+    place(s, transparent(), 20, 4)->setBlendFunc(BlendFunc::DISABLE); // drawn: cuts a hole
+    place(s, soft(), 40, 4); // blended
+    place(s, opaque(), 60, 4)->setOpacity(128); // blended: vertex alpha
+    place(s, opaque(), 4, 30)->setColor(Color3B(200, 100, 50)); // tinted: opaque
+    place(s, opaque(), 40, 30)->setBlendFunc(BlendFunc::ADDITIVE); // another blend: blended
+    place(s, opaque(), 60, 30)->setOpacity(0); // vertex colours of nothing: left out
+    auto* layer = engine::LayerColor::create(Color4B(20, 90, 200, 255), 10, 10);
+    layer->setPosition(80, 40);
+    s.scene()->addChild(layer); // colour program, opaque
+    RenderTexture* blank = RenderTexture::create(16, 16);
+    blank->setPosition(80, 16);
+    s.scene()->addChild(blank); // a canvas of nothing: left out
+
+    Counts off, on;
+    const engine::FramePixels plain = frame(s, false, off);
+    const engine::FramePixels quick = frame(s, true, on);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(plain.rgba, quick.rgba) << "the same frame";
+    EXPECT_EQ(off.skipped, 0u);
+    EXPECT_EQ(off.unblended, 1u) << "the hole, drawn without blending either way";
+    EXPECT_EQ(on.skipped, 4u) << "two transparent pictures, an invisible sprite, the blank canvas";
+    EXPECT_EQ(on.draws, off.draws - 4);
+    EXPECT_EQ(on.unblended, 4u) << "ground, hole, tinted picture, colour layer";
+    // Areas of the quads as drawn (not clipped to the frame): ground 96 x 96, hole and tinted 32 x 32,
+    // layer 10 x 10.
+    EXPECT_NEAR(on.unblendedPixels, 96.0 * 96 + 2 * 32 * 32 + 10 * 10, 0.5);
+    // Left out: two transparent pictures and the invisible sprite (32 x 32 each), the blank canvas 16 x 16.
+    EXPECT_NEAR(on.blendedPixels,
+                off.blendedPixels - (on.unblendedPixels - off.unblendedPixels) - 3 * 32 * 32 - 16 * 16, 0.5);
+}
+
+TEST(DrawShortcuts, AStencilOfATransparentPictureStillClips)
+{
+    DrawingStage s(32, 32);
+    if (!s.isReady()) GTEST_SKIP() << s.failureReason();
+    // Without an alpha threshold every fragment of the stencil marks it, seen or not.
+    Sprite* stencil = Sprite::createWithTexture(transparent());
+    stencil->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    stencil->setScale(2);
+    auto* clip = engine::ClippingNode::create(stencil);
+    s.scene()->addChild(clip);
+    Sprite* content = Sprite::createWithTexture(opaque());
+    content->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    content->setScale(4);
+    clip->addChild(content);
+
+    Counts off, on;
+    const engine::FramePixels plain = frame(s, false, off);
+    const engine::FramePixels quick = frame(s, true, on);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(plain.rgba, quick.rgba);
+    s.scene()->removeAllChildren();
+    const engine::FramePixels empty = frame(s, true, on);
+    EXPECT_NE(quick.at(4, 28), empty.at(4, 28)) << "inside the stencil";
+    EXPECT_EQ(quick.at(24, 4), empty.at(24, 4)) << "outside it";
+}
+
+} // namespace
