@@ -890,6 +890,36 @@ TEST_F(MakeUpScenePackTest, APickedHairstyleReplacesHerOwnHair)
     EXPECT_GT(pixelsOf(again, ginger), 20000);
 }
 
+// On the last pages she is shown smaller: her body still goes on down behind the table, with no wall
+// between her and the table at the height the tools on it stand up to.
+TEST_F(MakeUpScenePackTest, OnTheLastPagesHerBodyReachesTheTable)
+{
+    const Color4B pink(0xff, 0x8f, 0xbf, 255);
+    ASSERT_NE(open(), nullptr);
+    for (int page : {10, 11}) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        turnTo(page);
+        _clock.run(stage(), 60);
+        float toolsTop = 0;
+        for (int i = 1; Tool* tool = pages()->getTool(page, i); ++i) {
+            engine::Sprite* shown = tool->getNormalSprite();
+            toolsTop = std::max(toolsTop, shown->convertToWorldSpace(Vec2(0, shown->getContentSize().height)).y);
+        }
+        ASSERT_GT(toolsTop, 0);
+        _studio->getUILayer()->setVisible(false);
+        fullFrame();
+        _clock.run(stage(), 1);
+        const engine::FramePixels frame = stage().readFrame();
+        _studio->getUILayer()->setVisible(true);
+        lightFrame();
+        // Her top's colour just above the tools' tops, beside her middle (the buttons of her top are white).
+        const int x = static_cast<int>(boneAt("h_model_1").x) - 60;
+        const Color4B p = frame.at(x, frame.height - 1 - static_cast<int>(toolsTop + 6));
+        EXPECT_LT(std::abs(p.r - pink.r) + std::abs(p.g - pink.g) + std::abs(p.b - pink.b), 40)
+            << "the wall shows under her: " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+    }
+}
+
 TEST_F(MakeUpScenePackTest, AScriptedVisitLooksAsItsReference)
 {
     ASSERT_NE(open(), nullptr);
