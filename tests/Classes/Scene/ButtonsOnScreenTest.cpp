@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "Classes/Scene/StudioScreenTest.h"
+#include "Classes/Scene/StudioStrokes.h"
+#include "Component/runtimeLibs/tool_core/Tool.h"
 #include "Component/runtimeLibs/tool_core/ToolManager.h"
+#include "Component/runtimeLibs/tool_core/ToolPageControl.h"
 #include "Scene/CakeScene.h"
 #include "Scene/DressUpScene.h"
 #include "Scene/MakeUpScene.h"
@@ -22,6 +25,8 @@
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "rewards/GiftCenterProgressView.h"
@@ -34,14 +39,31 @@ using engine::Vec2;
 struct Screen {
     const char* name;
     std::function<engine::Node*()> create;
+    // What the player does on the screen before it is looked at: the tool tapped, say.
+    std::function<void(engine::Node* screen, const std::function<void(const Vec2&)>& tap)> play;
 };
 
+void noPlay(engine::Node*, const std::function<void(const Vec2&)>&) {}
+
+// The cream tool on the second page, with its colour panel beside the buttons.
+void tapTheCreamTool(engine::Node* screen, const std::function<void(const Vec2&)>& tap)
+{
+    ToolPageControl* pages = static_cast<CakeScene*>(screen)->getToolPages();
+    ASSERT_NE(pages, nullptr);
+    pages->scrollToPage(2, true);
+    tap(Vec2(-1, -1));
+    Tool* cream = pages->getTool(2, 2);
+    ASSERT_NE(cream, nullptr);
+    tap(studio_test::centreOf(cream->getNormalSprite()));
+}
+
 const Screen kScreens[] = {
-    {"hub", [] { return static_cast<engine::Node*>(MapScene::create()); }},
-    {"makeup", [] { return static_cast<engine::Node*>(MakeUpScene::create()); }},
-    {"dress-up", [] { return static_cast<engine::Node*>(DressUpScene::create()); }},
-    {"nail", [] { return static_cast<engine::Node*>(NailScene::create()); }},
-    {"cupcake", [] { return static_cast<engine::Node*>(CakeScene::create()); }},
+    {"hub", [] { return static_cast<engine::Node*>(MapScene::create()); }, noPlay},
+    {"makeup", [] { return static_cast<engine::Node*>(MakeUpScene::create()); }, noPlay},
+    {"dress-up", [] { return static_cast<engine::Node*>(DressUpScene::create()); }, noPlay},
+    {"nail", [] { return static_cast<engine::Node*>(NailScene::create()); }, noPlay},
+    {"cupcake", [] { return static_cast<engine::Node*>(CakeScene::create()); }, noPlay},
+    {"cupcake cream", [] { return static_cast<engine::Node*>(CakeScene::create()); }, tapTheCreamTool},
 };
 
 struct Box {
@@ -108,7 +130,10 @@ void collect(engine::Node* node, std::vector<Box>* buttons, std::vector<Box>* wo
         buttons->push_back({"candy bar", bar});
         return;
     }
-    if (dynamic_cast<engine::ui::Button*>(node)) buttons->push_back({node->getName(), worldBox(node)});
+    // A scrolling strip's own items pass under its edges.
+    if (dynamic_cast<engine::ui::ScrollView*>(node)) return;
+    if (dynamic_cast<engine::ui::Button*>(node) || dynamic_cast<engine::ui::CheckBox*>(node))
+        buttons->push_back({node->getName(), worldBox(node)});
     if (auto* text = dynamic_cast<engine::ui::Text*>(node)) {
         if (!text->getString().empty()) words->push_back({"\"" + text->getString() + "\"", worldBox(node)});
     }
@@ -149,10 +174,21 @@ TEST_P(ButtonsOnScreenTest, NoButtonCoversAnotherOrTheCandyBarNorLeavesTheScreen
     scene()->addChild(_screen);
     // The entry: transitions, the bar's buttons growing in, the panels sliding in.
     _clock.run(stage(), 240);
+    GetParam().play(_screen, [this](const Vec2& point) {
+        // A point off the screen only lets the frames run.
+        if (point.x >= 0) tap(point);
+        _clock.run(stage(), 90);
+    });
 
-    std::vector<Box> boxes;
+    std::vector<Box> shown;
     std::vector<Box> words;
-    collect(_screen, &boxes, &words);
+    collect(_screen, &shown, &words);
+    // Panels parked off the screen until they slide in are not seen.
+    std::vector<Box> boxes;
+    for (const Box& box : shown) {
+        if (box.rect.getMaxX() > 0 && box.rect.getMinX() < 640 && box.rect.getMaxY() > 0 && box.rect.getMinY() < 960)
+            boxes.push_back(box);
+    }
     std::ostringstream all;
     for (const Box& box : boxes) all << "\n  " << box;
     SCOPED_TRACE("on the screen:" + all.str());
