@@ -395,6 +395,7 @@ void MakeUpScene::replaceModel()
                        withGirl((std::string("content/makeup/tp/") + bone + "_%d.png").c_str(), girl));
     GameData::getInstance()->changedByIndexData(m_pModel,
                                                 [](const std::string&) { return std::string("content/makeup"); });
+    fitHeadToHair();
     for (const char* bone : {"h_close_eye_1", "hair_2", "necklace_1", "earrings_1", "eyeliner_1", "bling_eyelash_1",
                              "lip_1", "contact lenses_1", "eye_shadow_1", "close_eye_shadow_1"}) {
         if (engine::armature::Bone* found = m_pModel->getBone(bone)) found->changeDisplayWithIndex(-1, true);
@@ -427,7 +428,21 @@ void MakeUpScene::initSaveBoneNames(std::vector<std::string>* names)
 bool MakeUpScene::changeClothes(const std::string& type, long index)
 {
     GameData::getInstance()->insertIndexData(type, index);
-    return MakeUpLayer::changeClothes(type, index);
+    const bool found = MakeUpLayer::changeClothes(type, index);
+    if (type == "hair") fitHeadToHair();
+    return found;
+}
+
+// Her head picture carries her own hair; a picked hairstyle (its front part shown) goes on her head
+// without it, so that she never wears two at once.
+void MakeUpScene::fitHeadToHair()
+{
+    engine::armature::Bone* front = m_pModel ? m_pModel->getBone("hair_3") : nullptr;
+    const bool picked = GameData::getInstance()->getIndexByType("hair") > 0 && front &&
+                        front->getDisplayManager()->getCurrentDisplayIndex() >= 0;
+    const int girl = GameData::getInstance()->getModeId();
+    changeBoneSkin("h_head_1",
+                   withGirl(picked ? "content/makeup/tp/h_face_%d.png" : "content/makeup/tp/h_head_%d.png", girl));
 }
 
 void MakeUpScene::closeEyes()

@@ -92,6 +92,7 @@ public:
     void replaceModel() override;
     void initSaveBoneNames(std::vector<std::string>* names) override;
     bool changeClothes(const std::string& type, long index) override;
+    void fitHeadToHair();
     // The girl's saved makeup picture on the head, under the layers this visit paints.
     void showSavedMakeup();
     // One blink: closed 0.1 s later, open again 0.1 s after that.

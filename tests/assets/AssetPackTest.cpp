@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -202,7 +203,8 @@ TEST_F(AssetPackTest, UiFontsDrawEveryCharacterOfTheStringsTable)
     launchIn("zh");
     CSVParse* table = CSVParse::create("configs/strings.csv", false);
     ASSERT_NE(table, nullptr);
-    for (const char* name : {"assets_ld/xiaoxin.ttf", "assets_ld/SF_Wonder_Comic_Bold.ttf"}) {
+    for (const char* name :
+         {"assets_ld/xiaoxin.ttf", "assets_ld/SF_Wonder_Comic_Bold.ttf", "assets_ld/POETSENONE-REGULAR.ttf"}) {
         SCOPED_TRACE(name);
         engine::TrueTypeFont* font = engine::TrueTypeFont::create(name);
         ASSERT_NE(font, nullptr);
@@ -214,6 +216,18 @@ TEST_F(AssetPackTest, UiFontsDrawEveryCharacterOfTheStringsTable)
             }
         }
     }
+}
+
+// The three UI fonts are one font file: one copy in the pack, reached by each of its names.
+TEST_F(AssetPackTest, TheUiFontsAreOneFileInThePack)
+{
+    const std::filesystem::path fonts = std::filesystem::path(SALON_ASSET_DIR) / "fonts/assets_ld";
+    std::set<std::filesystem::path> files;
+    for (const char* name : {"xiaoxin.ttf", "SF_Wonder_Comic_Bold.ttf", "POETSENONE-REGULAR.ttf"}) {
+        ASSERT_TRUE(std::filesystem::is_regular_file(fonts / name)) << name;
+        files.insert(std::filesystem::canonical(fonts / name));
+    }
+    EXPECT_EQ(files.size(), 1u);
 }
 
 struct PictureCase {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "depends/component/data/GameData.h"
 #include "engine/app/Application.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/files/FileUtils.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -181,6 +183,54 @@ TEST_F(DressSkeletonTest, ItemPicturesFitTheSlotsTheyGoOn)
             EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist("res-normal/content/dress/" + name)) << name;
         }
     }
+}
+
+// Columns of the rectangle's top row that a picture draws on: a hairstyle's top curl that reaches its
+// slot's edge is cut flat there.
+int drawnOnTopRow(const engine::Image& picture, int x, int y, int width)
+{
+    int drawn = 0;
+    for (int i = 0; i < width; ++i) drawn += picture.getPixel(x + i, y).a > 8;
+    return drawn;
+}
+
+// Every hairstyle of the grid and every girl's own hair in the skeleton's atlas stays below the top of its
+// slot, where the hub and the studio would cut it.
+TEST_F(DressSkeletonTest, NoHairReachesTheTopOfItsSlot)
+{
+    const std::filesystem::path folder = std::filesystem::path(SALON_ASSET_DIR) / "res-normal/content/dress/hair";
+    int pictures = 0;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        if (!file.is_regular_file()) continue;
+        const std::string name = file.path().filename().string();
+        engine::Image* picture = engine::Image::createWithImageFile("content/dress/hair/" + name);
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_EQ(drawnOnTopRow(*picture, 0, 0, picture->getWidth()), 0) << name;
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 6);
+
+    // The atlas: "page NAME ..." then "region NAME at=X,Y size=W,H" lines.
+    const std::string atlas = engine::FileUtils::getInstance()->getStringFromFile(kAtlas);
+    ASSERT_FALSE(atlas.empty());
+    std::istringstream lines(atlas);
+    std::string line;
+    engine::Image* page = nullptr;
+    int girls = 0;
+    while (std::getline(lines, line)) {
+        char name[128] = {};
+        int x = 0, y = 0, w = 0, h = 0;
+        if (std::sscanf(line.c_str(), "page %127s", name) == 1) {
+            page = engine::Image::createWithImageFile(std::string("animation/dress/") + name);
+            ASSERT_NE(page, nullptr) << name;
+        } else if (std::sscanf(line.c_str(), "region %127s at=%d,%d size=%dx%d", name, &x, &y, &w, &h) == 5 &&
+                   std::string(name).find("/hair_1") != std::string::npos) {
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(drawnOnTopRow(*page, x, y, w), 0) << name;
+            ++girls;
+        }
+    }
+    EXPECT_EQ(girls, 4);
 }
 
 struct Outfit {

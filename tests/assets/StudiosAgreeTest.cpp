@@ -260,6 +260,103 @@ TEST_F(StudiosAgreeTest, EveryGridsIconsCountFromOneWithoutGaps)
     EXPECT_GT(grids.size(), 20u);
 }
 
+// The share of a picture's drawn pixels that are near a colour.
+double shareNear(const fs::path& file, const Colour& colour)
+{
+    std::vector<Colour> pixels = drawnPixels(file);
+    if (pixels.empty()) return 0;
+    const auto near = std::count_if(pixels.begin(), pixels.end(), [&](const Colour& c) { return distance(c, colour) <= 30; });
+    return static_cast<double>(near) / pixels.size();
+}
+
+// A cloth of several parts (a coat's back, sleeves, fronts...) shows in its icon in every part's colour.
+TEST_F(StudiosAgreeTest, AClothsIconShowsTheColoursOfAllItsParts)
+{
+    int checked = 0;
+    for (const char* type : {"coat", "top", "bottoms", "shoes"}) {
+        const fs::path folder = kCommon / "content/dress" / type;
+        for (int n : numberedPictures(folder / "icon")) {
+            const fs::path icon = folder / "icon" / (std::to_string(n) + ".png");
+            for (int part = 1; fs::is_regular_file(folder / (std::to_string(n) + "_" + std::to_string(part) + ".png")); ++part) {
+                const fs::path item = folder / (std::to_string(n) + "_" + std::to_string(part) + ".png");
+                const std::vector<Colour> main = mainColours(item);
+                if (main.empty()) continue;
+                SCOPED_TRACE(item.string());
+                EXPECT_GE(shareNear(icon, main.front()), 0.03)
+                    << icon.filename() << " hardly shows " << describe(main.front()) << ", the colour of part " << part;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 10);
+}
+
+// An earring's icon is the earring seen close, not a speck on the pad round it.
+TEST_F(StudiosAgreeTest, AnEarringsIconShowsTheEarringClose)
+{
+    {
+        const fs::path folder = kCommon / "content/makeup/earrings";
+        for (int n : numberedPictures(folder / "icon")) {
+            std::optional<fs::path> item = itemPicture(folder, n);
+            ASSERT_TRUE(item);
+            const std::vector<Colour> main = mainColours(*item);
+            if (main.empty()) continue; // the "none" item
+            const fs::path icon = folder / "icon" / (std::to_string(n) + ".png");
+            SCOPED_TRACE(icon.string());
+            const double share = shareNear(icon, main.front());
+            EXPECT_GE(share, 0.015) << describe(main.front()) << " is a speck in its icon: " << share * 100 << " %";
+        }
+    }
+}
+
+// The choose mark is drawn behind the picked icon: larger than every icon it goes behind, so that it shows.
+TEST_F(StudiosAgreeTest, TheChooseMarkIsLargerThanTheIconsItMarks)
+{
+    engine::Image mark;
+    ASSERT_TRUE(mark.initWithImageFile((kCommon / "assets_ld/public/icon_select.png").string()));
+    int icons = 0;
+    for (const auto& entry : fs::directory_iterator(kCommon / "content/makeup")) {
+        for (int n : numberedPictures(entry.path() / "icon")) {
+            engine::Image icon;
+            const fs::path file = entry.path() / "icon" / (std::to_string(n) + ".png");
+            ASSERT_TRUE(icon.initWithImageFile(file.string())) << file;
+            EXPECT_GT(mark.getWidth(), icon.getWidth()) << file;
+            EXPECT_GT(mark.getHeight(), icon.getHeight()) << file;
+            ++icons;
+        }
+    }
+    EXPECT_GT(icons, 50);
+}
+
+// The dress-up tabs differ by their pictures, not by their words only.
+TEST_F(StudiosAgreeTest, EveryClothingTabHasItsOwnPicture)
+{
+    const char* const tabs[] = {"top", "bottoms", "dress", "coat", "shoes", "hair", "earrings", "necklace"};
+    for (const char* language : kLanguages) {
+        std::vector<engine::Image*> pictures;
+        for (const char* tab : tabs) {
+            auto* image = new engine::Image();
+            image->autorelease();
+            const fs::path file = kPack / (std::string("res-normal-") + language) / "content/dress/tab" / (std::string(tab) + ".png");
+            ASSERT_TRUE(image->initWithImageFile(file.string())) << file;
+            pictures.push_back(image);
+        }
+        for (size_t a = 0; a < pictures.size(); ++a) {
+            for (size_t b = a + 1; b < pictures.size(); ++b) {
+                // The upper part of the card, above the word.
+                int differ = 0, all = 0;
+                for (int y = 8; y < pictures[a]->getHeight() * 6 / 10; ++y) {
+                    for (int x = 8; x < pictures[a]->getWidth() - 8; ++x, ++all) {
+                        const engine::Color4B p = pictures[a]->getPixel(x, y), q = pictures[b]->getPixel(x, y);
+                        differ += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+                    }
+                }
+                EXPECT_GT(differ, all / 20) << language << ": " << tabs[a] << " and " << tabs[b] << " look alike";
+            }
+        }
+    }
+}
+
 bool hasLatinLetter(const std::string& text)
 {
     return std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });

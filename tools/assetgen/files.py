@@ -1,6 +1,7 @@
 """Files taken as they are: the committed part of the pack tree (tables, later layouts) and fonts."""
 
 import json
+import os
 import shutil
 
 from .errors import PackError
@@ -57,6 +58,11 @@ def copy_font(source, out_path):
     if not source.is_file():
         raise PackError(f"font {source} is missing (tools/setup.sh installs fonts-wqy-microhei)")
     shutil.copyfile(source, out_path)
+
+
+def link_font(first, to, out_path):
+    """Another name of a font already in the pack: a relative link to its copy (first and to are pack paths)."""
+    os.symlink(os.path.relpath(first, os.path.dirname(to)), out_path)
 
 
 def worded_layout(source, words, where):

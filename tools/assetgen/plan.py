@@ -82,7 +82,7 @@ def _layout_jobs(recipe, where, source_dir):
     return jobs
 
 
-def _recipe_jobs(recipe_file, source_dir):
+def _recipe_jobs(recipe_file, source_dir, fonts):
     where = recipe_file.name
     try:
         book = json.loads(recipe_file.read_text(encoding="utf-8"))
@@ -109,8 +109,13 @@ def _recipe_jobs(recipe_file, source_dir):
         for recipe in book.get("fonts", []):
             font = recipe["from"]
             for to in recipe["to"]:
-                jobs.append(Job(pack_path(to, where), where,
-                                lambda out, tmp, font=font: files.copy_font(Path(font), out)))
+                to = pack_path(to, where)
+                # One copy of each font file; its other names are links to that copy.
+                if font in fonts:
+                    jobs.append(Job(to, where, lambda out, tmp, first=fonts[font], to=to: files.link_font(first, to, out)))
+                else:
+                    fonts[font] = to
+                    jobs.append(Job(to, where, lambda out, tmp, font=font: files.copy_font(Path(font), out)))
     except KeyError as e:
         raise PackError(f"{where}: a recipe lacks {e}")
     return jobs
@@ -119,8 +124,9 @@ def _recipe_jobs(recipe_file, source_dir):
 def make_plan(source_dir):
     jobs = _committed_jobs(source_dir)
     recipe_dir = source_dir / "recipes"
+    fonts = {}
     for recipe_file in sorted(recipe_dir.glob("*.json")) if recipe_dir.is_dir() else []:
-        jobs += _recipe_jobs(recipe_file, source_dir)
+        jobs += _recipe_jobs(recipe_file, source_dir, fonts)
     seen = {}
     for job in jobs:
         if job.to in seen:

@@ -266,6 +266,8 @@ protected:
     {
         MakeUpSceneTest::TearDown();
         engine::FileUtils::getInstance()->setAssetRoot(_savedRoot);
+        // A hairstyle picked here is no other screen's girl.
+        GameData::getInstance()->clearIndexData();
     }
 
     // The game's content folders too, where the painting tools find their pictures ("makeup/...").
@@ -885,6 +887,99 @@ TEST_F(MakeUpScenePackTest, TwoPassesAlongTheLipsEarnTheLipstickCandy)
 }
 
 // Liner, blusher and lipstick strokes on the first girl's head, the remover tray and the lipstick shelf.
+// Pixels of the frame near the colour (within a few shades on each channel).
+int pixelsOf(const engine::FramePixels& frame, Color4B colour)
+{
+    int count = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const Color4B p = frame.at(x, y);
+            count += std::abs(p.r - colour.r) + std::abs(p.g - colour.g) + std::abs(p.b - colour.b) < 24;
+        }
+    }
+    return count;
+}
+
+// A hairstyle picked with touches replaces her own hair: none of her golden hair is left round the new
+// ginger bob. (Frames are read without the UI layer, whose icons show the hairstyles too.)
+TEST_F(MakeUpScenePackTest, APickedHairstyleReplacesHerOwnHair)
+{
+    const Color4B golden(0xf2, 0xc1, 0x4e, 255);
+    const Color4B ginger(0xe0, 0x65, 0x2b, 255);
+    ASSERT_NE(open(), nullptr);
+    turnTo(10);
+    _studio->getUILayer()->setVisible(false);
+    fullFrame();
+    _clock.run(stage(), 1);
+    const int ownHair = pixelsOf(stage().readFrame(), golden);
+    EXPECT_GT(ownHair, 20000) << "her own hair before a pick";
+    _studio->getUILayer()->setVisible(true);
+
+    Tool* comb = pages()->getTool(10, 1);
+    ASSERT_EQ(comb->getToolTag(), "hair");
+    lightFrame();
+    tap(studio_test::centreOf(comb->getNormalSprite()));
+    _clock.run(stage(), 60);
+    ASSERT_EQ(_studio->getAdapter()->getType(), "hair");
+    engine::Node* item = _studio->getGridView()->getItemNode(3);
+    ASSERT_NE(item, nullptr);
+    tap(item->convertToWorldSpace(Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2)));
+    _clock.run(stage(), 60);
+    ASSERT_EQ(GameData::getInstance()->getIndexByType("hair"), 3) << "the tap picked the third hairstyle";
+    _studio->getUILayer()->setVisible(false);
+    fullFrame();
+    _clock.run(stage(), 1);
+    const engine::FramePixels picked = stage().readFrame();
+    EXPECT_LT(pixelsOf(picked, golden), ownHair / 50) << "no golden hair left under the bob";
+    EXPECT_GT(pixelsOf(picked, ginger), 20000) << "the bob is on";
+
+    // The next visit dresses her from her record: the bob again, on the same head.
+    lightFrame();
+    backKey();
+    _clock.run(stage(), 400);
+    _studio = nullptr;
+    ToolManager::releaseManager();
+    engine::Director::getInstance()->replaceScene(scene());
+    _clock.run(stage(), 2);
+    ASSERT_NE(open(), nullptr);
+    _studio->getUILayer()->setVisible(false);
+    fullFrame();
+    _clock.run(stage(), 1);
+    const engine::FramePixels again = stage().readFrame();
+    EXPECT_LT(pixelsOf(again, golden), ownHair / 50) << "no golden hair under the recorded bob";
+    EXPECT_GT(pixelsOf(again, ginger), 20000);
+}
+
+// On the last pages she is shown smaller: her body still goes on down behind the table, with no wall
+// between her and the table at the height the tools on it stand up to.
+TEST_F(MakeUpScenePackTest, OnTheLastPagesHerBodyReachesTheTable)
+{
+    const Color4B pink(0xff, 0x8f, 0xbf, 255);
+    ASSERT_NE(open(), nullptr);
+    for (int page : {10, 11}) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        turnTo(page);
+        _clock.run(stage(), 60);
+        float toolsTop = 0;
+        for (int i = 1; Tool* tool = pages()->getTool(page, i); ++i) {
+            engine::Sprite* shown = tool->getNormalSprite();
+            toolsTop = std::max(toolsTop, shown->convertToWorldSpace(Vec2(0, shown->getContentSize().height)).y);
+        }
+        ASSERT_GT(toolsTop, 0);
+        _studio->getUILayer()->setVisible(false);
+        fullFrame();
+        _clock.run(stage(), 1);
+        const engine::FramePixels frame = stage().readFrame();
+        _studio->getUILayer()->setVisible(true);
+        lightFrame();
+        // Her top's colour just above the tools' tops, beside her middle (the buttons of her top are white).
+        const int x = static_cast<int>(boneAt("h_model_1").x) - 60;
+        const Color4B p = frame.at(x, frame.height - 1 - static_cast<int>(toolsTop + 6));
+        EXPECT_LT(std::abs(p.r - pink.r) + std::abs(p.g - pink.g) + std::abs(p.b - pink.b), 40)
+            << "the wall shows under her: " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+    }
+}
+
 TEST_F(MakeUpScenePackTest, AScriptedVisitLooksAsItsReference)
 {
     ASSERT_NE(open(), nullptr);
