@@ -44,7 +44,8 @@ void linkPackWithout(const std::string& folder, const std::vector<std::string>& 
     const fs::path pack = programPack();
     fs::create_directories(folder);
     for (const auto& entry : fs::recursive_directory_iterator(pack)) {
-        const fs::path rel = fs::relative(entry.path(), pack);
+        // Lexically: the pack's own links (one font under three names) keep their names.
+        const fs::path rel = entry.path().lexically_relative(pack);
         if (entry.is_directory()) {
             fs::create_directories(folder / rel);
         } else if (std::find(left.begin(), left.end(), rel.string()) == left.end()) {

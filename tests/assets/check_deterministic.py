@@ -6,6 +6,7 @@ side): every run equal to the pack is equal to every other."""
 
 import argparse
 import filecmp
+import os
 import subprocess
 import sys
 import tempfile
@@ -19,6 +20,13 @@ def tree(root):
     return sorted(p.relative_to(root).as_posix() + ("/" if p.is_dir() else "") for p in root.rglob("*"))
 
 
+def same(a, b):
+    """A link is the same when it names the same file (a slice may make a link without its file)."""
+    if a.is_symlink() or b.is_symlink():
+        return a.is_symlink() and b.is_symlink() and os.readlink(a) == os.readlink(b)
+    return filecmp.cmp(a, b, shallow=False)
+
+
 def differences(a, b, expected=None):
     """What differs between the fresh folder a and the pack b; with expected (the files a slice makes),
     the files of a are compared with those of b only."""
@@ -29,7 +37,7 @@ def differences(a, b, expected=None):
     found = [f"only in {a}: {n}" for n in sorted(set(names_a) - set(names_b))]
     found += [f"only in {b}: {n}" for n in sorted(set(names_b) - set(names_a))]
     for name in sorted(set(names_a) & set(names_b)):
-        if not name.endswith("/") and not filecmp.cmp(a / name, b / name, shallow=False):
+        if not name.endswith("/") and not same(a / name, b / name):
             found.append(f"bytes differ: {name}")
     return found
 
