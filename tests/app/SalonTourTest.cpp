@@ -219,29 +219,18 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     }
     EXPECT_EQ(header(settingsClosed), header(homeChinese)) << "the popup has gone";
 
-    // Over a fresh hub the candy game's popups: the guide's pink card, the pause popup's blue one, the
-    // won level's banner with its smiling candy and then its gold score card.
+    // Over a fresh hub the candy game's popups: the guide's pink card and the pause popup's blue one (the
+    // end card is the played level's, below).
     engine::Image* guide = engine::Image::createWithImageFile(_out.file(tourShot("the how-to-play guide has come in")));
     engine::Image* pause = engine::Image::createWithImageFile(_out.file(tourShot("the pause popup waits")));
-    engine::Image* banner = engine::Image::createWithImageFile(_out.file(tourShot("the success banner drops in")));
-    engine::Image* card =
-        engine::Image::createWithImageFile(_out.file(tourShot("the score card with its three stars")));
     ASSERT_NE(guide, nullptr);
     ASSERT_NE(pause, nullptr);
-    ASSERT_NE(banner, nullptr);
-    ASSERT_NE(card, nullptr);
     engine::Color4B guideStrip = guide->getPixel(guide->getWidth() / 6, guide->getHeight() * 20 / 100);
     EXPECT_GT(guideStrip.r, 200);
     EXPECT_GT(guideStrip.r, guideStrip.g + 60) << "pink";
     engine::Color4B pauseStrip = pause->getPixel(pause->getWidth() / 4, pause->getHeight() * 28 / 100);
     EXPECT_GT(pauseStrip.b, 200);
     EXPECT_GT(pauseStrip.b, pauseStrip.r + 60) << "blue";
-    for (engine::Color4B gold : {banner->getPixel(banner->getWidth() / 2, banner->getHeight() / 2),
-                                 card->getPixel(card->getWidth() / 6, card->getHeight() * 22 / 100)}) {
-        EXPECT_GT(gold.r, 200);
-        EXPECT_GT(gold.g, 180);
-        EXPECT_LT(gold.b, 120) << "gold";
-    }
 
     // The candy game from the hub: the mini-game popup with its green header, then the board of the
     // seeded first drop, whose bottom-left cell holds a pink triangle.
