@@ -205,28 +205,18 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     }
     EXPECT_EQ(header(settingsClosed), header(homeChinese)) << "the popup has gone";
 
-    // Over a fresh hub the candy game's popups: the guide's pink card, the pause popup's blue one, the
-    // won level's banner with its smiling candy and then its gold score card.
+    // Over a fresh hub the candy game's popups: the guide's pink card and the pause popup's blue one (the
+    // end card is the played level's, below).
     engine::Image* guide = shot("the how-to-play guide has come in");
     engine::Image* pause = shot("the pause popup waits");
-    engine::Image* banner = shot("the success banner drops in");
-    engine::Image* card = shot("the score card with its three stars");
     ASSERT_NE(guide, nullptr);
     ASSERT_NE(pause, nullptr);
-    ASSERT_NE(banner, nullptr);
-    ASSERT_NE(card, nullptr);
     engine::Color4B guideStrip = guide->getPixel(guide->getWidth() / 6, guide->getHeight() * 20 / 100);
     EXPECT_GT(guideStrip.r, 200);
     EXPECT_GT(guideStrip.r, guideStrip.g + 60) << "pink";
     engine::Color4B pauseStrip = pause->getPixel(pause->getWidth() / 4, pause->getHeight() * 28 / 100);
     EXPECT_GT(pauseStrip.b, 200);
     EXPECT_GT(pauseStrip.b, pauseStrip.r + 60) << "blue";
-    for (engine::Color4B gold : {banner->getPixel(banner->getWidth() / 2, banner->getHeight() / 2),
-                                 card->getPixel(card->getWidth() / 6, card->getHeight() * 22 / 100)}) {
-        EXPECT_GT(gold.r, 200);
-        EXPECT_GT(gold.g, 180);
-        EXPECT_LT(gold.b, 120) << "gold";
-    }
 
     // The candy game from the hub: the mini-game popup with its green header, then the board of the
     // seeded first drop, whose bottom-left cell holds a pink triangle.
@@ -313,6 +303,24 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     engine::Image* restoredHand = shot("the restored hand in the salon");
     for (engine::Image* shot : {slots, slotted, storedHand, changedHand, restoredHand}) ASSERT_NE(shot, nullptr);
     EXPECT_GT(differences(slots, slotted, 6, 34, 44, 68), 2000) << "the thumbnail in the first slot";
+    // The one nail's designs, opened by the bar's Save while the nail was designed: the same row of slots
+    // (its locked card as the hand's), and the designed nail's thumbnail in its first slot.
+    engine::Image* nailSlots = shot("one nail's saved designs: free slots and the locked one");
+    engine::Image* nailSlotted = shot("one nail's saved designs: the designed nail in the first slot");
+    ASSERT_NE(nailSlots, nullptr);
+    ASSERT_NE(nailSlotted, nullptr);
+    EXPECT_LT(differences(nailSlots, slots, 72, 94, 46, 66), 300) << "the saved designs' locked card";
+    EXPECT_GT(differences(nailSlots, nailSlotted, 6, 34, 44, 68), 2000) << "the nail's thumbnail in the first slot";
+    // The one nail's designs, opened by the bar's Save while the nail was designed: the same row of slots
+    // (its locked card as the hand's), and the designed nail's thumbnail in its first slot.
+    engine::Image* nailSlots = engine::Image::createWithImageFile(
+        _out.file(tourShot("one nail's saved designs: free slots and the locked one")));
+    engine::Image* nailSlotted = engine::Image::createWithImageFile(
+        _out.file(tourShot("one nail's saved designs: the designed nail in the first slot")));
+    ASSERT_NE(nailSlots, nullptr);
+    ASSERT_NE(nailSlotted, nullptr);
+    EXPECT_LT(differences(nailSlots, slots, 72, 94, 46, 66), 300) << "the saved designs' locked card";
+    EXPECT_GT(differences(nailSlots, nailSlotted, 6, 34, 44, 68), 2000) << "the nail's thumbnail in the first slot";
     // The thumb and the little finger.
     for (auto [left, right, top, bottom] : {std::tuple{3, 16, 37, 46}, std::tuple{84, 97, 52, 61}}) {
         EXPECT_GT(differences(storedHand, changedHand, left, right, top, bottom), 5) << left;

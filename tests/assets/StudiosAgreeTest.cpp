@@ -1,7 +1,8 @@
 // The generated pack read across studios: an item one screen offers or records is found, and looks the
 // same, where another screen later reads it; every grid's icon puts on an item of its colours; numbered
 // grids count from 1 without gaps; and every layout that carries words has a copy in each language
-// folder speaking that language, so neither game falls back to the other's words.
+// folder speaking that language, so neither game falls back to the other's words; and so has every
+// picture the recipes draw with words on it.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/renderer/Image.h"
@@ -408,6 +412,144 @@ TEST_F(StudiosAgreeTest, EveryWordedLayoutHasACopyInEachLanguageSpeakingIt)
         }
     }
     EXPECT_GT(worded, 5);
+}
+
+// Two Latin letters in a row: a word (a lens case's "L" and "R", a logo's single letters are marks).
+bool hasLatinWord(const std::string& text)
+{
+    for (size_t i = 1; i < text.size(); ++i)
+        if (std::isalpha(static_cast<unsigned char>(text[i - 1])) && std::isalpha(static_cast<unsigned char>(text[i])))
+            return true;
+    return false;
+}
+
+std::string readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::string xmlEscaped(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text) {
+        if (c == '&') escaped += "&amp;";
+        else if (c == '<') escaped += "&lt;";
+        else if (c == '>') escaped += "&gt;";
+        else if (c == '"') escaped += "&quot;";
+        else escaped += c;
+    }
+    return escaped;
+}
+
+// A drawing filled in as the generator fills it: "$name" and "${name}" by the parameter, "$$" by "$".
+std::string filledDrawing(const std::string& svg, const nlohmann::json& params)
+{
+    static const std::regex placeholder(R"(\$(\$|\{([A-Za-z_]\w*)\}|([A-Za-z_]\w*)))");
+    std::string filled;
+    auto last = svg.cbegin();
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), placeholder); it != std::sregex_iterator(); ++it) {
+        filled.append(last, svg.cbegin() + it->position());
+        last = svg.cbegin() + it->position() + it->length();
+        if ((*it)[1] == "$") {
+            filled += '$';
+            continue;
+        }
+        const std::string name = (*it)[2].matched ? (*it)[2].str() : (*it)[3].str();
+        const nlohmann::json& value = params.contains(name) ? params[name] : nlohmann::json("");
+        filled += xmlEscaped(value.is_string() ? value.get<std::string>() : value.dump());
+    }
+    filled.append(last, svg.cend());
+    return filled;
+}
+
+// The texts a drawing shows: in a text element, not under an element the parameters hid.
+void collectShownTexts(const pugi::xml_node& node, bool hidden, std::vector<std::string>* texts)
+{
+    if (node.type() == pugi::node_pcdata) {
+        const std::string name = node.parent().name();
+        if (!hidden && (name == "text" || name == "tspan")) texts->push_back(node.value());
+        return;
+    }
+    hidden = hidden || std::string(node.attribute("display").value()) == "none";
+    for (const pugi::xml_node& child : node.children()) collectShownTexts(child, hidden, texts);
+}
+
+// A picture of the pack and the words drawn on it.
+struct DrawnWords {
+    std::string picture;
+    std::vector<std::string> words;
+};
+
+// Every picture (or sheet) the recipes write whose drawing shows a word.
+std::vector<DrawnWords> picturesWithDrawnWords()
+{
+    const fs::path sources = fs::path(SALON_SOURCE_DIR) / "assets";
+    std::vector<DrawnWords> found;
+    auto look = [&](const std::string& drawing, const std::string& picture, const nlohmann::json& params) {
+        pugi::xml_document svg;
+        const std::string text = filledDrawing(readFile(sources / "drawings" / drawing), params);
+        EXPECT_TRUE(svg.load_string(text.c_str())) << drawing << " for " << picture;
+        std::vector<std::string> texts;
+        collectShownTexts(svg, false, &texts);
+        DrawnWords drawn{picture, {}};
+        for (const std::string& t : texts)
+            if (hasLatinWord(t) || hasChinese(t)) drawn.words.push_back(t);
+        if (!drawn.words.empty()) found.push_back(drawn);
+    };
+    for (const auto& entry : fs::directory_iterator(sources / "recipes")) {
+        if (entry.path().extension() != ".json") continue;
+        const nlohmann::json book = nlohmann::json::parse(readFile(entry.path()));
+        for (const nlohmann::json& recipe : book.value("pictures", nlohmann::json::array()))
+            for (const auto& [to, params] : recipe["to"].items()) look(recipe["drawing"], to, params);
+        for (const nlohmann::json& sheet : book.value("sheets", nlohmann::json::array())) {
+            const std::string to = sheet.contains("atlas") ? sheet["atlas"] : sheet["plist"];
+            for (const nlohmann::json& region : sheet["regions"]) {
+                nlohmann::json params = sheet.value("params", nlohmann::json::object());
+                params.update(region.value("params", nlohmann::json::object()));
+                look(region["drawing"], to, params);
+            }
+        }
+    }
+    return found;
+}
+
+// Drawn words both games show alike, each with its reason.
+const std::pair<const char*, const char*> kWordsForEveryLanguage[] = {
+    {"res-normal/ui/setting/lang_en.png", "each language box names its language in its own words"},
+    {"res-normal/ui/setting/lang_zh.png", "each language box names its language in its own words"},
+};
+
+TEST_F(StudiosAgreeTest, EveryPictureWithDrawnWordsHasACopyInEachLanguageSpeakingIt)
+{
+    const std::vector<DrawnWords> drawn = picturesWithDrawnWords();
+    std::set<std::string> copies;
+    for (const DrawnWords& picture : drawn) {
+        SCOPED_TRACE(picture.picture);
+        if (std::any_of(std::begin(kWordsForEveryLanguage), std::end(kWordsForEveryLanguage),
+                        [&](const auto& allowed) { return picture.picture == allowed.first; }))
+            continue;
+        static const std::regex inLanguage(R"(^res-normal-(\w+)/(.*)$)");
+        std::smatch match;
+        if (!std::regex_match(picture.picture, match, inLanguage)) {
+            ADD_FAILURE() << "drawn with \"" << picture.words.front() << "\" for every language";
+            continue;
+        }
+        const bool chinese = match[1] == "zh";
+        for (const std::string& w : picture.words) EXPECT_FALSE(chinese ? hasLatinWord(w) : hasChinese(w)) << w;
+        copies.insert(match[2]);
+    }
+    for (const std::string& copy : copies) {
+        for (const char* language : kLanguages) {
+            const fs::path file = kPack / (std::string("res-normal-") + language) / copy;
+            EXPECT_TRUE(fs::is_regular_file(file)) << file;
+        }
+        EXPECT_FALSE(fs::exists(kCommon / copy)) << "a common copy with words: " << copy;
+    }
+    // The logo, the photos' stamp, the wheel's start button...
+    EXPECT_GE(copies.size(), 3u);
 }
 
 } // namespace
