@@ -311,16 +311,6 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     ASSERT_NE(nailSlotted, nullptr);
     EXPECT_LT(differences(nailSlots, slots, 72, 94, 46, 66), 300) << "the saved designs' locked card";
     EXPECT_GT(differences(nailSlots, nailSlotted, 6, 34, 44, 68), 2000) << "the nail's thumbnail in the first slot";
-    // The one nail's designs, opened by the bar's Save while the nail was designed: the same row of slots
-    // (its locked card as the hand's), and the designed nail's thumbnail in its first slot.
-    engine::Image* nailSlots = engine::Image::createWithImageFile(
-        _out.file(tourShot("one nail's saved designs: free slots and the locked one")));
-    engine::Image* nailSlotted = engine::Image::createWithImageFile(
-        _out.file(tourShot("one nail's saved designs: the designed nail in the first slot")));
-    ASSERT_NE(nailSlots, nullptr);
-    ASSERT_NE(nailSlotted, nullptr);
-    EXPECT_LT(differences(nailSlots, slots, 72, 94, 46, 66), 300) << "the saved designs' locked card";
-    EXPECT_GT(differences(nailSlots, nailSlotted, 6, 34, 44, 68), 2000) << "the nail's thumbnail in the first slot";
     // The thumb and the little finger.
     for (auto [left, right, top, bottom] : {std::tuple{3, 16, 37, 46}, std::tuple{84, 97, 52, 61}}) {
         EXPECT_GT(differences(storedHand, changedHand, left, right, top, bottom), 5) << left;

@@ -9,8 +9,8 @@
 // own beginning, the splash on a new user's folder.
 //
 // Played parts are kept in the build tree (SALON_TOUR_PARTS_DIR/<language>/<part>/) and used again
-// while they are newer than the program, the tour and the part before them, so the tests of a part and
-// the checks after it need not play the tour again.
+// while they are newer than the program, its pack, the tour and the part before them, so the tests of a
+// part and the checks after it need not play the tour again.
 
 #include <gtest/gtest.h>
 
@@ -161,8 +161,11 @@ public:
         SalonRun kept;
         std::ifstream(done) >> kept.status;
         // A failed run is played again.
+        // The pack is made again without the program being linked again: its marker counts too.
+        const std::string pack =
+            std::filesystem::path(SALON_PROGRAM).parent_path().string() + "/assets/.salon-asset-pack";
         if (kept.status == 0 && newerThan(done, SALON_PROGRAM) && newerThan(done, SALON_DEFAULT_TOUR) &&
-            newerThan(done, before)) {
+            newerThan(done, pack) && newerThan(done, before)) {
             kept.standardOutput = readText(folder(part) + "output.txt.stdout");
             kept.output = readText(folder(part) + "output.txt") + kept.standardOutput;
             return kept;
