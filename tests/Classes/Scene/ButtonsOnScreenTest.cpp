@@ -26,8 +26,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "rewards/GiftCenterProgressView.h"
 
@@ -73,8 +73,8 @@ struct Box {
 
 std::ostream& operator<<(std::ostream& out, const Box& box)
 {
-    return out << box.name << " (" << box.rect.getMinX() << ", " << box.rect.getMinY() << ") - ("
-               << box.rect.getMaxX() << ", " << box.rect.getMaxY() << ")";
+    return out << box.name << " (" << box.rect.getMinX() << ", " << box.rect.getMinY() << ") - (" << box.rect.getMaxX()
+               << ", " << box.rect.getMaxY() << ")";
 }
 
 Rect worldBox(engine::Node* node)
@@ -140,31 +140,16 @@ void collect(engine::Node* node, std::vector<Box>* buttons, std::vector<Box>* wo
     for (engine::Node* child : node->getChildren()) collect(child, buttons, words);
 }
 
-class ButtonsOnScreenTest : public studio_test::StudioScreenTest<MakeUpScene>,
+class ButtonsOnScreenTest : public studio_test::PackStudioTest<MakeUpScene>,
                             public ::testing::WithParamInterface<Screen> {
 protected:
-    void SetUp() override
-    {
-        _savedRoot = engine::FileUtils::getInstance()->getAssetRoot();
-        engine::FileUtils::getInstance()->setAssetRoot(SALON_ASSET_DIR);
-        StudioScreenTest::SetUp();
-        if (IsSkipped()) return;
-        GameData::getInstance()->clearIndexData();
-        GameData::getInstance()->setModeId(1);
-    }
     void TearDown() override
     {
-        if (!IsSkipped()) {
-            if (_screen) _screen->removeFromParent();
-            ToolManager::releaseManager();
-        }
-        StudioScreenTest::TearDown();
-        engine::FileUtils::getInstance()->setAssetRoot(_savedRoot);
+        if (!IsSkipped() && _screen) _screen->removeFromParent();
+        PackStudioTest::TearDown();
     }
-    std::vector<std::string> searchPaths() override { return withPackContent(StudioScreenTest::searchPaths()); }
 
     engine::Node* _screen = nullptr;
-    std::string _savedRoot;
 };
 
 TEST_P(ButtonsOnScreenTest, NoButtonCoversAnotherOrTheCandyBarNorLeavesTheScreen)

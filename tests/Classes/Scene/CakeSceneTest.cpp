@@ -74,33 +74,15 @@ engine::Node* findNamed(engine::Node* root, const std::string& name)
     return nullptr;
 }
 
-class CakeSceneTest : public studio_test::StudioScreenTest<CakeScene> {
+class CakeSceneTest : public studio_test::PackStudioTest<CakeScene> {
 protected:
     void SetUp() override
     {
-        // The item folders are named from the pack's root and counted there, as on the phone.
-        _savedRoot = engine::FileUtils::getInstance()->getAssetRoot();
-        engine::FileUtils::getInstance()->setAssetRoot(SALON_ASSET_DIR);
-        RewardScreenTest::SetUp();
+        PackStudioTest::SetUp();
         if (IsSkipped()) return;
-        GameData::getInstance()->clearIndexData();
-        GameData::getInstance()->setModeId(1);
         srand48(2);
         engine::seedRandom48(2);
     }
-
-    void TearDown() override
-    {
-        if (!IsSkipped()) {
-            if (_studio) _studio->removeFromParent();
-            ToolManager::releaseManager();
-        }
-        RewardScreenTest::TearDown();
-        engine::FileUtils::getInstance()->setAssetRoot(_savedRoot);
-    }
-
-    // The game's content folders too, where the painting logics find "cake/..." and "content/cake/...".
-    std::vector<std::string> searchPaths() override { return withPackContent(RewardScreenTest::searchPaths()); }
 
     void pick(long index)
     {
@@ -236,8 +218,6 @@ protected:
         return !now.empty() && std::find(before.begin(), before.end(), now.back()) == before.end() &&
                files->isFileExist(files->getWritablePath() + now.back());
     }
-
-    std::string _savedRoot;
 };
 
 TEST_F(CakeSceneTest, ThreePagesHoldTheJamCreamAndCrumbToolsAndTheCakeStartsBare)

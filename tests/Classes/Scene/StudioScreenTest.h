@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "Classes/rewards/RewardsTestStage.h"
+#include "Component/runtimeLibs/tool_core/ToolManager.h"
 #include "Component/runtimeLibs/tool_core/ToolPageControl.h"
+#include "depends/component/data/GameData.h"
+#include "engine/files/FileUtils.h"
 
 namespace studio_test {
 
@@ -46,6 +49,39 @@ protected:
 
     Studio* _studio = nullptr;
     screens_test::TestClock _clock{rewards_test::kNoonMillis};
+};
+
+// The studio over the generated pack: the pack is the asset root, as on the phone (its item folders are
+// named and counted from there), its content folders are searched, and the first girl has no picks.
+template <class Studio>
+class PackStudioTest : public StudioScreenTest<Studio> {
+protected:
+    void SetUp() override
+    {
+        _savedRoot = engine::FileUtils::getInstance()->getAssetRoot();
+        engine::FileUtils::getInstance()->setAssetRoot(SALON_ASSET_DIR);
+        StudioScreenTest<Studio>::SetUp();
+        if (this->IsSkipped()) return;
+        GameData::getInstance()->clearIndexData();
+        GameData::getInstance()->setModeId(1);
+    }
+
+    void TearDown() override
+    {
+        if (!this->IsSkipped()) {
+            if (this->_studio) this->_studio->removeFromParent();
+            ToolManager::releaseManager();
+        }
+        StudioScreenTest<Studio>::TearDown();
+        engine::FileUtils::getInstance()->setAssetRoot(_savedRoot);
+    }
+
+    std::vector<std::string> searchPaths() override
+    {
+        return this->withPackContent(StudioScreenTest<Studio>::searchPaths());
+    }
+
+    std::string _savedRoot;
 };
 
 } // namespace studio_test

@@ -9,28 +9,28 @@
 #include "Classes/Scene/SharedScreensStage.h"
 #include "Classes/Scene/StudioScreenTest.h"
 #include "Classes/Scene/ToolTipStrokes.h"
+#include "Component/controller/SceneEnter.h"
 #include "Component/runtimeLibs/tool_core/Tool.h"
 #include "Component/runtimeLibs/tool_core/ToolManager.h"
 #include "Component/runtimeLibs/tool_core/ToolPageControl.h"
+#include "Component/runtimeLibs/tool_core/ToolScrollControl.h"
 #include "Component/smearnode/SmearBone.h"
 #include "Component/smearnode/SmearNode.h"
+#include "LumoFramework/LumoExpanded/UQCAdapter.h"
 #include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
 #include "Scene/CakeScene.h"
-#include "engine/base/Clock.h"
 #include "Scene/MakeUpScene.h"
 #include "Scene/NailScene.h"
-#include "Component/controller/SceneEnter.h"
-#include "Component/runtimeLibs/tool_core/ToolScrollControl.h"
-#include "LumoFramework/LumoExpanded/UQCAdapter.h"
-#include "nail/NailHand.h"
-#include "nail/NailItem.h"
 #include "depends/component/data/GameData.h"
 #include "editor/armature/Armature.h"
 #include "editor/armature/Bone.h"
-#include "rewards/GiftCenterProgressView.h"
+#include "engine/base/Clock.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/renderer/Image.h"
+#include "nail/NailHand.h"
+#include "nail/NailItem.h"
+#include "rewards/GiftCenterProgressView.h"
 
 namespace {
 
@@ -77,34 +77,18 @@ void expectUnderTheTip(const char* name, engine::RenderTexture* canvas, const en
 
 // ---- The makeup studio over the generated pack.
 
-class MakeUpToolTipTest : public studio_test::StudioScreenTest<MakeUpScene> {
+class MakeUpToolTipTest : public studio_test::PackStudioTest<MakeUpScene> {
 protected:
     void SetUp() override
     {
-        _savedRoot = engine::FileUtils::getInstance()->getAssetRoot();
-        engine::FileUtils::getInstance()->setAssetRoot(SALON_ASSET_DIR);
-        RewardScreenTest::SetUp();
+        PackStudioTest::SetUp();
         if (IsSkipped()) return;
-        GameData::getInstance()->clearIndexData();
-        GameData::getInstance()->setModeId(1);
         RVAudioUtil::getInstance()->resetVoiceMark();
         engine::SettingsStore* settings = engine::SettingsStore::getInstance();
         for (const char* tip : {"kFirstBrowTip", "kFirstEyelineTip", "kFirstEyeshadowTip"})
             settings->setBoolForKey(tip, false);
         srand48(1);
     }
-
-    void TearDown() override
-    {
-        if (!IsSkipped()) {
-            if (_studio) _studio->removeFromParent();
-            ToolManager::releaseManager();
-        }
-        RewardScreenTest::TearDown();
-        engine::FileUtils::getInstance()->setAssetRoot(_savedRoot);
-    }
-
-    std::vector<std::string> searchPaths() override { return withPackContent(RewardScreenTest::searchPaths()); }
 
     Vec2 boneAt(const std::string& name)
     {
@@ -126,21 +110,19 @@ protected:
     studio_test::TipStroke strokeOver(Tool* tool, const Vec2& tip, const std::string& bone, const Zone& zone)
     {
         const Vec2 at = boneAt(bone);
-        return studio_test::strokeWithDrawnTip(stage(), _clock, tool, tip,
-                                               zigzag(engine::Rect(at.x + zone.dx, at.y + zone.dy, zone.w, zone.h),
-                                                      zone.rows));
+        return studio_test::strokeWithDrawnTip(
+            stage(), _clock, tool, tip,
+            zigzag(engine::Rect(at.x + zone.dx, at.y + zone.dy, zone.w, zone.h), zone.rows));
     }
-
-    std::string _savedRoot;
 };
 
 struct MakeUpTip {
     const char* name;
     int page, slot;
-    Vec2 tip;  // on the tool's picture in the hand
+    Vec2 tip; // on the tool's picture in the hand
     const char* bone;
     Zone zone;
-    float reach;  // half the brush on the screen, and some
+    float reach; // half the brush on the screen, and some
 };
 
 // The tips as the pictures draw them: the pencils' leads, the brushes' and wands' heads, the lipstick's bullet.
@@ -236,8 +218,8 @@ struct FeatureCandy {
     int page, slot;
     Vec2 tip;
     const char* bone;
-    const char* picture;  // the feature's first item, in the pack
-    Vec2 elsewhere;       // a dab this far from the bone, off the feature
+    const char* picture; // the feature's first item, in the pack
+    Vec2 elsewhere; // a dab this far from the bone, off the feature
 };
 
 const FeatureCandy kFeatureCandies[] = {
@@ -260,11 +242,12 @@ TEST_F(MakeUpToolTipTest, AStrokeAlongEachFeatureEarnsItsCandyAndADabElsewhereDo
         ASSERT_NE(tool, nullptr);
         SmearBone* canvas = canvasOf(c.bone);
         ASSERT_NE(canvas, nullptr);
-        engine::Image* picture =
-            engine::Image::createWithImageFile(std::string(SALON_ASSET_DIR) + "/res-normal/content/makeup/" + c.picture);
+        engine::Image* picture = engine::Image::createWithImageFile(std::string(SALON_ASSET_DIR) +
+                                                                    "/res-normal/content/makeup/" + c.picture);
         ASSERT_NE(picture, nullptr) << c.picture;
         // Kept past the frames the strokes run, which empty the autorelease pool.
-        const std::vector<Vec2> along = alongTheFeature(picture, toWorld(c.bone) * canvas->getSprite()->getNodeToParentTransform());
+        const std::vector<Vec2> along =
+            alongTheFeature(picture, toWorld(c.bone) * canvas->getSprite()->getNodeToParentTransform());
         ASSERT_EQ(canvas->getSprite()->getContentSize().width, picture->getWidth()) << "the canvas is the picture";
 
         const int before = bar->getScore();
@@ -279,33 +262,15 @@ TEST_F(MakeUpToolTipTest, AStrokeAlongEachFeatureEarnsItsCandyAndADabElsewhereDo
 
 // ---- The cupcake studio over the generated pack.
 
-class CakeToolTipTest : public studio_test::StudioScreenTest<CakeScene> {
+class CakeToolTipTest : public studio_test::PackStudioTest<CakeScene> {
 protected:
     void SetUp() override
     {
-        _savedRoot = engine::FileUtils::getInstance()->getAssetRoot();
-        engine::FileUtils::getInstance()->setAssetRoot(SALON_ASSET_DIR);
-        RewardScreenTest::SetUp();
+        PackStudioTest::SetUp();
         if (IsSkipped()) return;
-        GameData::getInstance()->clearIndexData();
-        GameData::getInstance()->setModeId(1);
         srand48(2);
         engine::seedRandom48(2);
     }
-
-    void TearDown() override
-    {
-        if (!IsSkipped()) {
-            if (_studio) _studio->removeFromParent();
-            ToolManager::releaseManager();
-        }
-        RewardScreenTest::TearDown();
-        engine::FileUtils::getInstance()->setAssetRoot(_savedRoot);
-    }
-
-    std::vector<std::string> searchPaths() override { return withPackContent(RewardScreenTest::searchPaths()); }
-
-    std::string _savedRoot;
 };
 
 // The jam bottle and the cream bag lay their paint at the nozzle's end.
@@ -400,9 +365,8 @@ protected:
         engine::Sprite* bottom = nail->getBottom();
         const engine::Size size = bottom->getContentSize();
         std::vector<Vec2> points;
-        for (const Vec2& p : zigzag(engine::Rect(size.width * 0.1f, size.height * 0.2f, size.width * 0.8f,
-                                                 size.height * 0.6f),
-                                    rows))
+        for (const Vec2& p :
+             zigzag(engine::Rect(size.width * 0.1f, size.height * 0.2f, size.width * 0.8f, size.height * 0.6f), rows))
             points.push_back(bottom->convertToWorldSpace(p));
         return points;
     }
