@@ -15,6 +15,7 @@
 
 #include "LumoFramework/Localization.h"
 #include "LumoFramework/ScreenGlobals.h"
+#include "StudioPack.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
@@ -39,17 +40,6 @@ int quietColour(int row, int col)
     return 1 + 2 * ((row + col) % 3);
 }
 
-// The pack as the launch opens it: the strings' first use builds the search paths again from the asset
-// root, so paths set by hand before it are lost (the board then found neither its layouts nor its texts).
-void openPack()
-{
-    FileUtils::getInstance()->setAssetRoot(SALON_ASSET_DIR);
-    lumoFramework::Localization* strings = lumoFramework::Localization::getInstance();
-    strings->clearSearchPath();
-    strings->setSearchPaths({"/csbFile", "/content", "/miniGame"});
-    strings->loadResouce();
-}
-
 // A board of the pack's first level, its intro played, on a stage of the design size.
 class BoardStage {
 public:
@@ -61,7 +51,7 @@ public:
         if (mkdtemp(folder)) files->setWritablePath(std::string(folder) + "/");
         AudioEngine::getInstance()->useSilentBackend();
         SettingsStore::getInstance()->reload();
-        openPack();
+        studio_pack::openPackAsTheLaunchDoes();
         SettingsStore::getInstance()->setBoolForKey("SHOW_GUIDE_KEY", false);
         lumoFramework::SCREEN_SIZE = Size(640, 960);
         seedRandom48(29);

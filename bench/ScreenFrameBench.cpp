@@ -30,6 +30,7 @@
 #include "Scene/MakeUpScene.h"
 #include "Scene/MapScene.h"
 #include "Scene/NailScene.h"
+#include "StudioPack.h"
 #include "editor/armature/Armature.h"
 #include "editor/armature/Bone.h"
 #include "engine/audio/AudioEngine.h"
@@ -56,16 +57,6 @@ constexpr int kHeight = 960;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr int kFrames = 240;
 
-// The pack as the launch opens it (the strings' first use builds the search paths from the asset root).
-void openPack()
-{
-    FileUtils::getInstance()->setAssetRoot(SALON_ASSET_DIR);
-    lumoFramework::Localization* strings = lumoFramework::Localization::getInstance();
-    strings->clearSearchPath();
-    strings->setSearchPaths({"/csbFile", "/content", "/miniGame"});
-    strings->loadResouce();
-}
-
 // A stage of the design size with the pack, silent audio, a fresh writable folder and no first-visit
 // guides; everything of its GL context goes with it.
 class ScreenStage {
@@ -77,7 +68,7 @@ public:
         if (mkdtemp(folder)) FileUtils::getInstance()->setWritablePath(std::string(folder) + "/");
         AudioEngine::getInstance()->useSilentBackend();
         SettingsStore::getInstance()->reload();
-        openPack();
+        studio_pack::openPackAsTheLaunchDoes();
         SettingsStore::getInstance()->setBoolForKey("SHOW_GUIDE_KEY", false);
         lumoFramework::SCREEN_SIZE = Size(kWidth, kHeight);
         seedRandom48(29);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "LumoFramework/Localization.h"
 #include "LumoFramework/ScreenGlobals.h"
 #include "LumoFramework/ZembraLibrary/utils/CSVParse.h"
 #include "Scene/MakeUpScene.h"
@@ -87,6 +88,17 @@ inline bool openStage(benchmark::State& state, engine::HeadlessStage& stage, con
     lumoFramework::SCREEN_SIZE =
         engine::Size(static_cast<float>(stage.getWidth()), static_cast<float>(stage.getHeight()));
     return true;
+}
+
+// The pack as the launch opens it: the strings' first use builds the search paths again from the asset
+// root, so paths set by hand before it are lost (a screen then finds neither its layouts nor its texts).
+inline void openPackAsTheLaunchDoes()
+{
+    engine::FileUtils::getInstance()->setAssetRoot(SALON_ASSET_DIR);
+    lumoFramework::Localization* strings = lumoFramework::Localization::getInstance();
+    strings->clearSearchPath();
+    strings->setSearchPaths({"/csbFile", "/content", "/miniGame"});
+    strings->loadResouce();
 }
 
 } // namespace studio_pack
