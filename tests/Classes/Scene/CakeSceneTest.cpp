@@ -84,6 +84,22 @@ protected:
         engine::seedRandom48(2);
     }
 
+    // Each way out of the studio: the map button, the back key, and next on the last page.
+    std::vector<std::pair<const char*, std::function<void()>>> waysOut()
+    {
+        return {
+            {"map", [this] { click("btn_map"); }},
+            {"back key", [this] { backKey(); }},
+            {"next on the last page",
+             [this] {
+                 turnTo(3);
+                 engine::ui::Button* next = engine::ui::Button::create();
+                 next->setName("btn_next");
+                 _studio->uiClick(next, engine::ui::Widget::TouchEventType::ENDED);
+             }},
+        };
+    }
+
     void pick(long index)
     {
         _studio->itemClick(_studio->getGridView(), index);
@@ -607,17 +623,7 @@ TEST_F(CakeSceneTest, NextTurnsThePagesShowsTheWholeJamAndCreamOnTheLastAndFinis
 // Table: each way out, with a gift ready on the candy bar, opens the gift room first.
 TEST_F(CakeSceneTest, EveryWayOutHandsOutAReadyGiftFirst)
 {
-    const std::vector<std::pair<const char*, std::function<void()>>> exits{
-        {"map", [this] { click("btn_map"); }},
-        {"back key", [this] { backKey(); }},
-        {"next on the last page",
-         [this] {
-             turnTo(3);
-             engine::ui::Button* next = engine::ui::Button::create();
-             next->setName("btn_next");
-             _studio->uiClick(next, engine::ui::Widget::TouchEventType::ENDED);
-         }},
-    };
+    const auto exits = waysOut();
     for (const auto& [name, leave] : exits) {
         SCOPED_TRACE(name);
         ASSERT_NE(open(), nullptr);
@@ -656,17 +662,7 @@ TEST_F(CakeSceneTest, EveryWayOutTakesTheModelAndItsPicturesAlong)
             ++held;
         return held;
     };
-    const std::vector<std::pair<const char*, std::function<void()>>> exits{
-        {"map", [this] { click("btn_map"); }},
-        {"back key", [this] { backKey(); }},
-        {"next on the last page",
-         [this] {
-             turnTo(3);
-             engine::ui::Button* next = engine::ui::Button::create();
-             next->setName("btn_next");
-             _studio->uiClick(next, engine::ui::Widget::TouchEventType::ENDED);
-         }},
-    };
+    const auto exits = waysOut();
     engine::Director* director = engine::Director::getInstance();
     for (const auto& [name, leave] : exits) {
         SCOPED_TRACE(name);
