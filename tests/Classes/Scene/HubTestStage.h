@@ -9,7 +9,9 @@
 
 #include "Classes/rewards/RewardsTestStage.h"
 #include "Component/controller/SceneEnter.h"
+#include "engine/events/Touch.h"
 #include "engine/renderer/Image.h"
+#include "engine/ui/Widget.h"
 
 namespace hub_test {
 
@@ -93,6 +95,19 @@ protected:
         std::vector<std::string> paths = RewardScreenTest::searchPaths();
         paths.insert(paths.begin() + 1, _girl.path());
         return paths;
+    }
+
+    // A finger down and up on the widget's centre, given to the widget itself (the hub's layouts are laid
+    // out for a bigger screen than the stage's).
+    static void press(engine::Node* node)
+    {
+        auto* widget = dynamic_cast<engine::ui::Widget*>(node);
+        ASSERT_NE(widget, nullptr);
+        engine::Touch touch;
+        touch.setTouchInfo(1, widget->convertToWorldSpace(engine::Vec2(widget->getContentSize().width / 2,
+                                                                       widget->getContentSize().height / 2)));
+        ASSERT_TRUE(widget->onTouchBegan(&touch, nullptr));
+        widget->onTouchEnded(&touch, nullptr);
     }
 
     // The item picture of the dress-up folders, as the hub names it.

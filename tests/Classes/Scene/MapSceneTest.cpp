@@ -135,17 +135,6 @@ protected:
         tap(node->convertToWorldSpace(
             engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2)));
     }
-    // A finger down and up on the widget's centre, through its own touch handling.
-    static void press(engine::Node* node)
-    {
-        auto* widget = dynamic_cast<engine::ui::Widget*>(node);
-        ASSERT_NE(widget, nullptr);
-        engine::Touch touch;
-        touch.setTouchInfo(1, widget->convertToWorldSpace(engine::Vec2(widget->getContentSize().width / 2,
-                                                                       widget->getContentSize().height / 2)));
-        ASSERT_TRUE(widget->onTouchBegan(&touch, nullptr));
-        widget->onTouchEnded(&touch, nullptr);
-    }
     // A touch on a touch area that ends inside it (or, with outside, away from it).
     static void touchArea(MapScene* hub, engine::Node* area, bool outside = false)
     {

@@ -53,18 +53,6 @@ protected:
         HubTest::TearDown();
     }
 
-    // A finger down and up on the middle of the widget, given to the widget (the hub's layouts are laid out
-    // for a bigger screen than the stage's).
-    static void press(engine::Node* node)
-    {
-        auto* widget = dynamic_cast<engine::ui::Widget*>(node);
-        ASSERT_NE(widget, nullptr);
-        engine::Touch touch;
-        touch.setTouchInfo(1, widget->convertToWorldSpace(engine::Vec2(widget->getContentSize().width / 2,
-                                                                       widget->getContentSize().height / 2)));
-        ASSERT_TRUE(widget->onTouchBegan(&touch, nullptr));
-        widget->onTouchEnded(&touch, nullptr);
-    }
 
     // The candy button, then the popup's play button: the board that comes up, or null.
     PlayLayer* playFromTheHub(MapScene* hub)
