@@ -200,9 +200,12 @@ TEST_F(PhotoPreview, ThirtySecondsAfterAResultAShareClosesThePopupAgain)
 {
     PhotoPreviewLayer* first = open(picture(16, 16));
     ASSERT_NE(first, nullptr);
+    first->retain();
     share(first);
     step(kOutFrames);
-    ASSERT_FALSE(onStage(first));
+    const bool firstLeft = !onStage(first);
+    first->release();
+    ASSERT_TRUE(firstLeft);
     testing_support::drainJavaCalls();
 
     stage().step(1, 30.5f);

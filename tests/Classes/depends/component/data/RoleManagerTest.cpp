@@ -326,8 +326,8 @@ TEST_F(SavedRecord, TheMakeupPictureIsWrittenOnReturnAndTheOldOneGoesOnceTheReco
 TEST_F(SavedRecord, AKillAtAnyMomentLeavesASoundRecord)
 {
     std::mt19937 random(22);
-    // Counted from the moment the child starts saving, so that a slow start (a busy machine) kills no
-    // child before it saves.
+    // Counted from the end of the child's first round of saves, so that a slow save (a busy machine, a
+    // sanitizer build) kills no child before its record exists; every later kill lands in a save.
     std::uniform_int_distribution<int> delayMicros(500, 25000);
     const int kKills = 40;
     int kills = 0;
@@ -338,14 +338,16 @@ TEST_F(SavedRecord, AKillAtAnyMomentLeavesASoundRecord)
         pid_t child = testing_support::startChild([started] {
             close(started[0]);
             engine::SettingsStore::getInstance()->reload();
-            const char go = 1;
-            if (::write(started[1], &go, 1) != 1) _exit(1);
-            close(started[1]);
             for (int round = 0;; ++round) {
                 roles()->chooseModel(1 + round % 4);
                 roles()->insertDressTypeIndex("top", std::to_string(round));
                 roles()->addCakePicture(picture(static_cast<uint8_t>(round)));
                 roles()->addNailPicture(picture(static_cast<uint8_t>(round + 1)));
+                if (round == 0) {
+                    const char go = 1;
+                    if (::write(started[1], &go, 1) != 1) _exit(1);
+                    close(started[1]);
+                }
             }
         });
         close(started[1]);
@@ -378,7 +380,7 @@ TEST_F(SavedRecord, AKillAtAnyMomentLeavesASoundRecord)
             }
         }
     }
-    EXPECT_GT(recordsSeen, kills / 2) << "the children were killed before they saved anything";
+    EXPECT_EQ(recordsSeen, kills) << "a kill after the first save lost the record";
 }
 
 
