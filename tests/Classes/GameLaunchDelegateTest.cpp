@@ -362,6 +362,7 @@ TEST_F(GameLaunch, AnAlbumKilledAtAnyMomentLeavesNoNailPictureAfterTheNextLaunch
             nail->updateNailShape(1 + i);
             hand.push_back(nail);
         }
+        saved_files_test::savingStarts();
         for (;;) {
             NailPhotoLayer* album = NailPhotoLayer::createWithType(hand);
             if (!album) _exit(2);

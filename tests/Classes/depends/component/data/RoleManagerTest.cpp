@@ -545,6 +545,7 @@ TEST_F(SavedRecord, AKilledSaveLeavesNothingBehindOnceTheProgramStartsAgain)
         44, 1000, 20000, 12,
         [] {
             engine::SettingsStore::getInstance()->reload();
+            saved_files_test::savingStarts();
             for (int round = 0;; ++round) {
                 roles()->chooseModel(1 + round % 2);
                 roles()->addCakePicture(picture(static_cast<uint8_t>(round)));
@@ -569,6 +570,7 @@ TEST_F(SavedRecord, AKilledMakeupSaveLeavesNothingBehindOnceTheProgramStartsAgai
             testing_support::DrawingStage stage(64, 64);
             if (!stage.isReady()) _exit(kNoStage);
             engine::SettingsStore::getInstance()->reload();
+            saved_files_test::savingStarts();
             for (int round = 0;; ++round) {
                 roles()->saveMakeup(nullptr, engine::Size(64, 64), {}, 0.0f, 0.0f);
                 roles()->saveModelsData();

@@ -702,6 +702,7 @@ TEST_F(NailStore, AKilledSaveLeavesNothingBehindOnceTheProgramStartsAgain)
         46, 300000, 1000000, 8,
         [] {
             storingProgram([](const std::vector<NailItem*>& hand) {
+                saved_files_test::savingStarts();
                 for (int round = 0;; ++round) {
                     store()->storeFingerNail({hand[round % 5]});
                     store()->storeFingerNail(hand);
