@@ -80,17 +80,7 @@ std::ostream& operator<<(std::ostream& out, const Box& box)
 Rect worldBox(engine::Node* node)
 {
     const engine::Size size = node->getContentSize();
-    const Vec2 corners[] = {node->convertToWorldSpace(Vec2(0, 0)), node->convertToWorldSpace(Vec2(size.width, 0)),
-                            node->convertToWorldSpace(Vec2(0, size.height)),
-                            node->convertToWorldSpace(Vec2(size.width, size.height))};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return node->getNodeToWorldAffineTransform().apply(Rect(0, 0, size.width, size.height));
 }
 
 // Seen by the player: the node and every parent shown, none of them faded out or scaled to nothing.

@@ -81,8 +81,8 @@ protected:
         }
         return still >= 2;
     }
-    // The board up and the last move played: c (row 0, column 2) swapped right.
-    void playTheLastMove()
+    // The board up, laid out as the test sets it, and settled.
+    void openSettledBoard()
     {
         _layer = PlayLayer::create();
         ASSERT_NE(_layer, nullptr);
@@ -90,6 +90,12 @@ protected:
         ASSERT_TRUE(stepUntil([this] { return _layer->isBoardReady(); }));
         setBoard();
         ASSERT_TRUE(settle());
+    }
+    // The board up and the last move played: c (row 0, column 2) swapped right.
+    void playTheLastMove()
+    {
+        openSettledBoard();
+        if (HasFatalFailure()) return;
         swapRight(0, 2);
     }
     void swapRight(int row, int col)
@@ -202,12 +208,7 @@ TEST_F(PopupsOnTheBoard, ClosingTheOfferEndsTheLevelInFailure)
 
 TEST_F(PopupsOnTheBoard, ThePauseButtonsReplayStartsTheLevelAgain)
 {
-    _layer = PlayLayer::create();
-    ASSERT_NE(_layer, nullptr);
-    scene()->addChild(_layer);
-    ASSERT_TRUE(stepUntil([this] { return _layer->isBoardReady(); }));
-    setBoard();
-    ASSERT_TRUE(settle());
+    ASSERT_NO_FATAL_FAILURE(openSettledBoard());
     const std::string before = colours();
 
     auto* pause = LmHelper::findViewByName<engine::ui::Button>(_layer, "btn_suspend");
