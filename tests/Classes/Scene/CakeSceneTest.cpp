@@ -561,6 +561,61 @@ TEST_F(CakeSceneTest, CrumbsShowOnlyWhereTheCakeIs)
     EXPECT_EQ(changed(cornerBefore, region(offCake)), 0) << "crumbs off the cake are cut away";
 }
 
+// Table: on each cream shape, with the cherry on its bone, the candy bottles dropped in by the crumb tool
+// wait above the cake: none of their pixels lies on the cake's own, so the cherry stays in sight.
+TEST_F(CakeSceneTest, TheParkedCandyBottlesLeaveTheCakeAndItsCherryInSight)
+{
+    ASSERT_NE(open(), nullptr);
+    auto frame = [this] {
+        fullFrame();
+        _clock.run(stage(), 1);
+        engine::Image* image = stage().readImage();
+        return std::vector<unsigned char>(image->getData(), image->getData() + image->getDataLen());
+    };
+    auto differing = [](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+        std::vector<bool> out(a.size() / 4);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = a[4 * i] != b[4 * i] || a[4 * i + 1] != b[4 * i + 1] || a[4 * i + 2] != b[4 * i + 2];
+        return out;
+    };
+    for (long shape = 1; shape <= 4; ++shape) {
+        SCOPED_TRACE("cream shape " + std::to_string(shape));
+        turnTo(2);
+        tapTool(_studio->getCreamTool());
+        pick(shape);
+        turnTo(3);
+        tapTool(pages()->getTool(3, 1));
+        pick(1);
+        tapTool(_studio->getCrumbTool());
+        _clock.run(stage(), 120);
+        engine::skeleton::SkeletonAnimation* bottles = _studio->getToolSpine();
+        ASSERT_NE(bottles, nullptr);
+        // The tapping hand belongs over the cake; only the bottles are looked at.
+        ASSERT_NE(_studio->getClickPrompt(), nullptr);
+        _studio->getClickPrompt()->setVisible(false);
+        const std::vector<unsigned char> withBottles = frame();
+        bottles->setVisible(false);
+        const std::vector<unsigned char> withoutBottles = frame();
+        _studio->getModel()->setVisible(false);
+        const std::vector<unsigned char> withoutCake = frame();
+        _studio->getModel()->setVisible(true);
+        bottles->setVisible(true);
+        _studio->getClickPrompt()->setVisible(true);
+
+        const std::vector<bool> bottlePixels = differing(withBottles, withoutBottles);
+        const std::vector<bool> cakePixels = differing(withoutBottles, withoutCake);
+        int shown = 0;
+        int covered = 0;
+        for (size_t i = 0; i < bottlePixels.size(); ++i) {
+            shown += bottlePixels[i];
+            covered += bottlePixels[i] && cakePixels[i];
+        }
+        EXPECT_GT(shown, 3000) << "the bottles are in sight";
+        EXPECT_GT(std::count(cakePixels.begin(), cakePixels.end(), true), 50000) << "and so is the cake";
+        EXPECT_EQ(covered, 0) << "bottle pixels over the cake";
+    }
+}
+
 TEST_F(CakeSceneTest, TwoToFourCrumbsFallATapWithTheirOwnOdds)
 {
     ASSERT_NE(open(), nullptr);
