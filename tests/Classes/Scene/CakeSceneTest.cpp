@@ -587,6 +587,7 @@ TEST_F(CakeSceneTest, TheParkedCandyBottlesLeaveTheCakeAndItsCherryInSight)
         tapTool(pages()->getTool(3, 1));
         pick(1);
         tapTool(_studio->getCrumbTool());
+        // The bottles have dropped in and the cherry's candy has flown to the bar: nothing else moves.
         _clock.run(stage(), 120);
         engine::skeleton::SkeletonAnimation* bottles = _studio->getToolSpine();
         ASSERT_NE(bottles, nullptr);
@@ -598,6 +599,7 @@ TEST_F(CakeSceneTest, TheParkedCandyBottlesLeaveTheCakeAndItsCherryInSight)
         const std::vector<unsigned char> withoutBottles = frame();
         _studio->getModel()->setVisible(false);
         const std::vector<unsigned char> withoutCake = frame();
+        lightFrame();
         _studio->getModel()->setVisible(true);
         bottles->setVisible(true);
         _studio->getClickPrompt()->setVisible(true);
