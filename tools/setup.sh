@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libpugixml-dev libsdl2-dev libsdl2-mixer-dev
   openjdk-17-jdk-headless libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-wqy-microhei lame sox espeak-ng librsvg2-bin libmypaint-dev
-  python3
+  python3 python3-pil
 )
 
 missing=()

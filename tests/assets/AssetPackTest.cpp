@@ -271,6 +271,33 @@ TEST_F(AssetPackTest, PicturesDecodeAtTheirSizeAndShowSomething)
 }
 
 // An MP3 file walked frame by frame: the stream's length, or a negative value at the first bad header.
+// The backgrounds the game asks for by ".jpg" names, at the size their screens draw them.
+const PictureCase kJpegBackgrounds[] = {
+    {"en", "bg/dress.jpg", 720, 1280},    {"en", "bg/cake_bg.jpg", 640, 1136}, {"en", "bg/nail_bg.jpg", 640, 960},
+    {"en", "bg/makeup_bg.jpg", 640, 1136}, {"en", "bg.jpg", 640, 960},
+};
+
+TEST_F(AssetPackTest, TheBackgroundsNamedJpgHoldJpegData)
+{
+    launchIn("en");
+    for (const PictureCase& c : kJpegBackgrounds) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> data = bytes(c.name);
+        ASSERT_GE(data.size(), 3u);
+        EXPECT_TRUE(data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) << "JPEG's start of image";
+        engine::Image* image = engine::Image::createWithImageFile(c.name);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->getFileFormat(), engine::Image::Format::Jpeg);
+        EXPECT_EQ(image->getWidth(), c.width);
+        EXPECT_EQ(image->getHeight(), c.height);
+        std::set<uint32_t> colours;
+        const unsigned char* p = image->getData();
+        for (size_t i = 0; i < static_cast<size_t>(c.width) * c.height; ++i, p += 4)
+            colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+        EXPECT_GE(colours.size(), 6u) << "a drawn background, not a flat colour";
+    }
+}
+
 double mp3Seconds(const std::vector<uint8_t>& data)
 {
     static const int kBitrates[2][16] = {

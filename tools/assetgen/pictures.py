@@ -1,5 +1,7 @@
-"""Pictures: an SVG drawing, filled in with its parameters, rendered to PNG by rsvg-convert."""
+"""Pictures: an SVG drawing, filled in with its parameters, rendered to PNG by rsvg-convert (and, for the
+pictures the game names ".jpg", encoded to JPEG by Pillow)."""
 
+import io
 import string
 from xml.sax.saxutils import escape
 
@@ -27,3 +29,24 @@ def render_png(svg_text, size, what):
 
 def render_picture(svg_text, size, out_path):
     out_path.write_bytes(render_png(svg_text, size, out_path))
+
+
+# Backgrounds: stripes and soft shapes keep well at this quality, about the size of their PNG.
+JPEG_QUALITY = 90
+
+
+def render_jpeg(svg_text, size, out_path):
+    """The drawing as JPEG bytes, for a picture the game asks for as ".jpg". JPEG keeps no transparency,
+    so a drawing with clear pixels is an error rather than a picture on black."""
+    try:
+        from PIL import Image
+    except ImportError:
+        raise PackError("python3-pil is not installed (tools/setup.sh installs it)")
+    png = render_png(svg_text, size, out_path)
+    with Image.open(io.BytesIO(png)) as picture:
+        if "A" in picture.getbands() and picture.getchannel("A").getextrema()[0] < 255:
+            raise PackError(f"{out_path}: a .jpg picture must cover its whole canvas (JPEG has no transparency)")
+        out = io.BytesIO()
+        # Pillow writes no time stamp: the same drawing gives the same bytes.
+        picture.convert("RGB").save(out, "JPEG", quality=JPEG_QUALITY, optimize=True)
+    out_path.write_bytes(out.getvalue())

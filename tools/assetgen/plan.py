@@ -50,8 +50,10 @@ def _picture_jobs(recipe, where, source_dir):
     jobs = []
     for to, params in sorted(recipe["to"].items()):
         svg = pictures.fill_drawing(text, params, f"{where} -> {to}")
+        # The game asks for some pictures as ".jpg": those hold JPEG data.
+        render = pictures.render_jpeg if to.endswith(".jpg") else pictures.render_picture
         jobs.append(Job(pack_path(to, where), where,
-                        lambda out, tmp, svg=svg, size=size: pictures.render_picture(svg, size, out)))
+                        lambda out, tmp, svg=svg, size=size, render=render: render(svg, size, out)))
     return jobs
 
 
