@@ -1037,7 +1037,8 @@ TEST_F(NailSceneTouchTest, TheColourStripWrapsAroundWhenDragged)
             if (x > 200.0f && x < 440.0f) near = tool;
         }
         engine::Sprite* normal = near->getNormalSprite();
-        Vec2 at = centreOf(normal) + Vec2(normal->getContentSize().width * 0.5f + 10.0f, 50.0f);
+        Vec2 at = centreOf(normal) + Vec2(normal->getContentSize().width * 0.5f + 10.0f,
+                                         normal->getContentSize().height * 0.25f);
         stage().touchDown(1, screen(at));
         step();
         for (int i = 0; i < steps; ++i) {
@@ -1150,6 +1151,65 @@ TEST_F(NailSceneTouchTest, TheDesignPagesShowTheirTrayStripAndBarButton)
     EXPECT_TRUE(shows("btn_next"));
     EXPECT_FALSE(shows("btn_done"));
     EXPECT_TRUE(salon->isInSingleFingerDesign());
+}
+
+// A finger on any part of a strip's colour, low or high, is the strip's: a sideways drag scrolls the
+// colours and leaves the design on its page, and a lift carries that colour off.
+TEST_F(NailSceneTouchTest, EveryPartOfAStripColourTakesTheFingerAboveTheDesignPages)
+{
+    NailScene* salon = designFinger(3);
+    ASSERT_NE(salon, nullptr);
+    for (int kind : {NailScene::kSubToolPure, NailScene::kSubToolBling}) {
+        SCOPED_TRACE(kind == NailScene::kSubToolPure ? "pure colours" : "glitters");
+        tapTool(salon->getToolPages()->getTool(1, kind == NailScene::kSubToolPure ? 1 : 2));
+        step(kSecond);
+        ASSERT_EQ(salon->getSubToolType(), kind);
+        ToolScrollControl* strip = salon->getSubToolScroll();
+        auto boxOf = [](engine::Sprite* sprite) {
+            const Vec2 low = sprite->convertToWorldSpace(Vec2::ZERO);
+            const Vec2 high = sprite->convertToWorldSpace(Vec2(sprite->getContentSize().width, sprite->getContentSize().height));
+            return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+        };
+        for (float height : {0.05f, 0.25f, 0.5f, 0.95f}) {
+            SCOPED_TRACE(height);
+            // The colour nearest the middle of the screen, where it shows.
+            Tool* colour = nullptr;
+            for (Tool* tool : strip->getTools()) {
+                const float x = tool->convertToWorldSpaceAR(Vec2::ZERO).x;
+                if (x > 200.0f && x < 440.0f) colour = tool;
+            }
+            ASSERT_NE(colour, nullptr);
+            const engine::Rect box = boxOf(colour->getNormalSprite());
+            Vec2 at(box.getMidX(), box.getMinY() + box.size.height * height);
+            const float innerX = strip->getInnerContainer()->getPositionX();
+            stage().touchDown(1, screen(at));
+            step();
+            for (int i = 0; i < 10; ++i) {
+                at += Vec2(-12.0f, 0.0f);
+                stage().touchMove(1, screen(at));
+                step();
+            }
+            stage().touchUp(1, screen(at));
+            step(kSecond);
+            ASSERT_EQ(salon->getToolPages()->getCurPageIndex(), 1) << "the design stays on its page";
+            ASSERT_EQ(salon->getSubToolType(), kind) << "the strip stays open";
+            EXPECT_LT(strip->getInnerContainer()->getPositionX(), innerX - 60.0f) << "the colours scrolled";
+
+            // Lifted from the same height, the colour comes off the strip with the finger.
+            const engine::Rect now = boxOf(colour->getNormalSprite());
+            Vec2 lift(now.getMidX(), now.getMinY() + now.size.height * height);
+            stage().touchDown(1, screen(lift));
+            step();
+            for (int i = 0; i < 8; ++i) {
+                lift += Vec2(0.0f, 10.0f);
+                stage().touchMove(1, screen(lift));
+                step();
+            }
+            EXPECT_EQ(ToolManager::getInstance()->getCurrentTool(), colour);
+            stage().touchUp(1, screen(lift));
+            step(kSecond);
+        }
+    }
 }
 
 // The salon played with touches on a small stage whose pixels are not read.
