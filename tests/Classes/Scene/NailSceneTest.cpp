@@ -1153,6 +1153,56 @@ TEST_F(NailSceneTouchTest, TheDesignPagesShowTheirTrayStripAndBarButton)
     EXPECT_TRUE(salon->isInSingleFingerDesign());
 }
 
+// Each care tool, come in and back from a use, is one tool on its plate: every picture it shows lies on
+// the plate, and the plate lies inside the screen.
+TEST_F(NailSceneTouchTest, EachCareToolRestsAsOneToolOnItsPlateInsideTheScreen)
+{
+    NailScene* salon = openSalon();
+    ASSERT_NE(salon, nullptr);
+    std::vector<NailItem*> all = nails(salon);
+    auto boxOf = [](engine::Sprite* sprite) {
+        const engine::Size size = sprite->getContentSize();
+        float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f;
+        for (const Vec2& corner : {Vec2::ZERO, Vec2(size.width, 0), Vec2(0, size.height), Vec2(size.width, size.height)}) {
+            const Vec2 p = sprite->convertToWorldSpace(corner);
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            low = std::min(low, p.y);
+            high = std::max(high, p.y);
+        }
+        return engine::Rect(left, low, right - left, high - low);
+    };
+    auto expectOneTool = [&](Tool* tool, const char* when) {
+        SCOPED_TRACE(tool->getToolTag() + ", " + when);
+        const engine::Rect plate = boxOf(tool->getNormalSprite());
+        EXPECT_TRUE(tool->getNormalSprite()->isVisible());
+        EXPECT_GE(plate.getMinX(), 0.0f);
+        EXPECT_LE(plate.getMaxX(), 640.0f);
+        EXPECT_GE(plate.getMinY(), 0.0f);
+        EXPECT_LE(plate.getMaxY(), 960.0f);
+        for (engine::Sprite* other : {tool->getSelectSprite(), tool->getUseSprite()}) {
+            if (!other->isVisible() || other->getContentSize().width == 0.0f) continue;
+            const engine::Rect box = boxOf(other);
+            EXPECT_NEAR(box.getMinX(), plate.getMinX(), 1.0f) << "a picture beside the plate";
+            EXPECT_NEAR(box.getMaxX(), plate.getMaxX(), 1.0f);
+            EXPECT_NEAR(box.getMinY(), plate.getMinY(), 1.0f);
+            EXPECT_NEAR(box.getMaxY(), plate.getMaxY(), 1.0f);
+        }
+    };
+    Tool* remover = salon->getFullHandTools()[0];
+    expectOneTool(remover, "come in");
+    stroke(remover, zigzag(nailBox(all[0]), 4));
+    step(kSecond);
+    expectOneTool(remover, "back from a stroke");
+
+    cleanAndEndStroke(salon, 5);
+    step(kSecond + 10);
+    expectOneTool(salon->getFullHandTools()[1], "come in");
+    for (NailItem* nail : all) sendLogicDone(nail->getIdentity());
+    step(kSecond + 10);
+    expectOneTool(salon->getFullHandTools()[2], "come in");
+}
+
 // A finger on any part of a strip's colour, low or high, is the strip's: a sideways drag scrolls the
 // colours and leaves the design on its page, and a lift carries that colour off.
 TEST_F(NailSceneTouchTest, EveryPartOfAStripColourTakesTheFingerAboveTheDesignPages)
