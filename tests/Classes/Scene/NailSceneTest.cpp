@@ -534,14 +534,16 @@ protected:
     }
 
     // The nail picture's box on the screen.
-    static engine::Rect nailBox(NailItem* nail)
+    static engine::Rect nailBox(NailItem* nail) { return screenBox(nail->getBottom()); }
+
+    // A picture's box on the screen.
+    static engine::Rect screenBox(engine::Node* picture)
     {
-        engine::Sprite* bottom = nail->getBottom();
-        const engine::Size size = bottom->getContentSize();
+        const engine::Size size = picture->getContentSize();
         float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f;
         for (const Vec2& corner :
              {Vec2::ZERO, Vec2(size.width, 0), Vec2(0, size.height), Vec2(size.width, size.height)}) {
-            const Vec2 p = bottom->convertToWorldSpace(corner);
+            const Vec2 p = picture->convertToWorldSpace(corner);
             left = std::min(left, p.x);
             right = std::max(right, p.x);
             low = std::min(low, p.y);
@@ -1037,8 +1039,8 @@ TEST_F(NailSceneTouchTest, TheColourStripWrapsAroundWhenDragged)
             if (x > 200.0f && x < 440.0f) near = tool;
         }
         engine::Sprite* normal = near->getNormalSprite();
-        Vec2 at = centreOf(normal) + Vec2(normal->getContentSize().width * 0.5f + 10.0f,
-                                         normal->getContentSize().height * 0.25f);
+        Vec2 at = centreOf(normal) +
+                  Vec2(normal->getContentSize().width * 0.5f + 10.0f, normal->getContentSize().height * 0.25f);
         stage().touchDown(1, screen(at));
         step();
         for (int i = 0; i < steps; ++i) {
@@ -1160,21 +1162,9 @@ TEST_F(NailSceneTouchTest, EachCareToolRestsAsOneToolOnItsPlateInsideTheScreen)
     NailScene* salon = openSalon();
     ASSERT_NE(salon, nullptr);
     std::vector<NailItem*> all = nails(salon);
-    auto boxOf = [](engine::Sprite* sprite) {
-        const engine::Size size = sprite->getContentSize();
-        float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f;
-        for (const Vec2& corner : {Vec2::ZERO, Vec2(size.width, 0), Vec2(0, size.height), Vec2(size.width, size.height)}) {
-            const Vec2 p = sprite->convertToWorldSpace(corner);
-            left = std::min(left, p.x);
-            right = std::max(right, p.x);
-            low = std::min(low, p.y);
-            high = std::max(high, p.y);
-        }
-        return engine::Rect(left, low, right - left, high - low);
-    };
     auto expectOneTool = [&](Tool* tool, const char* when) {
         SCOPED_TRACE(tool->getToolTag() + ", " + when);
-        const engine::Rect plate = boxOf(tool->getNormalSprite());
+        const engine::Rect plate = screenBox(tool->getNormalSprite());
         EXPECT_TRUE(tool->getNormalSprite()->isVisible());
         EXPECT_GE(plate.getMinX(), 0.0f);
         EXPECT_LE(plate.getMaxX(), 640.0f);
@@ -1182,7 +1172,7 @@ TEST_F(NailSceneTouchTest, EachCareToolRestsAsOneToolOnItsPlateInsideTheScreen)
         EXPECT_LE(plate.getMaxY(), 960.0f);
         for (engine::Sprite* other : {tool->getSelectSprite(), tool->getUseSprite()}) {
             if (!other->isVisible() || other->getContentSize().width == 0.0f) continue;
-            const engine::Rect box = boxOf(other);
+            const engine::Rect box = screenBox(other);
             EXPECT_NEAR(box.getMinX(), plate.getMinX(), 1.0f) << "a picture beside the plate";
             EXPECT_NEAR(box.getMaxX(), plate.getMaxX(), 1.0f);
             EXPECT_NEAR(box.getMinY(), plate.getMinY(), 1.0f);
@@ -1215,11 +1205,6 @@ TEST_F(NailSceneTouchTest, EveryPartOfAStripColourTakesTheFingerAboveTheDesignPa
         step(kSecond);
         ASSERT_EQ(salon->getSubToolType(), kind);
         ToolScrollControl* strip = salon->getSubToolScroll();
-        auto boxOf = [](engine::Sprite* sprite) {
-            const Vec2 low = sprite->convertToWorldSpace(Vec2::ZERO);
-            const Vec2 high = sprite->convertToWorldSpace(Vec2(sprite->getContentSize().width, sprite->getContentSize().height));
-            return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
-        };
         for (float height : {0.05f, 0.25f, 0.5f, 0.95f}) {
             SCOPED_TRACE(height);
             // The colour nearest the middle of the screen, where it shows.
@@ -1229,7 +1214,7 @@ TEST_F(NailSceneTouchTest, EveryPartOfAStripColourTakesTheFingerAboveTheDesignPa
                 if (x > 200.0f && x < 440.0f) colour = tool;
             }
             ASSERT_NE(colour, nullptr);
-            const engine::Rect box = boxOf(colour->getNormalSprite());
+            const engine::Rect box = screenBox(colour->getNormalSprite());
             Vec2 at(box.getMidX(), box.getMinY() + box.size.height * height);
             const float innerX = strip->getInnerContainer()->getPositionX();
             stage().touchDown(1, screen(at));
@@ -1246,7 +1231,7 @@ TEST_F(NailSceneTouchTest, EveryPartOfAStripColourTakesTheFingerAboveTheDesignPa
             EXPECT_LT(strip->getInnerContainer()->getPositionX(), innerX - 60.0f) << "the colours scrolled";
 
             // Lifted from the same height, the colour comes off the strip with the finger.
-            const engine::Rect now = boxOf(colour->getNormalSprite());
+            const engine::Rect now = screenBox(colour->getNormalSprite());
             Vec2 lift(now.getMidX(), now.getMinY() + now.size.height * height);
             stage().touchDown(1, screen(lift));
             step();
