@@ -21,6 +21,8 @@
 #include "LumoFramework/LumoExpanded/UQCAdapter.h"
 #include "Scene/NailScene.h"
 #include "Scene/UIButtonLayer.h"
+#include "editor/armature/Armature.h"
+#include "editor/armature/Bone.h"
 #include "editor/layout/Timeline.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/SettingsStore.h"
@@ -1191,6 +1193,79 @@ TEST_F(NailSceneTouchTest, EachCareToolRestsAsOneToolOnItsPlateInsideTheScreen)
     for (NailItem* nail : all) sendLogicDone(nail->getIdentity());
     step(kSecond + 10);
     expectOneTool(salon->getFullHandTools()[2], "come in");
+}
+
+// The pixel of the frame (top row first) at a point of the screen.
+static const unsigned char* pixelAt(const engine::Image* frame, const Vec2& p)
+{
+    const int x = static_cast<int>(p.x), y = frame->getHeight() - 1 - static_cast<int>(p.y);
+    return frame->getData() + (static_cast<size_t>(y) * frame->getWidth() + x) * 4;
+}
+
+static int distance(const unsigned char* pixel, const engine::Color3B& colour)
+{
+    return std::max({std::abs(pixel[0] - colour.r), std::abs(pixel[1] - colour.g), std::abs(pixel[2] - colour.b)});
+}
+
+const engine::Color3B kSkin(0xff, 0xdc, 0xc8);
+const engine::Color3B kOutline(0x3a, 0x2a, 0x5a);
+
+// A picked ring sits on the finger as a ring: a band across the finger, wider than it and much less
+// tall, with its stone in the middle where the finger does not show through.
+TEST_F(NailSceneTouchTest, APickedRingIsABandAcrossTheFingerWithItsStoneOnTop)
+{
+    NailScene* salon = openSalon();
+    ASSERT_NE(salon, nullptr);
+    salon->skipFullHandTool();
+    step(kSecond);
+    UQCAdapter* adapter = adapterOf(salon);
+    tapAt(adapter->getItemWorldPos(1));
+    step(10);
+    tapBar(salon, "btn_next");
+    ASSERT_EQ(adapter->getType(), "ring");
+    engine::armature::Bone* ring = salon->getNailHand()->getHandArmature()->getBone(NailHand::kRingBone);
+    ASSERT_NE(ring, nullptr);
+    for (int item = 1; item <= 4; ++item) {
+        SCOPED_TRACE(item);
+        tapAt(adapter->getItemWorldPos(item));
+        step(kSecond);
+        engine::Node* shown = ring->getDisplayRenderNode();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(shown->isVisible());
+        const engine::Rect box = screenBox(shown);
+        // Finger 2 is 59 points of the hand across, the hand at 0.9.
+        EXPECT_GT(box.size.width, 59.0f * 0.9f) << "the band reaches across the finger";
+        EXPECT_LT(box.size.height, box.size.width * 0.6f) << "a band, not a disc";
+        fullFrame();
+        step();
+        engine::Image* frame = stage().readImage();
+        ASSERT_NE(frame, nullptr);
+        const Vec2 middle(box.getMidX(), box.getMidY());
+        EXPECT_GT(distance(pixelAt(frame, middle), kSkin), 40) << "the stone, not the finger, in the middle";
+    }
+}
+
+// Zoomed onto a nail (six times the whole hand's size), the finger's outline stays sharp: from the skin to
+// the line within five pixels, where a hand picture of one pixel a point smears it over eight.
+TEST_F(NailSceneTouchTest, TheZoomedFingersOutlineIsSharp)
+{
+    NailScene* salon = designFinger(3);
+    ASSERT_NE(salon, nullptr);
+    step(kSecond);
+    fullFrame();
+    step();
+    engine::Image* frame = stage().readImage();
+    ASSERT_NE(frame, nullptr);
+    // Along the row through the nail's middle, rightwards from the nail (the cotton tray lies on its left):
+    // the skin, then the outline.
+    const engine::Rect nail = nailBox(salon->getCurrentNail());
+    const float y = nail.getMidY();
+    float x = nail.getMaxX() + 4.0f;
+    while (x < 638.0f && distance(pixelAt(frame, Vec2(x, y)), kSkin) < 12) x += 1.0f;
+    const float edge = x;
+    while (x < 638.0f && distance(pixelAt(frame, Vec2(x, y)), kOutline) > 40) x += 1.0f;
+    ASSERT_LT(x, 638.0f) << "no outline right of the nail";
+    EXPECT_LE(x - edge, 5.0f) << "the blur between skin and outline, in pixels";
 }
 
 // A finger on any part of a strip's colour, low or high, is the strip's: a sideways drag scrolls the
