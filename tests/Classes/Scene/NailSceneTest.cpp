@@ -21,6 +21,8 @@
 #include "LumoFramework/LumoExpanded/UQCAdapter.h"
 #include "Scene/NailScene.h"
 #include "Scene/UIButtonLayer.h"
+#include "editor/armature/Armature.h"
+#include "editor/armature/Bone.h"
 #include "editor/layout/Timeline.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/SettingsStore.h"
@@ -534,14 +536,16 @@ protected:
     }
 
     // The nail picture's box on the screen.
-    static engine::Rect nailBox(NailItem* nail)
+    static engine::Rect nailBox(NailItem* nail) { return screenBox(nail->getBottom()); }
+
+    // A picture's box on the screen.
+    static engine::Rect screenBox(engine::Node* picture)
     {
-        engine::Sprite* bottom = nail->getBottom();
-        const engine::Size size = bottom->getContentSize();
+        const engine::Size size = picture->getContentSize();
         float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f;
         for (const Vec2& corner :
              {Vec2::ZERO, Vec2(size.width, 0), Vec2(0, size.height), Vec2(size.width, size.height)}) {
-            const Vec2 p = bottom->convertToWorldSpace(corner);
+            const Vec2 p = picture->convertToWorldSpace(corner);
             left = std::min(left, p.x);
             right = std::max(right, p.x);
             low = std::min(low, p.y);
@@ -1037,7 +1041,8 @@ TEST_F(NailSceneTouchTest, TheColourStripWrapsAroundWhenDragged)
             if (x > 200.0f && x < 440.0f) near = tool;
         }
         engine::Sprite* normal = near->getNormalSprite();
-        Vec2 at = centreOf(normal) + Vec2(normal->getContentSize().width * 0.5f + 10.0f, 50.0f);
+        Vec2 at = centreOf(normal) +
+                  Vec2(normal->getContentSize().width * 0.5f + 10.0f, normal->getContentSize().height * 0.25f);
         stage().touchDown(1, screen(at));
         step();
         for (int i = 0; i < steps; ++i) {
@@ -1150,6 +1155,171 @@ TEST_F(NailSceneTouchTest, TheDesignPagesShowTheirTrayStripAndBarButton)
     EXPECT_TRUE(shows("btn_next"));
     EXPECT_FALSE(shows("btn_done"));
     EXPECT_TRUE(salon->isInSingleFingerDesign());
+}
+
+// Each care tool, come in and back from a use, is one tool on its plate: every picture it shows lies on
+// the plate, and the plate lies inside the screen.
+TEST_F(NailSceneTouchTest, EachCareToolRestsAsOneToolOnItsPlateInsideTheScreen)
+{
+    NailScene* salon = openSalon();
+    ASSERT_NE(salon, nullptr);
+    std::vector<NailItem*> all = nails(salon);
+    auto expectOneTool = [&](Tool* tool, const char* when) {
+        SCOPED_TRACE(tool->getToolTag() + ", " + when);
+        const engine::Rect plate = screenBox(tool->getNormalSprite());
+        EXPECT_TRUE(tool->getNormalSprite()->isVisible());
+        EXPECT_GE(plate.getMinX(), 0.0f);
+        EXPECT_LE(plate.getMaxX(), 640.0f);
+        EXPECT_GE(plate.getMinY(), 0.0f);
+        EXPECT_LE(plate.getMaxY(), 960.0f);
+        for (engine::Sprite* other : {tool->getSelectSprite(), tool->getUseSprite()}) {
+            if (!other->isVisible() || other->getContentSize().width == 0.0f) continue;
+            const engine::Rect box = screenBox(other);
+            EXPECT_NEAR(box.getMinX(), plate.getMinX(), 1.0f) << "a picture beside the plate";
+            EXPECT_NEAR(box.getMaxX(), plate.getMaxX(), 1.0f);
+            EXPECT_NEAR(box.getMinY(), plate.getMinY(), 1.0f);
+            EXPECT_NEAR(box.getMaxY(), plate.getMaxY(), 1.0f);
+        }
+    };
+    Tool* remover = salon->getFullHandTools()[0];
+    expectOneTool(remover, "come in");
+    stroke(remover, zigzag(nailBox(all[0]), 4));
+    step(kSecond);
+    expectOneTool(remover, "back from a stroke");
+
+    cleanAndEndStroke(salon, 5);
+    step(kSecond + 10);
+    expectOneTool(salon->getFullHandTools()[1], "come in");
+    for (NailItem* nail : all) sendLogicDone(nail->getIdentity());
+    step(kSecond + 10);
+    expectOneTool(salon->getFullHandTools()[2], "come in");
+}
+
+// The pixel of the frame (top row first) at a point of the screen.
+static const unsigned char* pixelAt(const engine::Image* frame, const Vec2& p)
+{
+    const int x = static_cast<int>(p.x), y = frame->getHeight() - 1 - static_cast<int>(p.y);
+    return frame->getData() + (static_cast<size_t>(y) * frame->getWidth() + x) * 4;
+}
+
+static int distance(const unsigned char* pixel, const engine::Color3B& colour)
+{
+    return std::max({std::abs(pixel[0] - colour.r), std::abs(pixel[1] - colour.g), std::abs(pixel[2] - colour.b)});
+}
+
+const engine::Color3B kSkin(0xff, 0xdc, 0xc8);
+const engine::Color3B kOutline(0x3a, 0x2a, 0x5a);
+
+// A picked ring sits on the finger as a ring: a band across the finger, wider than it and much less
+// tall, with its stone in the middle where the finger does not show through.
+TEST_F(NailSceneTouchTest, APickedRingIsABandAcrossTheFingerWithItsStoneOnTop)
+{
+    NailScene* salon = openSalon();
+    ASSERT_NE(salon, nullptr);
+    salon->skipFullHandTool();
+    step(kSecond);
+    UQCAdapter* adapter = adapterOf(salon);
+    tapAt(adapter->getItemWorldPos(1));
+    step(10);
+    tapBar(salon, "btn_next");
+    ASSERT_EQ(adapter->getType(), "ring");
+    engine::armature::Bone* ring = salon->getNailHand()->getHandArmature()->getBone(NailHand::kRingBone);
+    ASSERT_NE(ring, nullptr);
+    for (int item = 1; item <= 4; ++item) {
+        SCOPED_TRACE(item);
+        tapAt(adapter->getItemWorldPos(item));
+        step(kSecond);
+        engine::Node* shown = ring->getDisplayRenderNode();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(shown->isVisible());
+        const engine::Rect box = screenBox(shown);
+        // Finger 2 is 59 points of the hand across, the hand at 0.9.
+        EXPECT_GT(box.size.width, 59.0f * 0.9f) << "the band reaches across the finger";
+        EXPECT_LT(box.size.height, box.size.width * 0.6f) << "a band, not a disc";
+        fullFrame();
+        step();
+        engine::Image* frame = stage().readImage();
+        ASSERT_NE(frame, nullptr);
+        const Vec2 middle(box.getMidX(), box.getMidY());
+        EXPECT_GT(distance(pixelAt(frame, middle), kSkin), 40) << "the stone, not the finger, in the middle";
+    }
+}
+
+// Zoomed onto a nail (six times the whole hand's size), the finger's outline stays sharp: from the skin to
+// the line within five pixels, where a hand picture of one pixel a point smears it over eight.
+TEST_F(NailSceneTouchTest, TheZoomedFingersOutlineIsSharp)
+{
+    NailScene* salon = designFinger(3);
+    ASSERT_NE(salon, nullptr);
+    step(kSecond);
+    fullFrame();
+    step();
+    engine::Image* frame = stage().readImage();
+    ASSERT_NE(frame, nullptr);
+    // Along the row through the nail's middle, rightwards from the nail (the cotton tray lies on its left):
+    // the skin, then the outline.
+    const engine::Rect nail = nailBox(salon->getCurrentNail());
+    const float y = nail.getMidY();
+    float x = nail.getMaxX() + 4.0f;
+    while (x < 638.0f && distance(pixelAt(frame, Vec2(x, y)), kSkin) < 12) x += 1.0f;
+    const float edge = x;
+    while (x < 638.0f && distance(pixelAt(frame, Vec2(x, y)), kOutline) > 40) x += 1.0f;
+    ASSERT_LT(x, 638.0f) << "no outline right of the nail";
+    EXPECT_LE(x - edge, 5.0f) << "the blur between skin and outline, in pixels";
+}
+
+// A finger on any part of a strip's colour, low or high, is the strip's: a sideways drag scrolls the
+// colours and leaves the design on its page, and a lift carries that colour off.
+TEST_F(NailSceneTouchTest, EveryPartOfAStripColourTakesTheFingerAboveTheDesignPages)
+{
+    NailScene* salon = designFinger(3);
+    ASSERT_NE(salon, nullptr);
+    for (int kind : {NailScene::kSubToolPure, NailScene::kSubToolBling}) {
+        SCOPED_TRACE(kind == NailScene::kSubToolPure ? "pure colours" : "glitters");
+        tapTool(salon->getToolPages()->getTool(1, kind == NailScene::kSubToolPure ? 1 : 2));
+        step(kSecond);
+        ASSERT_EQ(salon->getSubToolType(), kind);
+        ToolScrollControl* strip = salon->getSubToolScroll();
+        for (float height : {0.05f, 0.25f, 0.5f, 0.95f}) {
+            SCOPED_TRACE(height);
+            // The colour nearest the middle of the screen, where it shows.
+            Tool* colour = nullptr;
+            for (Tool* tool : strip->getTools()) {
+                const float x = tool->convertToWorldSpaceAR(Vec2::ZERO).x;
+                if (x > 200.0f && x < 440.0f) colour = tool;
+            }
+            ASSERT_NE(colour, nullptr);
+            const engine::Rect box = screenBox(colour->getNormalSprite());
+            Vec2 at(box.getMidX(), box.getMinY() + box.size.height * height);
+            const float innerX = strip->getInnerContainer()->getPositionX();
+            stage().touchDown(1, screen(at));
+            step();
+            for (int i = 0; i < 10; ++i) {
+                at += Vec2(-12.0f, 0.0f);
+                stage().touchMove(1, screen(at));
+                step();
+            }
+            stage().touchUp(1, screen(at));
+            step(kSecond);
+            ASSERT_EQ(salon->getToolPages()->getCurPageIndex(), 1) << "the design stays on its page";
+            ASSERT_EQ(salon->getSubToolType(), kind) << "the strip stays open";
+            EXPECT_LT(strip->getInnerContainer()->getPositionX(), innerX - 60.0f) << "the colours scrolled";
+
+            // Lifted from the same height, the colour comes off the strip with the finger.
+            const engine::Rect now = screenBox(colour->getNormalSprite());
+            Vec2 lift(now.getMidX(), now.getMinY() + now.size.height * height);
+            stage().touchDown(1, screen(lift));
+            step();
+            for (int i = 0; i < 8; ++i) {
+                lift += Vec2(0.0f, 10.0f);
+                stage().touchMove(1, screen(lift));
+                step();
+            }
+            EXPECT_EQ(ToolManager::getInstance()->getCurrentTool(), colour);
+            stage().touchUp(1, screen(lift));
+            step(kSecond);
+        }
+    }
 }
 
 // The salon played with touches on a small stage whose pixels are not read.

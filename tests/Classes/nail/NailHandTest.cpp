@@ -210,9 +210,10 @@ TEST_F(NailHandTest, TheHandWithItsFiveNailsMatchesTheReference)
     shaped->setSmearTarget(engine::Color4B(60, 120, 255, 255));
     shaped->getSmearNode()->drawSelf();
     shaped->addSticker("content/Nail/hint/bling.png");
-    ASSERT_TRUE(testing_support::writePicture(_files.file("ring.png"), 70, 26, [](int x, int y) {
-        const bool band = y > 6 && y < 20;
-        const bool stone = x > 26 && x < 44;
+    // At twice the hand's pixels, as the pack's rings: the ring bone shows them at half size.
+    ASSERT_TRUE(testing_support::writePicture(_files.file("ring.png"), 140, 52, [](int x, int y) {
+        const bool band = y > 13 && y < 40;
+        const bool stone = x > 53 && x < 88;
         return band || stone ? engine::Color4B(255, 200, 40, 255) : engine::Color4B(0, 0, 0, 0);
     }));
     hand->setRing("ring.png");
