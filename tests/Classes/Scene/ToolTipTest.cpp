@@ -632,8 +632,8 @@ TEST_F(NailToolTipTest, ACarePlayedWithOrdinaryStrokesLeavesCleanNails)
     EXPECT_EQ(salon->getFullHandToolIndex(), 4);
 }
 
-// The colour brushes of the strips paint at their bristles' ends, the cotton pad of the tray wipes under
-// the pad.
+// The colour brushes of the strips paint at their bristles' ends, the pattern tool under its pad, the cotton
+// pad of the tray wipes under the pad.
 TEST_F(NailToolTipTest, TheDesignBrushesPaintAndTheCottonWipesUnderTheirTips)
 {
     NailScene* salon = designFinger(3);
@@ -641,20 +641,34 @@ TEST_F(NailToolTipTest, TheDesignBrushesPaintAndTheCottonWipesUnderTheirTips)
     NailItem* nail = salon->getCurrentNail();
     ASSERT_NE(nail, nullptr);
     SmearNode* canvas = nail->getSmearNode();
+    // The strips' brushes (page 1), and the pattern tool (page 2) with its first pattern picked.
     struct Strip {
         const char* name;
-        int slot;
+        int page, slot;
         Vec2 tip;
     };
-    for (const Strip& c : {Strip{"colour brush", 1, {0.5f, 0.3f}}, Strip{"glitter brush", 2, {0.5f, 0.2f}}}) {
+    for (const Strip& c : {Strip{"colour brush", 1, 1, {0.5f, 0.3f}}, Strip{"glitter brush", 1, 2, {0.5f, 0.2f}},
+                           Strip{"pattern tool", 2, 1, {0.5f, 0.85f}}}) {
         SCOPED_TRACE(c.name);
-        Tool* opener = salon->getToolPages()->getTool(1, c.slot);
+        if (salon->getToolPages()->getCurPageIndex() != c.page) {
+            salon->getToolPages()->scrollToPage(c.page, true);
+            _clock.run(stage(), kSecond);
+        }
+        Tool* opener = salon->getToolPages()->getTool(c.page, c.slot);
         ASSERT_NE(opener, nullptr);
         tapAt(studio_test::centreOf(opener->getNormalSprite()));
         _clock.run(stage(), kSecond);
-        ASSERT_NE(salon->getSubToolScroll(), nullptr);
-        ASSERT_FALSE(salon->getSubToolScroll()->getTools().empty());
-        Tool* brush = salon->getSubToolScroll()->getTools()[c.slot == 1 ? 0 : 12];
+        Tool* brush = opener;
+        if (c.page == 1) {
+            ASSERT_NE(salon->getSubToolScroll(), nullptr);
+            ASSERT_FALSE(salon->getSubToolScroll()->getTools().empty());
+            brush = salon->getSubToolScroll()->getTools()[c.slot == 1 ? 0 : 12];
+        } else {
+            auto* adapter = dynamic_cast<UQCAdapter*>(salon->getAdapter());
+            ASSERT_NE(adapter, nullptr);
+            ASSERT_EQ(adapter->getType(), "pattern");
+            tapAt(adapter->getItemWorldPos(1));
+        }
         canvas->clearSelf();
         engine::Image* before = studio_test::canvasPixels(canvas);
         const studio_test::TipStroke stroke = strokeOver(brush, c.tip, nail, 2);
@@ -662,8 +676,10 @@ TEST_F(NailToolTipTest, TheDesignBrushesPaintAndTheCottonWipesUnderTheirTips)
         expectUnderTheTip(c.name, canvas, canvas->getNodeToWorldTransform(), before, after, stroke);
         if (before) before->release();
         if (after) after->release();
-        tapAt(studio_test::centreOf(opener->getNormalSprite()));
-        _clock.run(stage(), kSecond);
+        if (c.page == 1) {
+            tapAt(studio_test::centreOf(opener->getNormalSprite()));
+            _clock.run(stage(), kSecond);
+        }
     }
     // The nail painted whole, then the cotton rubbed over its middle.
     canvas->drawSelf();
