@@ -20,6 +20,8 @@
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ScrollView.h"
 
 namespace {
 
@@ -51,6 +53,20 @@ GridView* makeUpGridOf(engine::Node* screen, const Tap& tap, int page)
     return studio->getGridView();
 }
 
+// The tab strip scrolled to its end, where the jewellery tabs are, and the tab tapped.
+GridView* dressGridOf(engine::Node* screen, const Tap& tap, const std::string& name)
+{
+    auto* studio = static_cast<DressUpScene*>(screen);
+    auto* strip = DressUpScene::findViewByName<engine::ui::ScrollView>(studio->getRootNode(), "dress_ScrollView");
+    if (!strip) return nullptr;
+    strip->scrollToBottom(0.1f, false);
+    tap(Vec2(-1, -1));
+    auto* tab = DressUpScene::findViewByName<engine::ui::CheckBox>(studio->getRootNode(), name);
+    if (!tab) return nullptr;
+    tap(tab->convertToWorldSpace(Vec2(tab->getContentSize().width / 2, tab->getContentSize().height / 2)));
+    return studio->getCurrentTab() == name ? studio->getGridView() : nullptr;
+}
+
 const Screen kScreens[] = {
     {"makeup brows", [] { return static_cast<engine::Node*>(MakeUpScene::create()); },
      [](engine::Node* s, const Tap& tap) { return makeUpGridOf(s, tap, 2); }},
@@ -58,6 +74,11 @@ const Screen kScreens[] = {
      [](engine::Node* s, const Tap& tap) { return makeUpGridOf(s, tap, 10); }},
     {"dress-up tops", [] { return static_cast<engine::Node*>(DressUpScene::create()); },
      [](engine::Node* s, const Tap&) { return static_cast<DressUpScene*>(s)->getGridView(); }},
+    // The jewellery shares the makeup studio's icons.
+    {"dress-up earrings", [] { return static_cast<engine::Node*>(DressUpScene::create()); },
+     [](engine::Node* s, const Tap& tap) { return dressGridOf(s, tap, "earrings"); }},
+    {"dress-up necklaces", [] { return static_cast<engine::Node*>(DressUpScene::create()); },
+     [](engine::Node* s, const Tap& tap) { return dressGridOf(s, tap, "necklace"); }},
     {"nail shapes", [] { return static_cast<engine::Node*>(NailScene::create()); },
      [](engine::Node* s, const Tap& tap) {
          auto* salon = static_cast<NailScene*>(s);
