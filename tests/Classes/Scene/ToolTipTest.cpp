@@ -3,6 +3,8 @@
 // tips are read off the pack's drawings (a fraction of the picture in the hand, y up).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "Component/runtimeLibs/tool_core/ToolManager.h"
 #include "Component/runtimeLibs/tool_core/ToolPageControl.h"
 #include "Component/runtimeLibs/tool_core/ToolScrollControl.h"
+#include "Component/runtimeLibs/tool_effect/FoamLogics.h"
 #include "Component/smearnode/SmearBone.h"
 #include "Component/smearnode/SmearNode.h"
 #include "LumoFramework/LumoExpanded/UQCAdapter.h"
@@ -75,6 +78,21 @@ void expectUnderTheTip(const char* name, engine::RenderTexture* canvas, const en
     EXPECT_GE(tip.nearPath, tip.changed * 9 / 10) << where;
 }
 
+// A broad brush a little beside the tip still paints near its path: the picture right under the tip shows,
+// most of it. `whole`: the canvas with all its picture drawn.
+void expectShownRightUnderTheTip(const char* name, engine::RenderTexture* canvas, const engine::Mat4& toWorld,
+                                 engine::Image* before, engine::Image* after, engine::Image* whole,
+                                 const studio_test::TipStroke& stroke, float under)
+{
+    ASSERT_NE(whole, nullptr) << name;
+    const studio_test::Changes there = studio_test::changesAlong(canvas, toWorld, before, whole, stroke.tip, under);
+    const studio_test::Changes shown = studio_test::changesAlong(canvas, toWorld, after, whole, stroke.tip, under);
+    EXPECT_GT(there.nearPath, 50) << name << ": the picture under the tip's path";
+    EXPECT_LE(shown.nearPath, there.nearPath / 6)
+        << name << ": of " << there.nearPath << " pixels of the picture right under the tip, " << shown.nearPath
+        << " were left unpainted";
+}
+
 // ---- The makeup studio over the generated pack.
 
 class MakeUpToolTipTest : public studio_test::PackStudioTest<MakeUpScene> {
@@ -134,6 +152,16 @@ const MakeUpTip kMakeUpTips[] = {
     {"blusher brush", 7, 1, {0.5f, 0.82f}, "blusher_1", {-160, -20, 320, 40, 2}, 46},
     {"lip gloss wand", 8, 1, {0.5f, 0.86f}, "lip_1", {15, 12, 105, 24, 0}, 24},
     {"lipstick", 9, 1, {0.5f, 0.9f}, "lip_1", {15, 12, 105, 24, 0}, 24},
+    // The mascaras and the glitter mascara: the top of the tube.
+    {"mascara 1", 6, 2, {0.5f, 0.94f}, "eyelid_1", {-140, 6, 280, 20, 0}, 24},
+    {"mascara 2", 6, 3, {0.5f, 0.94f}, "eyelid_1", {-140, 6, 280, 20, 0}, 24},
+    {"mascara 3", 6, 4, {0.5f, 0.94f}, "eyelid_1", {-140, 6, 280, 20, 0}, 24},
+    {"mascara 4", 6, 5, {0.5f, 0.94f}, "eyelid_1", {-140, 6, 280, 20, 0}, 24},
+    {"mascara 5", 6, 6, {0.5f, 0.94f}, "eyelid_1", {-140, 6, 280, 20, 0}, 24},
+    {"mascara 6", 6, 7, {0.5f, 0.94f}, "eyelid_1", {-140, 6, 280, 20, 0}, 24},
+    {"mascara 7", 6, 8, {0.5f, 0.94f}, "eyelid_1", {-140, 6, 280, 20, 0}, 24},
+    {"mascara 8", 6, 9, {0.5f, 0.94f}, "eyelid_1", {-140, 6, 280, 20, 0}, 24},
+    {"glitter mascara", 6, 10, {0.5f, 0.94f}, "bling_eyelash_1", {-140, 6, 280, 20, 0}, 24},
 };
 
 TEST_F(MakeUpToolTipTest, EachPaintingToolPaintsUnderItsDrawnTip)
@@ -152,9 +180,133 @@ TEST_F(MakeUpToolTipTest, EachPaintingToolPaintsUnderItsDrawnTip)
         const studio_test::TipStroke stroke = strokeOver(tool, c.tip, c.bone, c.zone);
         engine::Image* after = studio_test::canvasPixels(canvas);
         expectUnderTheTip(c.name, canvas, toWorld(c.bone), before, after, stroke, c.reach);
-        if (before) before->release();
-        if (after) after->release();
+        canvas->drawSelf();
+        engine::Image* whole = studio_test::canvasPixels(canvas);
+        expectShownRightUnderTheTip(c.name, canvas, toWorld(c.bone), before, after, whole, stroke, c.reach / 3);
+        for (engine::Image* image : {before, after, whole})
+            if (image) image->release();
     }
+}
+
+// What a placing tool has put on the face, where the child sees each thing: the foam's bubbles, the eye masks
+// lying on the eyes.
+std::map<engine::Node*, Vec2> bubblesOn(Tool* foam)
+{
+    std::map<engine::Node*, Vec2> shown;
+    auto* maker = foam ? dynamic_cast<Logic_3*>(foam->getLogic()) : nullptr;
+    if (!maker) return shown;
+    for (engine::Node* bubble : maker->getResults())
+        if (engine::Node* parent = bubble->getParent()) shown[bubble] = parent->convertToWorldSpace(bubble->getPosition());
+    return shown;
+}
+
+// The things of `from` that `to` lacks, where they were.
+std::vector<Vec2> missingFrom(const std::map<engine::Node*, Vec2>& from, const std::map<engine::Node*, Vec2>& to)
+{
+    std::vector<Vec2> places;
+    for (const auto& [node, place] : from)
+        if (!to.count(node)) places.push_back(place);
+    return places;
+}
+
+// Things put on (or taken off) under the drawn tip: at least `least` of them, most within `reach` of its path.
+void expectPlacedUnderTheTip(const char* name, const std::vector<Vec2>& places, const studio_test::TipStroke& stroke,
+                             float reach, size_t least)
+{
+    size_t near = 0;
+    Vec2 sum, tipMean;
+    for (const Vec2& p : places) {
+        near += studio_test::distanceToPath(p, stroke.tip) <= reach;
+        sum += p;
+    }
+    for (const Vec2& p : stroke.tip) tipMean += p * (1.0f / stroke.tip.size());
+    const Vec2 centre = places.empty() ? Vec2() : sum * (1.0f / places.size());
+    const std::string where = std::string(name) + ": " + std::to_string(places.size()) + " around (" +
+                              std::to_string(centre.x) + ", " + std::to_string(centre.y) +
+                              "), the drawn tip went around (" + std::to_string(tipMean.x) + ", " +
+                              std::to_string(tipMean.y) + ")";
+    EXPECT_GE(places.size(), least) << where;
+    EXPECT_GE(near * 10, places.size() * 9) << where;
+}
+
+std::map<engine::Node*, Vec2> masksOn(engine::armature::Armature* model)
+{
+    std::map<engine::Node*, Vec2> shown;
+    for (const char* eye : {"eye_mask_left", "eye_mask_right"}) {
+        engine::armature::Bone* bone = model->getBone(eye);
+        auto* mask = bone ? dynamic_cast<engine::Sprite*>(bone->getDisplayRenderNode()) : nullptr;
+        if (mask && mask->isVisible() && mask->getDisplayedOpacity() > 0) shown[mask] = studio_test::centreOf(mask);
+    }
+    return shown;
+}
+
+enum class Puts { Bubbles, Masks };
+
+struct MakeUpPlacing {
+    const char* name;
+    int page, slot;
+    Vec2 tip;
+    const char* bone;
+    Zone zone;
+    float reach;
+    Puts puts;
+    size_t least; // things put on by the stroke, at least
+};
+
+// The foam's bubbles come out of the pump's head; a mask goes on the eye the mask in the hand is held over.
+// (The lash styles go on the eyes wherever they are let go, and the lash curler only earns a praise: neither
+// acts at a point.)
+const MakeUpPlacing kMakeUpPlacings[] = {
+    {"foam", 1, 1, {0.5f, 0.95f}, "face_zone", {-120, -60, 240, 60, 2}, 24, Puts::Bubbles, 20},
+    {"eye mask", 1, 3, {0.5f, 0.5f}, "eye_mask_left", {-12, -4, 24, 8, 0}, 24, Puts::Masks, 1},
+};
+
+TEST_F(MakeUpToolTipTest, EachPlacingToolPutsItOnUnderItsDrawnTip)
+{
+    ASSERT_NE(open(), nullptr);
+    for (const MakeUpPlacing& c : kMakeUpPlacings) {
+        SCOPED_TRACE(c.name);
+        turnTo(c.page);
+        Tool* tool = pages()->getTool(c.page, c.slot);
+        ASSERT_NE(tool, nullptr);
+        const auto shown = [&] { return c.puts == Puts::Bubbles ? bubblesOn(tool) : masksOn(_studio->getModel()); };
+        const std::map<engine::Node*, Vec2> before = shown();
+        const studio_test::TipStroke stroke = strokeOver(tool, c.tip, c.bone, c.zone);
+        expectPlacedUnderTheTip(c.name, missingFrom(shown(), before), stroke, c.reach, c.least);
+    }
+}
+
+// The sponge wipes the foam under the sponge, and leaves the foam beside it.
+TEST_F(MakeUpToolTipTest, TheSpongeWipesTheFoamUnderTheSponge)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(1);
+    Tool* foam = pages()->getTool(1, 1);
+    ASSERT_NE(foam, nullptr);
+    // A band of foam across the face.
+    const std::vector<Vec2> band = strokeOver(foam, {0.5f, 0.95f}, "face_zone", {-150, -30, 300, 0, 0}).tip;
+    // The band only, not the bubbles laid on the way to it.
+    std::map<engine::Node*, Vec2> laid = bubblesOn(foam);
+    for (auto it = laid.begin(); it != laid.end();)
+        it = studio_test::distanceToPath(it->second, band) > 8 ? laid.erase(it) : std::next(it);
+    ASSERT_GT(laid.size(), 20u) << "the foam is on";
+    // The sponge over the band's middle.
+    const studio_test::TipStroke stroke =
+        strokeOver(pages()->getTool(1, 2), {0.5f, 0.5f}, "face_zone", {-40, -22, 80, 0, 3});
+    const std::map<engine::Node*, Vec2> left = bubblesOn(foam);
+    // Its wipe reaches a bubble's width down and to the left of where it rubs.
+    expectPlacedUnderTheTip("sponge", missingFrom(laid, left), stroke, 50, 4);
+    // Under the middle of the sponge: a bubble beyond the end of its path is left to its right half.
+    float end = 0;
+    for (const Vec2& p : stroke.tip) end = std::max(end, p.x);
+    int under = 0, leftUnder = 0;
+    for (const auto& [bubble, place] : laid) {
+        if (studio_test::distanceToPath(place, stroke.tip) > 12 || place.x > end - 12) continue;
+        ++under;
+        leftUnder += left.count(bubble) > 0;
+    }
+    EXPECT_GT(under, 2) << "bubbles under the sponge";
+    EXPECT_LE(leftUnder * 3, under) << leftUnder << " of the " << under << " bubbles under the sponge were left";
 }
 
 // The cotton pad of the tray wipes the liner where the pad is drawn.
@@ -480,8 +632,8 @@ TEST_F(NailToolTipTest, ACarePlayedWithOrdinaryStrokesLeavesCleanNails)
     EXPECT_EQ(salon->getFullHandToolIndex(), 4);
 }
 
-// The colour brushes of the strips paint at their bristles' ends, the cotton pad of the tray wipes under
-// the pad.
+// The colour brushes of the strips paint at their bristles' ends, the pattern tool under its pad, the cotton
+// pad of the tray wipes under the pad.
 TEST_F(NailToolTipTest, TheDesignBrushesPaintAndTheCottonWipesUnderTheirTips)
 {
     NailScene* salon = designFinger(3);
@@ -489,20 +641,34 @@ TEST_F(NailToolTipTest, TheDesignBrushesPaintAndTheCottonWipesUnderTheirTips)
     NailItem* nail = salon->getCurrentNail();
     ASSERT_NE(nail, nullptr);
     SmearNode* canvas = nail->getSmearNode();
+    // The strips' brushes (page 1), and the pattern tool (page 2) with its first pattern picked.
     struct Strip {
         const char* name;
-        int slot;
+        int page, slot;
         Vec2 tip;
     };
-    for (const Strip& c : {Strip{"colour brush", 1, {0.5f, 0.3f}}, Strip{"glitter brush", 2, {0.5f, 0.2f}}}) {
+    for (const Strip& c : {Strip{"colour brush", 1, 1, {0.5f, 0.3f}}, Strip{"glitter brush", 1, 2, {0.5f, 0.2f}},
+                           Strip{"pattern tool", 2, 1, {0.5f, 0.85f}}}) {
         SCOPED_TRACE(c.name);
-        Tool* opener = salon->getToolPages()->getTool(1, c.slot);
+        if (salon->getToolPages()->getCurPageIndex() != c.page) {
+            salon->getToolPages()->scrollToPage(c.page, true);
+            _clock.run(stage(), kSecond);
+        }
+        Tool* opener = salon->getToolPages()->getTool(c.page, c.slot);
         ASSERT_NE(opener, nullptr);
         tapAt(studio_test::centreOf(opener->getNormalSprite()));
         _clock.run(stage(), kSecond);
-        ASSERT_NE(salon->getSubToolScroll(), nullptr);
-        ASSERT_FALSE(salon->getSubToolScroll()->getTools().empty());
-        Tool* brush = salon->getSubToolScroll()->getTools()[c.slot == 1 ? 0 : 12];
+        Tool* brush = opener;
+        if (c.page == 1) {
+            ASSERT_NE(salon->getSubToolScroll(), nullptr);
+            ASSERT_FALSE(salon->getSubToolScroll()->getTools().empty());
+            brush = salon->getSubToolScroll()->getTools()[c.slot == 1 ? 0 : 12];
+        } else {
+            auto* adapter = dynamic_cast<UQCAdapter*>(salon->getAdapter());
+            ASSERT_NE(adapter, nullptr);
+            ASSERT_EQ(adapter->getType(), "pattern");
+            tapAt(adapter->getItemWorldPos(1));
+        }
         canvas->clearSelf();
         engine::Image* before = studio_test::canvasPixels(canvas);
         const studio_test::TipStroke stroke = strokeOver(brush, c.tip, nail, 2);
@@ -510,8 +676,10 @@ TEST_F(NailToolTipTest, TheDesignBrushesPaintAndTheCottonWipesUnderTheirTips)
         expectUnderTheTip(c.name, canvas, canvas->getNodeToWorldTransform(), before, after, stroke);
         if (before) before->release();
         if (after) after->release();
-        tapAt(studio_test::centreOf(opener->getNormalSprite()));
-        _clock.run(stage(), kSecond);
+        if (c.page == 1) {
+            tapAt(studio_test::centreOf(opener->getNormalSprite()));
+            _clock.run(stage(), kSecond);
+        }
     }
     // The nail painted whole, then the cotton rubbed over its middle.
     canvas->drawSelf();
