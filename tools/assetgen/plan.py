@@ -6,6 +6,7 @@ from pathlib import Path, PurePosixPath
 
 from . import files, pictures, sheets, sounds
 from .errors import PackError
+from .trim import TRIMS
 
 # The asset root's folders, in the order the search paths try them (language copies first).
 ROOTS = ("res-normal-en", "res-normal-zh", "res-normal", "fonts")
@@ -46,12 +47,15 @@ def _picture_jobs(recipe, where, source_dir):
     if not drawing.is_file():
         raise PackError(f"{where}: drawing {recipe['drawing']} is missing")
     size = recipe["size"]
+    trim = recipe.get("trim")
+    if trim is not None and trim not in TRIMS:
+        raise PackError(f"{where}: {recipe['drawing']}: trim {trim!r} is not one of {', '.join(TRIMS)}")
     text = drawing.read_text(encoding="utf-8")
     jobs = []
     for to, params in sorted(recipe["to"].items()):
         svg = pictures.fill_drawing(text, params, f"{where} -> {to}")
         jobs.append(Job(pack_path(to, where), where,
-                        lambda out, tmp, svg=svg, size=size: pictures.render_picture(svg, size, out)))
+                        lambda out, tmp, svg=svg, size=size: pictures.render_picture(svg, size, out, trim)))
     return jobs
 
 
