@@ -1,6 +1,7 @@
 # The default asset pack: tools/make_assets.py builds it from assets/ into the build tree, beside the
 # desktop program (app/assets is where the program looks when no asset root is given).
-# Debian's own interpreter when there is one; the generator needs only its standard library.
+# Debian's own interpreter when there is one; the generator needs only its standard library and libpng (which
+# it reads trimmed pictures with).
 if(NOT DEFINED Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
   set(Python3_EXECUTABLE /usr/bin/python3)
 endif()

@@ -123,13 +123,32 @@ Setting splitSetting(const std::string& word)
     return {word.substr(0, eq), word.substr(eq + 1), true};
 }
 
-// The page of a "page NAME size=WxH [filter=..] [wrap=..]" line, its picture loaded; null (logged) for a bad line.
+// The page's picture from path, with the page's filtering and wrapping; null (logged) when it cannot be loaded.
+Texture2D* loadPicture(const AtlasPage& page, const std::string& path, const Atlas::TextureLoader& loader)
+{
+    Texture2D* texture = loader ? loader(path) : nullptr;
+    if (!texture) {
+        log("Atlas: page picture %s could not be loaded; its regions draw nothing", path.c_str());
+        return nullptr;
+    }
+    if (texture->getPixelsWide() != page.width || texture->getPixelsHigh() != page.height)
+        log("Atlas: page %s is %dx%d pixels, the atlas says %dx%d", page.name.c_str(), texture->getPixelsWide(),
+            texture->getPixelsHigh(), page.width, page.height);
+    if (texture->isValid())
+        texture->setTexParameters({textureFilter(page.minFilter), textureFilter(page.magFilter),
+                                   textureWrap(page.wrapU), textureWrap(page.wrapV)});
+    return texture;
+}
+
+// The page of a "page NAME size=WxH [filter=..] [wrap=..] [load=now|onuse]" line, its picture loaded now or
+// on first use; null (logged) for a bad line.
 std::unique_ptr<AtlasPage> readPage(const std::vector<std::string>& words, size_t lineNumber, const std::string& folder,
                                     const Atlas::TextureLoader& loader)
 {
     auto page = std::make_unique<AtlasPage>();
     page->name = words[1];
     bool sized = false;
+    bool onUse = false;
     for (size_t i = 2; i < words.size(); ++i) {
         const Setting setting = splitSetting(words[i]);
         bool ok = false;
@@ -140,6 +159,9 @@ std::unique_ptr<AtlasPage> readPage(const std::vector<std::string>& words, size_
             ok = parseOneOrTwo(setting.value, page->minFilter, page->magFilter, parseFilter);
         } else if (setting.key == "wrap") {
             ok = parseOneOrTwo(setting.value, page->wrapU, page->wrapV, parseWrap);
+        } else if (setting.key == "load") {
+            ok = setting.value == "now" || setting.value == "onuse";
+            onUse = setting.value == "onuse";
         }
         if (!ok) {
             log("Atlas: line %zu: page %s: bad setting \"%s\"", lineNumber, page->name.c_str(), words[i].c_str());
@@ -152,19 +174,14 @@ std::unique_ptr<AtlasPage> readPage(const std::vector<std::string>& words, size_
             Image::kMaxDimension);
         return nullptr;
     }
-    Texture2D* texture = loader ? loader(folder + page->name) : nullptr;
-    if (!texture) {
-        log("Atlas: page picture %s%s could not be loaded; its regions draw nothing", folder.c_str(),
-            page->name.c_str());
-        return page;
+    // The page outlives nothing it is read into: the atlas owns it, and the load runs at most once.
+    AtlasPage* target = page.get();
+    auto load = [target, loader, path = folder + page->name]() { return loadPicture(*target, path, loader); };
+    if (onUse) {
+        page->setPendingLoad(load);
+    } else {
+        page->setTexture(load());
     }
-    if (texture->getPixelsWide() != page->width || texture->getPixelsHigh() != page->height)
-        log("Atlas: page %s is %dx%d pixels, the atlas says %dx%d", page->name.c_str(), texture->getPixelsWide(),
-            texture->getPixelsHigh(), page->width, page->height);
-    if (texture->isValid())
-        texture->setTexParameters({textureFilter(page->minFilter), textureFilter(page->magFilter),
-                                   textureWrap(page->wrapU), textureWrap(page->wrapV)});
-    page->setTexture(texture);
     return page;
 }
 
@@ -233,8 +250,20 @@ AtlasPage::~AtlasPage()
     safeRelease(_texture);
 }
 
+Texture2D* AtlasPage::getTexture() const
+{
+    if (_pendingLoad) {
+        // Taken out first: a load that logs or fails is not tried again.
+        std::function<Texture2D*()> load = std::move(_pendingLoad);
+        _pendingLoad = nullptr;
+        safeAssign(_texture, load());
+    }
+    return _texture;
+}
+
 void AtlasPage::setTexture(Texture2D* texture)
 {
+    _pendingLoad = nullptr;
     safeAssign(_texture, texture);
 }
 

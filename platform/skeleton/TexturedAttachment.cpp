@@ -12,15 +12,30 @@ TexturedAttachment::~TexturedAttachment()
     safeRelease(_texture);
 }
 
+Texture2D* TexturedAttachment::getTexture() const
+{
+    if (_takesPageTexture) {
+        _takesPageTexture = false;
+        safeAssign(_texture, _page ? _page->getTexture() : nullptr);
+    }
+    return _texture;
+}
+
 void TexturedAttachment::setTexture(Texture2D* texture)
 {
+    _takesPageTexture = false;
     safeAssign(_texture, texture);
 }
 
 void TexturedAttachment::setRegion(const AtlasRegion& region)
 {
     _page = region.page;
-    setTexture(region.page ? region.page->getTexture() : nullptr);
+    if (_page && _page->isLoadPending()) {
+        setTexture(nullptr);
+        _takesPageTexture = true;
+    } else {
+        setTexture(_page ? _page->getTexture() : nullptr);
+    }
     _area = RegionArea{region.u,
                        region.v,
                        region.u2,
@@ -62,6 +77,7 @@ void TexturedAttachment::copyTexturedFrom(const TexturedAttachment& other)
     copyIdentityFrom(other);
     _path = other._path;
     setTexture(other._texture);
+    _takesPageTexture = other._takesPageTexture;
     _color = other._color;
     _page = other._page;
     _area = other._area;

@@ -21,6 +21,7 @@
 #include "engine/renderer/Image.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "skeleton/Atlas.h"
 #include "skeleton/RegionAttachment.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/SkeletonData.h"
@@ -268,6 +269,49 @@ const GirlColours kGirlColours[] = {
 bool near(const Color4B& a, const Color4B& b)
 {
     return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6 && a.a == 255;
+}
+
+// Each girl's pictures lie on pages of their own, loaded when she is first drawn: the hub showing one
+// girl holds none of the other three's.
+TEST_F(DressSkeletonTest, ADrawnGirlLoadsOnlyHerOwnPages)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string atlasPath = files->fullPathForFilename(kAtlas);
+    const std::string folder = atlasPath.substr(0, atlasPath.rfind('/') + 1);
+    // The pages of each girl, read without loading a picture.
+    engine::skeleton::Atlas* atlas = engine::skeleton::Atlas::createWithFile(
+        kAtlas, [](const std::string&) { return static_cast<engine::Texture2D*>(nullptr); });
+    ASSERT_NE(atlas, nullptr);
+    std::map<int, std::set<std::string>> pagesOf;
+    for (size_t i = 0; i < atlas->getRegionCount(); ++i) {
+        const engine::skeleton::AtlasRegion* region = atlas->getRegion(i);
+        for (int girl = 1; girl <= 4; ++girl) {
+            if (region->name.rfind("girl" + std::to_string(girl) + "/", 0) == 0) pagesOf[girl].insert(region->page->name);
+        }
+    }
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    for (int girl = 1; girl <= 4; ++girl) {
+        SCOPED_TRACE(girl);
+        ASSERT_FALSE(pagesOf[girl].empty());
+        for (int other = 1; other < girl; ++other) {
+            for (const std::string& page : pagesOf[girl]) EXPECT_EQ(pagesOf[other].count(page), 0u) << page << " is shared";
+        }
+        engine::AutoreleasePool::getInstance().drain();
+        cache->removeUnusedTextures();
+        SkeletonAnimation* model = makeGirl(girl);
+        ASSERT_NE(model, nullptr);
+        model->setScale(0.5f);
+        model->setPosition(320, 10);
+        _stage.scene()->addChild(model);
+        _stage.stage().step(1);
+        for (int other = 1; other <= 4; ++other) {
+            for (const std::string& page : pagesOf[other]) {
+                EXPECT_EQ(cache->getTextureForKey(folder + page) != nullptr, other == girl)
+                    << page << " of girl " << other << (other == girl ? " is not loaded" : " is loaded");
+            }
+        }
+        model->removeFromParent();
+    }
 }
 
 TEST_F(DressSkeletonTest, TheFourGirlsStandDressedAsTheReferenceShows)

@@ -7,6 +7,7 @@ from xml.sax.saxutils import escape
 
 from .errors import PackError
 from .run import run_tool
+from .trim import trim_centred
 
 
 def fill_drawing(svg_text, params, where):
@@ -27,8 +28,12 @@ def render_png(svg_text, size, what):
     return png
 
 
-def render_picture(svg_text, size, out_path):
-    out_path.write_bytes(render_png(svg_text, size, out_path))
+def render_picture(svg_text, size, out_path, trim=None):
+    """Writes the drawing at size; trim "centred" cuts its clear margins evenly from opposite sides."""
+    png = render_png(svg_text, size, out_path)
+    if trim == "centred":
+        png = trim_centred(png, out_path.name)
+    out_path.write_bytes(png)
 
 
 # Backgrounds: stripes and soft shapes keep well at this quality, about the size of their PNG.

@@ -6,6 +6,7 @@ from pathlib import Path, PurePosixPath
 
 from . import files, pictures, sheets, sounds
 from .errors import PackError
+from .trim import TRIMS
 
 # The asset root's folders, in the order the search paths try them (language copies first).
 ROOTS = ("res-normal-en", "res-normal-zh", "res-normal", "fonts")
@@ -46,14 +47,20 @@ def _picture_jobs(recipe, where, source_dir):
     if not drawing.is_file():
         raise PackError(f"{where}: drawing {recipe['drawing']} is missing")
     size = recipe["size"]
+    trim = recipe.get("trim")
+    if trim is not None and trim not in TRIMS:
+        raise PackError(f"{where}: {recipe['drawing']}: trim {trim!r} is not one of {', '.join(TRIMS)}")
     text = drawing.read_text(encoding="utf-8")
     jobs = []
     for to, params in sorted(recipe["to"].items()):
         svg = pictures.fill_drawing(text, params, f"{where} -> {to}")
-        # The game asks for some pictures as ".jpg": those hold JPEG data.
-        render = pictures.render_jpeg if to.endswith(".jpg") else pictures.render_picture
-        jobs.append(Job(pack_path(to, where), where,
-                        lambda out, tmp, svg=svg, size=size, render=render: render(svg, size, out)))
+        # The game asks for some pictures as ".jpg": those hold JPEG data (never trimmed: they cover
+        # their whole canvas).
+        if to.endswith(".jpg"):
+            render = lambda out, tmp, svg=svg, size=size: pictures.render_jpeg(svg, size, out)
+        else:
+            render = lambda out, tmp, svg=svg, size=size: pictures.render_picture(svg, size, out, trim)
+        jobs.append(Job(pack_path(to, where), where, render))
     return jobs
 
 

@@ -73,18 +73,41 @@ def page_name(stem, index):
     return f"{stem}.png" if index == 0 else f"{stem}{index + 1}.png"
 
 
-def pack(regions, stem):
-    """Shelf packing: tallest first (then by name), left to right along shelves, a new shelf when the row
-    is full and a new page when the page is. Page sizes are what the regions use, gaps included."""
+def folder_of(region):
+    """The part of a region's name before its first "/" ("" without one)."""
+    return region.name.split("/", 1)[0] if "/" in region.name else ""
+
+
+def pack_by_folder(regions, stem):
+    """The regions of each folder on pages of their own (folders in name order); each folder's shelves
+    are as wide as packs them on the least page area. The pages are numbered on from folder to folder."""
+    pages = []
+    for folder in sorted({folder_of(r) for r in regions}):
+        group = [r for r in regions if folder_of(r) == folder]
+        widest = max(r.width for r in group) + 2 * GAP
+
+        def area(width):
+            return sum(p.width * p.height for p in pack(group, stem, len(pages), width))
+
+        # Ties go to the wider shelves, so the choice does not depend on the order tried.
+        best = min(range(widest, MAX_PAGE + 1), key=lambda w: (area(w), -w))
+        pages += pack(group, stem, len(pages), best)
+    return pages
+
+
+def pack(regions, stem, first_page=0, shelf_width=MAX_PAGE):
+    """Shelf packing: tallest first (then by name), left to right along shelves of at most shelf_width, a
+    new shelf when the row is full and a new page when the page is. Page sizes are what the regions use,
+    gaps included."""
     order = sorted(regions, key=lambda r: (-r.height, -r.width, r.name))
     pages = []
     page = None
     x = y = shelf = 0
     for region in order:
-        if page is not None and x + region.width + GAP > MAX_PAGE:
+        if page is not None and x + region.width + GAP > shelf_width:
             x, y, shelf = 0, y + shelf, 0
         if page is None or y + region.height + GAP > MAX_PAGE:
-            page = Page(page_name(stem, len(pages)))
+            page = Page(page_name(stem, first_page + len(pages)))
             pages.append(page)
             x = y = shelf = 0
         region.x, region.y = x + GAP, y + GAP
@@ -115,10 +138,12 @@ def _quoted(name):
     return f'"{name}"' if " " in name or not name else name
 
 
-def atlas_text(pages):
+def atlas_text(pages, on_use=False):
+    """The atlas of the pages; on_use has each page's picture loaded when a region of it is first drawn."""
     lines = ["salon-atlas 1", "# Made by tools/make_assets.py."]
+    load = " load=onuse" if on_use else ""
     for page in pages:
-        lines.append(f"page {_quoted(page.file_name)} size={page.width}x{page.height} filter=linear wrap=clamp")
+        lines.append(f"page {_quoted(page.file_name)} size={page.width}x{page.height} filter=linear wrap=clamp{load}")
         for r in sorted(page.regions, key=lambda r: r.name):
             lines.append(f"region {_quoted(r.name)} at={r.x},{r.y} size={r.width}x{r.height}")
     return "\n".join(lines) + "\n"
@@ -160,12 +185,18 @@ def plan_sheet(recipe, where, drawings_dir, pack_path, make_job):
     stem = recipe.get("page", PurePosixPath(outputs[0][1]).stem)
     if not isinstance(stem, str) or not stem or "/" in stem or stem.startswith("."):
         raise PackError(f"{where}: page {stem!r} is not a file name")
-    pages = pack(read_regions(recipe, where, drawings_dir), stem)
+    split = recipe.get("split")
+    if split not in (None, "folders"):
+        raise PackError(f"{where}: split {split!r} is not \"folders\"")
+    if split and any(kind == "plist" for kind, _ in outputs):
+        raise PackError(f"{where}: a plist has one texture, so its sheet cannot be split into folders")
+    regions = read_regions(recipe, where, drawings_dir)
+    pages = pack_by_folder(regions, stem) if split else pack(regions, stem)
     jobs = [make_job(f"{folder}/{page.file_name}", lambda out, tmp, page=page: render_page(page, out))
             for page in pages]
     for kind, to in outputs:
         if kind == "atlas":
-            text = atlas_text(pages)
+            text = atlas_text(pages, on_use=bool(split))
         else:
             if len(pages) > 1:
                 raise PackError(f"{where}: {to} has one texture, but its regions need {len(pages)} pages")

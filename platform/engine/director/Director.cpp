@@ -1,5 +1,7 @@
 #include "engine/director/Director.h"
 
+#include <malloc.h>
+
 #include <chrono>
 
 #include "engine/actions/ActionManager.h"
@@ -277,6 +279,9 @@ void Director::mainLoop(float dt)
         // The scene left is gone now: pictures only the cache still holds belong to no running scene.
         _sceneChanged = false;
         TextureCache::getInstance()->removeUnusedTextures();
+        // What the scene and its pictures held (GL's copies of them too) goes back to the system: the C
+        // library would keep the freed heap resident for the next scene to grow into.
+        malloc_trim(0);
     }
 }
 

@@ -3,7 +3,8 @@
 // text atlas format (FORMAT.md beside this file). Skeleton attachments take their texture and UVs from
 // a region.
 //
-// Parsing needs no GL: page pictures are loaded through a texture loader, by default the texture cache.
+// Parsing needs no GL: page pictures are loaded through a texture loader, by default the texture cache,
+// as the atlas is read, or the first time a region of the page is drawn when the page says "load=onuse".
 // A page whose picture cannot be loaded is logged and kept without texture; its regions draw nothing.
 
 #include <functional>
@@ -46,12 +47,18 @@ struct AtlasPage {
     AtlasWrap wrapU = AtlasWrap::Clamp;
     AtlasWrap wrapV = AtlasWrap::Clamp;
 
-    // The picture, retained; null when it could not be loaded.
-    Texture2D* getTexture() const { return _texture; }
+    // The picture, retained; null when it could not be loaded. A page read with "load=onuse" loads it
+    // here, the first time it is asked for.
+    Texture2D* getTexture() const;
     void setTexture(Texture2D* texture);
+    // Whether the picture is still to be loaded on first use.
+    bool isLoadPending() const { return static_cast<bool>(_pendingLoad); }
+    // Makes getTexture load the picture with load the first time it is called.
+    void setPendingLoad(std::function<Texture2D*()> load) { _pendingLoad = std::move(load); }
 
 private:
-    Texture2D* _texture = nullptr;
+    mutable Texture2D* _texture = nullptr;
+    mutable std::function<Texture2D*()> _pendingLoad;
 };
 
 // A named rectangle of a page. Pixel values count from the page's top-left corner; UVs are 0-1 with

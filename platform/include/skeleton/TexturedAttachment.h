@@ -28,8 +28,9 @@ public:
     const std::string& getPath() const { return _path; }
     void setPath(const std::string& path) { _path = path; }
 
-    // The texture drawn, retained (the region's page picture unless replaced); null draws nothing.
-    Texture2D* getTexture() const { return _texture; }
+    // The texture drawn, retained (the region's page picture unless replaced, taken when first asked
+    // for, so that a page loaded on use loads when one of its regions is drawn); null draws nothing.
+    Texture2D* getTexture() const;
     void setTexture(Texture2D* texture);
 
     // Multiplied with the skeleton's and the slot's colours (0-1).
@@ -76,7 +77,9 @@ private:
     };
 
     std::string _path;
-    Texture2D* _texture = nullptr;
+    mutable Texture2D* _texture = nullptr;
+    // The texture is still to be taken from the region's page.
+    mutable bool _takesPageTexture = false;
     Color4F _color = Color4F::WHITE;
     AtlasPage* _page = nullptr;
     RegionArea _area;

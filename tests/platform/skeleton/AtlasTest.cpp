@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "SkeletonFixture.h"
+#include "skeleton/RegionAttachment.h"
 
 namespace {
 
@@ -123,6 +125,38 @@ TEST(Atlas, MissingPagePictureKeepsThePageWithoutTexture)
     EXPECT_TRUE(logs.contains("gone.png could not be loaded")) << joined(logs);
 }
 
+TEST(Atlas, APageLoadedOnUseLoadsTheFirstTimeItsTextureIsAskedFor)
+{
+    LogCapture logs;
+    std::vector<std::string> asked;
+    Atlas* atlas = Atlas::createWithText("salon-atlas 1\n"
+                                         "page now.png size=4x4 load=now\nregion a at=0,0 size=4x4\n"
+                                         "page later.png size=4x4 load=onuse\nregion b at=0,0 size=4x4\n",
+                                         "pictures/", [&asked](const std::string& path) {
+                                             asked.push_back(path);
+                                             return static_cast<engine::Texture2D*>(nullptr);
+                                         });
+    ASSERT_NE(atlas, nullptr) << joined(logs);
+    ASSERT_EQ(asked, std::vector<std::string>{"pictures/now.png"}) << "only the page loaded now";
+    EXPECT_FALSE(atlas->getPage(0)->isLoadPending());
+    EXPECT_TRUE(atlas->getPage(1)->isLoadPending());
+    EXPECT_FALSE(logs.contains("later.png could not be loaded")) << "nothing logged before it is used";
+
+    // A region of the page handed to an attachment does not load it either.
+    auto attachment = std::make_unique<engine::skeleton::RegionAttachment>("b");
+    attachment->setRegion(*atlas->findRegion("b"));
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(attachment->getTexture(), nullptr);
+    ASSERT_EQ(asked.size(), 2u) << "drawing the attachment loads its page";
+    EXPECT_EQ(asked[1], "pictures/later.png");
+    EXPECT_FALSE(atlas->getPage(1)->isLoadPending());
+    EXPECT_TRUE(logs.contains("later.png could not be loaded")) << joined(logs);
+    // Tried once: a page that cannot be loaded is not read again at every draw.
+    EXPECT_EQ(atlas->getPage(1)->getTexture(), nullptr);
+    EXPECT_EQ(attachment->getTexture(), nullptr);
+    EXPECT_EQ(asked.size(), 2u);
+}
+
 TEST(Atlas, RefusesMalformedText)
 {
     struct Case {
@@ -140,6 +174,7 @@ TEST(Atlas, RefusesMalformedText)
         {"salon-atlas 1\npage a.png size=99999x4\n", "needs a size"},
         {"salon-atlas 1\npage a.png size=4x4 filter=blurry\n", "bad setting \"filter=blurry\""},
         {"salon-atlas 1\npage a.png size=4x4 depth=3\n", "bad setting"},
+        {"salon-atlas 1\npage a.png size=4x4 load=later\n", "bad setting \"load=later\""},
         {"salon-atlas 1\npage a.png size=4x4\nregion r size=1x1\n", "needs at=X,Y and size=WxH"},
         {"salon-atlas 1\npage a.png size=4x4\nregion r at=a,b size=1x1\n", "bad setting \"at=a,b\""},
         {"salon-atlas 1\npage a.png size=4x4\nregion r at=3,0 size=2x1\n", "lies outside its page"},

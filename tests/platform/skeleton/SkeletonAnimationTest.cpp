@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SkeletonFixture.h"
 #include "engine/files/FileUtils.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "skeleton/Bone.h"
@@ -196,6 +198,31 @@ TEST_F(SkeletonAnimationTest, MissingAtlasPageDrawsNothingButTheNodeWorks)
     expectColorNear(pixelAt(frame, Vec2(64, 20), kBodyCentre), kBackdrop, 0);
     expectColorNear(pixelAt(frame, Vec2(64, 20), kHatCentre), kBackdrop, 0);
     EXPECT_GT(doll->getCurrent(0)->getTime(), 0.0f);
+}
+
+TEST_F(SkeletonAnimationTest, APageLoadedOnUseLoadsWhenTheSkeletonIsFirstDrawn)
+{
+    testing_support::TempDir dir;
+    auto* files = engine::FileUtils::getInstance();
+    std::string atlas = files->getStringFromFile(dataPath("doll.atlas"));
+    atlas.insert(atlas.find('\n', atlas.find("page doll.png")), " load=onuse");
+    ASSERT_TRUE(files->writeStringToFile(atlas, dir.file("doll.atlas")));
+    const std::vector<uint8_t> picture = files->getDataFromFile(dataPath("doll.png"));
+    ASSERT_TRUE(files->writeStringToFile(std::string(picture.begin(), picture.end()), dir.file("doll.png")));
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    const std::string key = files->fullPathForFilename(dir.file("doll.png"));
+
+    SkeletonAnimation* doll = SkeletonAnimation::createWithFile(dataPath("doll.json"), dir.file("doll.atlas"));
+    ASSERT_NE(doll, nullptr);
+    ASSERT_TRUE(doll->setSkin("1"));
+    EXPECT_EQ(cache->getTextureForKey(key), nullptr) << "made and dressed, not drawn yet";
+    doll->setPosition(64, 20);
+    _stage.scene()->addChild(doll);
+    FramePixels frame = _stage.drawFrame();
+    EXPECT_NE(cache->getTextureForKey(key), nullptr);
+    expectColorNear(pixelAt(frame, Vec2(64, 20), kBodyCentre), kBodyBlue, 2);
+    expectColorNear(pixelAt(frame, Vec2(64, 20), kHatCentre), kHatRed, 2);
+    doll->removeFromParent();
 }
 
 TEST_F(SkeletonAnimationTest, BrokenOrMissingFilesGiveNull)

@@ -248,7 +248,54 @@ const BadSheet kBadSheets[] = {
         {"name": "a", "drawing": "swatch.svg", "size": [2000, 1500]},
         {"name": "b", "drawing": "swatch.svg", "size": [2000, 1500]}]})",
      "has one texture, but its regions need 2 pages"},
+    {"unknown split", R"({"atlas": "res-normal/a.atlas", "split": "girls", "regions": [REGION]})",
+     "split 'girls' is not \"folders\""},
+    {"property list split", R"({"atlas": "res-normal/a.atlas", "plist": "res-normal/a.plist", "split": "folders",
+        "regions": [REGION]})",
+     "cannot be split into folders"},
 };
+
+TEST(SheetRecipes, ASplitSheetPutsEachFolderOnPagesOfItsOwnLoadedOnUse)
+{
+    TempDir source;
+    ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(source.file("drawings")));
+    ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(source.file("recipes")));
+    std::ifstream drawing(kFixture + "/drawings/swatch.svg", std::ios::binary);
+    std::ofstream(source.file("drawings/swatch.svg"), std::ios::binary) << drawing.rdbuf();
+    std::ofstream(source.file("recipes/split.json"), std::ios::binary) << R"({"sheets": [{"atlas": "res-normal/s.atlas",
+        "split": "folders", "params": {"colour": "#f00"}, "regions": [
+        {"name": "b/one", "drawing": "swatch.svg", "size": [8, 8]},
+        {"name": "a/one", "drawing": "swatch.svg", "size": [8, 8]},
+        {"name": "a/two", "drawing": "swatch.svg", "size": [6, 4]},
+        {"name": "loose", "drawing": "swatch.svg", "size": [4, 4]}]}]})";
+    RunResult run = makeAssets(source.path(), source.file("pack"));
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    std::vector<std::string> loaded;
+    Atlas* atlas = Atlas::createWithFile(source.file("pack/res-normal/s.atlas"), [&loaded](const std::string& path) {
+        loaded.push_back(path);
+        return static_cast<engine::Texture2D*>(nullptr);
+    });
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_TRUE(loaded.empty()) << "no page is loaded as the atlas is read";
+    // Folders in name order: "" (the loose region), "a", "b".
+    ASSERT_EQ(atlas->getPageCount(), 3u);
+    const struct {
+        const char* region;
+        size_t page;
+    } expected[] = {{"loose", 0}, {"a/one", 1}, {"a/two", 1}, {"b/one", 2}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.region);
+        ASSERT_NE(atlas->findRegion(e.region), nullptr);
+        EXPECT_EQ(atlas->findRegion(e.region)->page, atlas->getPage(e.page));
+        EXPECT_TRUE(atlas->getPage(e.page)->isLoadPending());
+    }
+    EXPECT_EQ(atlas->getPage(0)->name, "s.png");
+    EXPECT_EQ(atlas->getPage(2)->name, "s3.png");
+    for (const char* page : {"s.png", "s2.png", "s3.png"})
+        EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(source.file(std::string("pack/res-normal/") + page)))
+            << page;
+}
 
 TEST(SheetRecipes, BadSheetsStopTheRunAndSayWhy)
 {
