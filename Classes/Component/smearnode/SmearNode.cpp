@@ -117,10 +117,10 @@ void SmearNode::draw(std::vector<Vec2> points)
     const float z = getGlobalZOrder();
     auto startStamps = [&] {
         begin();
-        if (pointSampled) renderer->addCommand([pointSampled] { pointSampled->setAliasTexParameters(); }, z);
+        if (pointSampled) renderer->addStateCommand([pointSampled] { pointSampled->setAliasTexParameters(); }, z);
     };
     auto endStamps = [&] {
-        if (pointSampled) renderer->addCommand([pointSampled] { pointSampled->setAntiAliasTexParameters(); }, z);
+        if (pointSampled) renderer->addStateCommand([pointSampled] { pointSampled->setAntiAliasTexParameters(); }, z);
         end();
         renderer->executeQueuedCommands();
     };
