@@ -102,6 +102,7 @@ void SmearNode::draw(std::vector<Vec2> points)
         if (!points.empty()) engine::log("SmearNode::draw: the canvas has no program; nothing is stamped");
         return;
     }
+    const engine::Renderer::ContextScope context;
     Sprite* picture = getSprite();
     const Size pictureSize = picture->getContentSize();
     const Rect bounds(0, 0, pictureSize.width, pictureSize.height);

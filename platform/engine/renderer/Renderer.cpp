@@ -307,10 +307,29 @@ Renderer::~Renderer()
     for (Command& c : _queue) releaseBatch(c.batch);
 }
 
+namespace {
+
+// Scopes alive on this thread that found a context current.
+thread_local int gScopesWithContext = 0;
+
+} // namespace
+
 bool Renderer::isContextCurrent()
 {
+    if (gScopesWithContext > 0) return true;
     return eglGetCurrentContext() != EGL_NO_CONTEXT;
 }
+
+Renderer::ContextScope::ContextScope() : _held(isContextCurrent())
+{
+    if (_held) ++gScopesWithContext;
+}
+
+Renderer::ContextScope::~ContextScope()
+{
+    if (_held) --gScopesWithContext;
+}
+
 uint64_t Renderer::getContextGeneration()
 {
     return gContextGeneration.load();
@@ -494,6 +513,7 @@ void Renderer::releaseBatch(Batch* batch)
 void Renderer::executeQueuedCommands()
 {
     if (_queue.empty()) return;
+    const ContextScope context;
     // Taken out first: a command may queue more (a render texture drawing into itself) or execute again.
     std::vector<Command> commands;
     commands.swap(_queue);

@@ -107,6 +107,19 @@ public:
     // Whether a GL ES context is current on this thread (asked of EGL: the desktop window makes its context
     // through EGL too).
     static bool isContextCurrent();
+    // While one lives on this thread (a frame's visit and render, a queue's execution, a canvas's stamps),
+    // a context current at its start is taken to stay current: EGL is asked once (a system call), not on
+    // every call. Nothing inside may make another context current or destroy this one.
+    class ContextScope {
+    public:
+        ContextScope();
+        ~ContextScope();
+        ContextScope(const ContextScope&) = delete;
+        ContextScope& operator=(const ContextScope&) = delete;
+
+    private:
+        bool _held = false;
+    };
 
     // GL objects belong to a context: the context calls notifyContextWillBeDestroyed() while still current,
     // the generation moves on and every listener drops its GL objects. Textures and programs keep the
