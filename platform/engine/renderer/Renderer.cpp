@@ -164,13 +164,32 @@ bool reachOfVisibleTexels(GLProgram* program, Texture2D* texture, const BlendFun
 {
     // Only the built-in texture times colour writes nothing where it reads nothing.
     if (program->getOutput() != GLProgram::Output::TextureTimesColor || !texture) return false;
-    const Texture2D::TexelBox visible = texture->getVisibleBox();
-    const int width = texture->getPixelsWide();
-    const int height = texture->getPixelsHigh();
-    if (visible == texture->getWholeBox()) return false;
+    if (texture->getContent() == Texture2D::Content::Opaque) return false;
     const Texture2D::TexParams& params = texture->getTexParameters();
     if (params.wrapS != GL_CLAMP_TO_EDGE || params.wrapT != GL_CLAMP_TO_EDGE) return false;
     if (!keepsWhatIsThere(blend) || !colourWritesOn()) return false;
+    const int width = texture->getPixelsWide();
+    const int height = texture->getPixelsHigh();
+    // The texels the triangles can read: those under them and one beyond, for a linear lookup.
+    float minS = INFINITY, minT = INFINITY, maxS = -INFINITY, maxT = -INFINITY;
+    for (size_t i = 0; i < indexCount; ++i) {
+        const TexturedVertex& v = vertices[indices[i]];
+        minS = std::min(minS, v.u * static_cast<float>(width));
+        maxS = std::max(maxS, v.u * static_cast<float>(width));
+        minT = std::min(minT, v.v * static_cast<float>(height));
+        maxT = std::max(maxT, v.v * static_cast<float>(height));
+    }
+    if (!(minS <= maxS && minT <= maxT)) return false;
+    auto texel = [](float value, int high) {
+        return static_cast<int>(std::max(0.0f, std::min(static_cast<float>(high), value)));
+    };
+    const Texture2D::TexelBox read{texel(std::floor(minS) - 1, width), texel(std::floor(minT) - 1, height),
+                                   texel(std::ceil(maxS) + 1, width), texel(std::ceil(maxT) + 1, height)};
+    const Texture2D::TexelBox visible = texture->getVisibleBoxWithin(read);
+    if (visible.isEmpty()) {
+        reach = PixelBox{};
+        return true;
+    }
     // A linear lookup reads texels up to one away; clamping reads an edge texel anywhere beyond it.
     const float limits[4] = {
         visible.x0 > 0 ? static_cast<float>(visible.x0 - 1) : -INFINITY,

@@ -36,8 +36,12 @@ std::vector<uint8_t> premultipliedPixels(const void* data, size_t length)
 
 // Premultiplied RGBA pixels: all four bytes zero everywhere, alpha 255 everywhere, or neither; and the
 // box of the pixels that are not all zero.
-Texture2D::Content contentOf(const uint8_t* pixels, int width, int height, Texture2D::TexelBox& visible)
+Texture2D::Content contentOf(const uint8_t* pixels, int width, int height, Texture2D::TexelBox& visible,
+                             std::vector<uint8_t>& cells, int& columns)
 {
+    constexpr int kCell = Texture2D::kCellTexels;
+    columns = (width + kCell - 1) / kCell;
+    cells.assign(static_cast<size_t>(columns) * static_cast<size_t>((height + kCell - 1) / kCell), 0);
     bool opaque = true;
     visible = Texture2D::TexelBox{width, height, 0, 0};
     const size_t stride = static_cast<size_t>(width) * 4;
@@ -51,6 +55,8 @@ Texture2D::Content contentOf(const uint8_t* pixels, int width, int height, Textu
             if ((p[0] | p[1] | p[2] | p[3]) != 0) {
                 if (first < 0) first = x;
                 last = x;
+                cells[static_cast<size_t>(y / kCell) * static_cast<size_t>(columns) + static_cast<size_t>(x / kCell)] =
+                    1;
             }
         }
         if (first < 0) continue;
@@ -150,8 +156,10 @@ bool Texture2D::initWithData(const void* data, size_t length, int pixelsWide, in
     _premultiplied = true;
     _hasAlpha = true;
     if (upload) {
-        _content = contentOf(static_cast<const uint8_t*>(upload), pixelsWide, pixelsHigh, _visible);
+        _content =
+            contentOf(static_cast<const uint8_t*>(upload), pixelsWide, pixelsHigh, _visible, _cellHolds, _cellColumns);
     } else {
+        _cellHolds.clear();
         _content = Content::Mixed;
         _visible = getWholeBox();
     }
@@ -189,6 +197,27 @@ void Texture2D::setContent(Content content)
 {
     _content = content;
     _visible = content == Content::Transparent ? TexelBox{} : getWholeBox();
+    _cellHolds.clear();
+}
+
+Texture2D::TexelBox Texture2D::getVisibleBoxWithin(const TexelBox& region) const
+{
+    const TexelBox in{std::max({region.x0, _visible.x0, 0}), std::max({region.y0, _visible.y0, 0}),
+                      std::min({region.x1, _visible.x1, _pixelsWide}), std::min({region.y1, _visible.y1, _pixelsHigh})};
+    if (in.isEmpty()) return TexelBox{};
+    if (_cellHolds.empty()) return in;
+    TexelBox found{in.x1, in.y1, in.x0, in.y0};
+    for (int cy = in.y0 / kCellTexels; cy * kCellTexels < in.y1; ++cy) {
+        for (int cx = in.x0 / kCellTexels; cx * kCellTexels < in.x1; ++cx) {
+            if (!_cellHolds[static_cast<size_t>(cy) * static_cast<size_t>(_cellColumns) + static_cast<size_t>(cx)])
+                continue;
+            found.x0 = std::min(found.x0, std::max(in.x0, cx * kCellTexels));
+            found.y0 = std::min(found.y0, std::max(in.y0, cy * kCellTexels));
+            found.x1 = std::max(found.x1, std::min(in.x1, (cx + 1) * kCellTexels));
+            found.y1 = std::max(found.y1, std::min(in.y1, (cy + 1) * kCellTexels));
+        }
+    }
+    return found.isEmpty() ? TexelBox{} : found;
 }
 
 void Texture2D::addDrawnBox(const TexelBox& box)
@@ -197,6 +226,7 @@ void Texture2D::addDrawnBox(const TexelBox& box)
                            std::min(box.y1, _pixelsHigh)};
     if (clamped.isEmpty()) return;
     _content = Content::Mixed;
+    _cellHolds.clear();
     if (_visible.isEmpty()) {
         _visible = clamped;
         return;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -98,6 +99,10 @@ public:
     TexelBox getWholeBox() const { return TexelBox{0, 0, _pixelsWide, _pixelsHigh}; }
     // Render targets: a draw may have changed the texels of the box (clamped to the texture).
     void addDrawnBox(const TexelBox& box);
+    // The same box for the texels of a region only (a frame of a sheet), clamped to the texture: found from
+    // cells of kCellTexels x kCellTexels texels noted at upload, so a few texels wider than they hold.
+    TexelBox getVisibleBoxWithin(const TexelBox& region) const;
+    static constexpr int kCellTexels = 16;
 
     // Linear filtering on both sides (the default).
     void setAntiAliasTexParameters();
@@ -128,6 +133,10 @@ private:
     bool _hasAlpha = true;
     Content _content = Content::Mixed;
     TexelBox _visible;
+    // Per cell of kCellTexels texels, rows of cells first row first: whether it holds anything (empty when
+    // not known: render targets, partial updates).
+    std::vector<uint8_t> _cellHolds;
+    int _cellColumns = 0;
     TexParams _params;
     std::string _filePath;
 };

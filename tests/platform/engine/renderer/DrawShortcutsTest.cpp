@@ -352,6 +352,43 @@ TEST(DrawShortcuts, APictureIsDrawnOnlyWhereItsPixelsHoldSomething)
     EXPECT_LT(on.blendedPixels, 0.5 * off.blendedPixels);
 }
 
+// A frame of a sheet is drawn only over what its own texels reach, the texel beside it that a linear lookup
+// at its edge reads included; the sheet's other frames do not count.
+TEST(DrawShortcuts, AFrameOfASheetIsDrawnOnlyWhereItsOwnPixelsHoldSomething)
+{
+    DrawingStage s(96, 64);
+    if (!s.isReady()) GTEST_SKIP() << s.failureReason();
+    place(s, opaque(), 0, 0)->setScale(12);
+    // Two 32 x 32 frames: the left one with a dot and the top of its last column lit, the right one with a dot.
+    engine::Image* image = testing_support::makePicture(64, 32, [](int x, int y) {
+        const bool left = (x >= 4 && x < 8 && y >= 20 && y < 24) || (x == 31 && y < 8);
+        const bool right = x >= 50 && x < 54 && y >= 6 && y < 10;
+        return left || right ? Color4B(240, static_cast<uint8_t>(4 * x), 60, 200) : Color4B(0, 0, 0, 0);
+    });
+    Texture2D* sheet = engine::TextureCache::getInstance()->addImage(image, "shortcut sheet");
+    image->release();
+    const engine::Rect frames[] = {engine::Rect(32, 0, 32, 32), engine::Rect(0, 0, 32, 32)};
+    const Vec2 places[] = {Vec2(6, 2), Vec2(56, 8)};
+    for (int i = 0; i < 2; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(sheet, frames[i]);
+        sprite->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        sprite->setScale(i == 0 ? 1.8f : 1.4f);
+        sprite->setPosition(places[i]);
+        s.scene()->addChild(sprite);
+        // Apart, so that each is a draw of its own.
+        place(s, opaque(), 90, 60)->setScale(0.25f);
+    }
+
+    Counts off, on;
+    const engine::FramePixels plain = frame(s, false, off);
+    const engine::FramePixels quick = frame(s, true, on);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_TRUE(plain.rgba == quick.rgba) << "the same frame";
+    EXPECT_EQ(on.trimmed, 2u);
+    // The right frame's dot and the lit column left of it; the left frame's dot and its own column.
+    EXPECT_LT(on.blendedPixels, 0.6 * off.blendedPixels);
+}
+
 // Linearly filtered pictures laid texel for pixel on whole pixels (upright, turned half round, mirrored, a
 // canvas shown upside up) are point sampled, with the same pixels; off whole pixels or scaled they are not.
 TEST(DrawShortcuts, APictureLaidTexelForPixelIsPointSampled)
