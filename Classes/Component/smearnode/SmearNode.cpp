@@ -102,6 +102,7 @@ void SmearNode::draw(std::vector<Vec2> points)
         if (!points.empty()) engine::log("SmearNode::draw: the canvas has no program; nothing is stamped");
         return;
     }
+    const engine::Renderer::ContextScope context;
     Sprite* picture = getSprite();
     const Size pictureSize = picture->getContentSize();
     const Rect bounds(0, 0, pictureSize.width, pictureSize.height);
@@ -117,10 +118,10 @@ void SmearNode::draw(std::vector<Vec2> points)
     const float z = getGlobalZOrder();
     auto startStamps = [&] {
         begin();
-        if (pointSampled) renderer->addCommand([pointSampled] { pointSampled->setAliasTexParameters(); }, z);
+        if (pointSampled) renderer->addStateCommand([pointSampled] { pointSampled->setAliasTexParameters(); }, z);
     };
     auto endStamps = [&] {
-        if (pointSampled) renderer->addCommand([pointSampled] { pointSampled->setAntiAliasTexParameters(); }, z);
+        if (pointSampled) renderer->addStateCommand([pointSampled] { pointSampled->setAntiAliasTexParameters(); }, z);
         end();
         renderer->executeQueuedCommands();
     };

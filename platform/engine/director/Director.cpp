@@ -299,8 +299,9 @@ void Director::drawScene()
     updateProjection();
 
     bool ready = _glView && _glView->isOpenGLReady();
+    if (ready) _glView->makeCurrent();
+    const Renderer::ContextScope context;
     if (ready) {
-        _glView->makeCurrent();
         _glView->applyViewport();
         _renderer->clear(Color4F(0, 0, 0, 1));
     }

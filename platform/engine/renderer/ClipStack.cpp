@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 
 namespace engine {
 
@@ -42,6 +43,8 @@ struct Level {
 
 struct Target {
     unsigned int framebuffer = 0;
+    // Retained while pushed.
+    Texture2D* texture = nullptr;
     // -1: not known yet (the framebuffer that was bound before any push); asked of GL when needed.
     int stencilBits = -1;
     bool warnedNoStencil = false;
@@ -187,11 +190,13 @@ void ClipStack::settle()
     if (hasContext()) restoreTargetState(s.pending);
 }
 
-void ClipStack::pushRenderTarget(unsigned int framebuffer, int width, int height, int stencilBits)
+void ClipStack::pushRenderTarget(unsigned int framebuffer, int width, int height, int stencilBits, Texture2D* texture)
 {
     State& s = state();
     Target target;
     target.framebuffer = framebuffer;
+    target.texture = texture;
+    if (texture) texture->retain();
     target.stencilBits = std::max(stencilBits, 0);
     if (s.restorePending && s.stillBound == framebuffer && hasContext()) {
         GLint bound = 0;
@@ -236,8 +241,9 @@ void ClipStack::popRenderTarget()
         return;
     }
     settle();
-    const Target popped = s.targets.back();
+    Target popped = s.targets.back();
     s.targets.pop_back();
+    safeRelease(popped.texture);
     if (!hasContext()) return;
     // Switching framebuffers ends the driver's batch of work; the next push of the same target, when
     // nothing else draws first, finds it still bound (a canvas stamped once per touch segment).
@@ -398,9 +404,15 @@ int ClipStack::getRenderTargetDepth()
     return static_cast<int>(state().targets.size()) - 1;
 }
 
+Texture2D* ClipStack::getTargetTexture()
+{
+    return state().targets.back().texture;
+}
+
 void ClipStack::reset()
 {
     State& s = state();
+    for (Target& target : s.targets) safeRelease(target.texture);
     s.targets.clear();
     s.targets.emplace_back();
     s.scissors.clear();

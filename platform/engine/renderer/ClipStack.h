@@ -17,6 +17,7 @@
 namespace engine {
 
 class Renderer;
+class Texture2D;
 
 class ClipStack {
 public:
@@ -27,9 +28,14 @@ public:
     // clear and queued command of the renderer calls first, and every clip step here), so a push of the
     // same framebuffer right after finds it still bound and nothing switches. Code that calls GL outside
     // the renderer's commands and depends on the framebuffer, viewport, scissor or stencil calls settle().
-    static void pushRenderTarget(unsigned int framebuffer, int width, int height, int stencilBits);
+    // The texture drawn into, when there is one, is kept while pushed and told what the renderer's draws
+    // may have changed in it (Texture2D::addDrawnBox).
+    static void pushRenderTarget(unsigned int framebuffer, int width, int height, int stencilBits,
+                                 Texture2D* texture = nullptr);
     static void popRenderTarget();
     static void settle();
+    // The texture of the render target pushed last (null for the frame's own framebuffer).
+    static Texture2D* getTargetTexture();
 
     // Limits drawing to a rectangle given in clip space (-1..1 over the viewport in force), intersected
     // with the scissor in force. The rectangle is converted to pixels of the bound framebuffer here.

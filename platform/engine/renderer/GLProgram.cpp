@@ -374,6 +374,11 @@ ProgramState* GLProgram::getProgramState()
     return _state;
 }
 
+bool GLProgram::hasStandardVertexShader() const
+{
+    return _vertexSource == kStandardVertexShader;
+}
+
 GLProgram* GLProgram::getStampVariant(const std::vector<std::string>& names)
 {
     if (!isValid() || names.empty() || names.size() > static_cast<size_t>(kMaxStampValues)) return nullptr;

@@ -244,12 +244,11 @@ void RenderTexture::queueBegin(bool clear, const Color4F& color, float depth, in
 
 void RenderTexture::bindAndClear(bool clear, const Color4F& color, float depth, int stencil)
 {
-    ClipStack::pushRenderTarget(getFramebuffer(), _pixelsWide, _pixelsHigh, _depthStencilBuffer ? 8 : 0);
-    // Only a clear to nothing with no command after it before the end is known to leave nothing.
-    const bool toNothing = clear && color.r == 0 && color.g == 0 && color.b == 0 && color.a == 0;
-    _texture->setContent(toNothing ? Texture2D::Content::Transparent : Texture2D::Content::Mixed);
-    _commandsAtBegin = Director::getInstance()->getRenderer()->getExecutedCommandCount();
+    // The renderer tells the texture what its draws change from here on.
+    ClipStack::pushRenderTarget(getFramebuffer(), _pixelsWide, _pixelsHigh, _depthStencilBuffer ? 8 : 0, _texture);
     if (!clear || !isValid() || !Renderer::isContextCurrent()) return;
+    const bool toNothing = color.r == 0 && color.g == 0 && color.b == 0 && color.a == 0;
+    _texture->setContent(toNothing ? Texture2D::Content::Transparent : Texture2D::Content::Mixed);
     glClearColor(color.r, color.g, color.b, color.a);
     GLbitfield buffers = GL_COLOR_BUFFER_BIT;
     if (_depthStencilBuffer) {
@@ -272,14 +271,7 @@ void RenderTexture::end()
     renderer->popProjection();
     director->popMatrix();
     auto keep = keepUntilRun(this);
-    renderer->addRenderTargetCommand(
-        [this, keep] {
-            ClipStack::popRenderTarget();
-            // The count includes this command: more than one since the begin means something ran between.
-            if (Director::getInstance()->getRenderer()->getExecutedCommandCount() - _commandsAtBegin > 1)
-                _texture->setContent(Texture2D::Content::Mixed);
-        },
-        _globalZOrder);
+    renderer->addRenderTargetCommand([keep] { ClipStack::popRenderTarget(); }, _globalZOrder);
 }
 
 void RenderTexture::clear(float r, float g, float b, float a)

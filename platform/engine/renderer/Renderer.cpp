@@ -39,6 +39,266 @@ std::map<const void*, std::function<void()>>& listeners()
     return map;
 }
 
+// A corner of a polygon being clipped: two coordinates it is clipped by (texels, or window pixels) and
+// its place in clip space.
+struct Corner {
+    float s = 0, t = 0;
+    float x = 0, y = 0, w = 1;
+};
+
+// The part of the polygon (n corners, at most kMaxCorners - 1) where s (axis 0) or t (axis 1) is at least
+// the limit (above) or at most it; the corners written to out, their number returned.
+constexpr size_t kMaxCorners = 16;
+size_t clipPolygon(const Corner* in, size_t n, Corner* out, int axis, float limit, bool above)
+{
+    size_t m = 0;
+    auto side = [&](const Corner& c) {
+        const float d = (axis == 0 ? c.s : c.t) - limit;
+        return above ? d : -d;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const Corner& a = in[i];
+        const Corner& b = in[(i + 1) % n];
+        const float da = side(a);
+        const float db = side(b);
+        if (da >= 0) out[m++] = a;
+        if ((da >= 0) != (db >= 0)) {
+            const float k = da / (da - db);
+            out[m++] = Corner{a.s + (b.s - a.s) * k, a.t + (b.t - a.t) * k, a.x + (b.x - a.x) * k,
+                              a.y + (b.y - a.y) * k, a.w + (b.w - a.w) * k};
+        }
+    }
+    return m;
+}
+
+// Clips the polygon in place to limits (s0, t0, s1, t1; an infinite one clips nothing).
+size_t clipToLimits(Corner* polygon, size_t n, const float limits[4])
+{
+    Corner other[kMaxCorners];
+    for (int edge = 0; edge < 4 && n > 0; ++edge) {
+        const float limit = limits[edge];
+        if (std::isinf(limit)) continue;
+        n = clipPolygon(polygon, n, other, edge % 2, limit, edge < 2);
+        std::copy(other, other + n, polygon);
+    }
+    return n;
+}
+
+// Window pixels [x0, x1) x [y0, y1).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+    double area() const { return isEmpty() ? 0.0 : double(x1 - x0) * double(y1 - y0); }
+    PixelBox meet(const PixelBox& o) const
+    {
+        return PixelBox{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+// What a blend does where the source is (0, 0, 0, 0): premultiplied nothing times any factor is nothing,
+// so what is there stays when its own factor is one.
+bool keepsWhatIsThere(const BlendFunc& blend)
+{
+    const unsigned int dst = blend.dst;
+    return blend != BlendFunc::DISABLE &&
+           (dst == GL_ONE || dst == GL_ONE_MINUS_SRC_ALPHA || dst == GL_ONE_MINUS_SRC_COLOR);
+}
+
+bool colourWritesOn()
+{
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    return mask[0] && mask[1] && mask[2] && mask[3];
+}
+
+// The window box of the triangles' parts whose texel coordinates (u, v times the size) lie within the
+// limits, a pixel wider on every side; false when a vertex lies behind the eye (nothing can be told).
+bool windowReach(const TexturedVertex* vertices, const uint16_t* indices, size_t indexCount, const Mat4& projection,
+                 const GLint viewport[4], const Size& texels, const float limits[4], PixelBox& reach)
+{
+    const float* m = projection.m;
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        Corner polygon[kMaxCorners];
+        for (size_t k = 0; k < 3; ++k) {
+            const TexturedVertex& v = vertices[indices[i + k]];
+            Corner& c = polygon[k];
+            c.s = v.u * texels.width;
+            c.t = v.v * texels.height;
+            c.x = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
+            c.y = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
+            c.w = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
+            if (!(c.w > 0.0f)) return false;
+        }
+        const size_t n = clipToLimits(polygon, 3, limits);
+        for (size_t k = 0; k < n; ++k) {
+            const float x = viewport[0] + (polygon[k].x / polygon[k].w + 1.0f) * 0.5f * viewport[2];
+            const float y = viewport[1] + (polygon[k].y / polygon[k].w + 1.0f) * 0.5f * viewport[3];
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    if (!(minX <= maxX && minY <= maxY)) {
+        reach = PixelBox{};
+        return true;
+    }
+    // Far outside the window is as good as its edge (and keeps the numbers in range).
+    const PixelBox window{viewport[0] - 2, viewport[1] - 2, viewport[0] + viewport[2] + 2,
+                          viewport[1] + viewport[3] + 2};
+    auto clampTo = [](float value, int low, int high) {
+        return static_cast<int>(std::max(static_cast<float>(low), std::min(static_cast<float>(high), value)));
+    };
+    reach = PixelBox{
+        clampTo(std::floor(minX) - 1, window.x0, window.x1), clampTo(std::floor(minY) - 1, window.y0, window.y1),
+        clampTo(std::ceil(maxX) + 1, window.x0, window.x1), clampTo(std::ceil(maxY) + 1, window.y0, window.y1)};
+    return true;
+}
+
+// The window box outside which a draw cannot change a pixel, when it is worth a scissor (empty: nowhere);
+// false when the draw goes whole.
+bool reachOfVisibleTexels(GLProgram* program, Texture2D* texture, const BlendFunc& blend, const Mat4& projection,
+                          const TexturedVertex* vertices, const uint16_t* indices, size_t indexCount,
+                          const GLint viewport[4], PixelBox& reach)
+{
+    // Only the built-in texture times colour writes nothing where it reads nothing.
+    if (program->getOutput() != GLProgram::Output::TextureTimesColor || !texture) return false;
+    if (texture->getContent() == Texture2D::Content::Opaque) return false;
+    const Texture2D::TexParams& params = texture->getTexParameters();
+    if (params.wrapS != GL_CLAMP_TO_EDGE || params.wrapT != GL_CLAMP_TO_EDGE) return false;
+    if (!keepsWhatIsThere(blend) || !colourWritesOn()) return false;
+    const int width = texture->getPixelsWide();
+    const int height = texture->getPixelsHigh();
+    // The texels the triangles can read: those under them and one beyond, for a linear lookup.
+    float minS = INFINITY, minT = INFINITY, maxS = -INFINITY, maxT = -INFINITY;
+    for (size_t i = 0; i < indexCount; ++i) {
+        const TexturedVertex& v = vertices[indices[i]];
+        minS = std::min(minS, v.u * static_cast<float>(width));
+        maxS = std::max(maxS, v.u * static_cast<float>(width));
+        minT = std::min(minT, v.v * static_cast<float>(height));
+        maxT = std::max(maxT, v.v * static_cast<float>(height));
+    }
+    if (!(minS <= maxS && minT <= maxT)) return false;
+    auto texel = [](float value, int high) {
+        return static_cast<int>(std::max(0.0f, std::min(static_cast<float>(high), value)));
+    };
+    const Texture2D::TexelBox read{texel(std::floor(minS) - 1, width), texel(std::floor(minT) - 1, height),
+                                   texel(std::ceil(maxS) + 1, width), texel(std::ceil(maxT) + 1, height)};
+    const Texture2D::TexelBox visible = texture->getVisibleBoxWithin(read);
+    if (visible.isEmpty()) {
+        reach = PixelBox{};
+        return true;
+    }
+    // A linear lookup reads texels up to one away; clamping reads an edge texel anywhere beyond it.
+    const float limits[4] = {
+        visible.x0 > 0 ? static_cast<float>(visible.x0 - 1) : -INFINITY,
+        visible.y0 > 0 ? static_cast<float>(visible.y0 - 1) : -INFINITY,
+        visible.x1 < width ? static_cast<float>(visible.x1 + 1) : INFINITY,
+        visible.y1 < height ? static_cast<float>(visible.y1 + 1) : INFINITY,
+    };
+    const Size texels(static_cast<float>(width), static_cast<float>(height));
+    if (!windowReach(vertices, indices, indexCount, projection, viewport, texels, limits, reach)) return false;
+    if (reach.isEmpty()) return true;
+    // Worth a scissor only when it leaves a good part of the triangles out.
+    const float none[4] = {-INFINITY, -INFINITY, INFINITY, INFINITY};
+    PixelBox all;
+    if (!windowReach(vertices, indices, indexCount, projection, viewport, texels, none, all)) return false;
+    const PixelBox window{viewport[0], viewport[1], viewport[0] + viewport[2], viewport[1] + viewport[3]};
+    return reach.meet(window).area() < 0.9 * all.meet(window).area();
+}
+
+// Whether every triangle lays its texels 1:1 on window pixels (mirrored or not), texel centres on pixel
+// centres: a linear lookup there reads one texel, as a point lookup does.
+bool landsOnTexelCentres(const TexturedVertex* vertices, const uint16_t* indices, size_t indexCount,
+                         const Mat4& projection, const GLint viewport[4], const Size& texels)
+{
+    const float* m = projection.m;
+    auto window = [&](const TexturedVertex& v) {
+        const float x = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
+        const float y = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
+        const float w = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
+        return Vec2(viewport[0] + (x / w + 1.0f) * 0.5f * viewport[2],
+                    viewport[1] + (y / w + 1.0f) * 0.5f * viewport[3]);
+    };
+    // Far below what moves a lookup off a texel's centre enough to change a byte.
+    constexpr float kSlack = 1e-3f;
+    auto whole = [](float value) { return std::abs(value - std::round(value)) < kSlack; };
+    auto unit = [](float value) { return std::abs(std::abs(value) - 1.0f) < kSlack; };
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        const TexturedVertex& a = vertices[indices[i]];
+        const TexturedVertex& b = vertices[indices[i + 1]];
+        const TexturedVertex& c = vertices[indices[i + 2]];
+        const Vec2 pa = window(a), pb = window(b), pc = window(c);
+        const float s1 = (b.u - a.u) * texels.width, t1 = (b.v - a.v) * texels.height;
+        const float s2 = (c.u - a.u) * texels.width, t2 = (c.v - a.v) * texels.height;
+        const float det = s1 * t2 - s2 * t1;
+        if (std::abs(det) < 0.5f) return false;
+        // Window = M * texel + offset.
+        const float m00 = ((pb.x - pa.x) * t2 - (pc.x - pa.x) * t1) / det;
+        const float m01 = ((pc.x - pa.x) * s1 - (pb.x - pa.x) * s2) / det;
+        const float m10 = ((pb.y - pa.y) * t2 - (pc.y - pa.y) * t1) / det;
+        const float m11 = ((pc.y - pa.y) * s1 - (pb.y - pa.y) * s2) / det;
+        if (!unit(m00) || !unit(m11) || std::abs(m01) > kSlack || std::abs(m10) > kSlack) return false;
+        const float offsetX = pa.x - std::round(m00) * a.u * texels.width;
+        const float offsetY = pa.y - std::round(m11) * a.v * texels.height;
+        if (!whole(offsetX) || !whole(offsetY)) return false;
+    }
+    return true;
+}
+
+// Point sampling for one draw, put back to linear after it.
+class PointSamplingFor {
+public:
+    PointSamplingFor() = default;
+    PointSamplingFor(const PointSamplingFor&) = delete;
+    PointSamplingFor& operator=(const PointSamplingFor&) = delete;
+    void set(unsigned int texture)
+    {
+        _texture = texture;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    ~PointSamplingFor()
+    {
+        if (!_texture) return;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+
+private:
+    unsigned int _texture = 0;
+};
+
+// Puts back the scissor a trimmed draw replaced.
+class ScissorFor {
+public:
+    ScissorFor() = default;
+    ScissorFor(const ScissorFor&) = delete;
+    ScissorFor& operator=(const ScissorFor&) = delete;
+    void set(const PixelBox& box, bool wasOn, const GLint was[4])
+    {
+        _set = true;
+        _wasOn = wasOn;
+        std::copy(was, was + 4, _was);
+        if (!wasOn) glEnable(GL_SCISSOR_TEST);
+        glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    }
+    ~ScissorFor()
+    {
+        if (!_set) return;
+        glScissor(_was[0], _was[1], _was[2], _was[3]);
+        if (!_wasOn) glDisable(GL_SCISSOR_TEST);
+    }
+
+private:
+    bool _set = false;
+    bool _wasOn = false;
+    GLint _was[4] = {0, 0, 0, 0};
+};
+
 } // namespace
 
 struct Renderer::Batch {
@@ -66,9 +326,27 @@ Renderer::~Renderer()
     for (Command& c : _queue) releaseBatch(c.batch);
 }
 
+namespace {
+
+// Scopes alive on this thread that found a context current.
+thread_local int gScopesWithContext = 0;
+
+} // namespace
+
 bool Renderer::isContextCurrent()
 {
+    if (gScopesWithContext > 0) return true;
     return eglGetCurrentContext() != EGL_NO_CONTEXT;
+}
+
+Renderer::ContextScope::ContextScope() : _held(isContextCurrent())
+{
+    if (_held) ++gScopesWithContext;
+}
+
+Renderer::ContextScope::~ContextScope()
+{
+    if (_held) --gScopesWithContext;
 }
 
 uint64_t Renderer::getContextGeneration()
@@ -121,6 +399,7 @@ void Renderer::clear(const Color4F& color)
     glClearColor(color.r, color.g, color.b, color.a);
     glClearDepthf(1.0f);
     glClearStencil(0);
+    if (Texture2D* target = ClipStack::getTargetTexture()) target->setContent(Texture2D::Content::Mixed);
     // A mask left off by the last draw would keep a buffer from being cleared.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -138,6 +417,14 @@ void Renderer::addRenderTargetCommand(std::function<void()> command, float globa
 {
     if (!command) return;
     _queue.push_back(Command{globalZ, std::move(command), nullptr, true});
+}
+
+void Renderer::addStateCommand(std::function<void()> command, float globalZ)
+{
+    if (!command) return;
+    Command queued{globalZ, std::move(command), nullptr};
+    queued.drawsNothing = true;
+    _queue.push_back(std::move(queued));
 }
 
 void Renderer::pushProjection(const Mat4& projection)
@@ -245,6 +532,7 @@ void Renderer::releaseBatch(Batch* batch)
 void Renderer::executeQueuedCommands()
 {
     if (_queue.empty()) return;
+    const ContextScope context;
     // Taken out first: a command may queue more (a render texture drawing into itself) or execute again.
     std::vector<Command> commands;
     commands.swap(_queue);
@@ -270,7 +558,11 @@ void Renderer::executeQueuedCommands()
             c.batch = nullptr;
         } else {
             flushRun();
-            if (!c.switchesTarget) ClipStack::settle();
+            if (!c.switchesTarget && !c.drawsNothing) {
+                ClipStack::settle();
+                // What a command of its own draws is not known: all of the target may hold something now.
+                if (Texture2D* target = ClipStack::getTargetTexture()) target->setContent(Texture2D::Content::Mixed);
+            }
             c.run();
         }
     }
@@ -346,6 +638,11 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
     glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture->getName() : whiteTexture());
 
     BlendFunc blend = first.blend;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    ScissorFor scissor;
+    PixelBox trimmed;
+    bool trim = false;
     if (_drawShortcuts && stampValues == 0) {
         const Seen seen = seenOf(program, batches, count);
         if (seen == Seen::Never) {
@@ -353,6 +650,14 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
             return;
         }
         if (seen == Seen::Covering) blend = BlendFunc::DISABLE;
+        if (seen == Seen::Drawn && reachOfVisibleTexels(program, first.texture, first.blend, first.projection, vertices,
+                                                        indices, indexCount, viewport, trimmed)) {
+            if (trimmed.isEmpty()) {
+                ++_skippedDrawCount;
+                return;
+            }
+            trim = true;
+        }
     }
     if (blend == BlendFunc::DISABLE) {
         glDisable(GL_BLEND);
@@ -360,7 +665,43 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
         glEnable(GL_BLEND);
         glBlendFunc(blend.src, blend.dst);
     }
-    countPixels(vertices, indices, indexCount, first.projection, blend != BlendFunc::DISABLE);
+    if (trim) {
+        GLint was[4] = {0, 0, 0, 0};
+        const bool wasOn = glIsEnabled(GL_SCISSOR_TEST);
+        glGetIntegerv(GL_SCISSOR_BOX, was);
+        if (wasOn) trimmed = trimmed.meet(PixelBox{was[0], was[1], was[0] + was[2], was[1] + was[3]});
+        if (trimmed.isEmpty()) {
+            ++_skippedDrawCount;
+            return;
+        }
+        scissor.set(trimmed, wasOn, was);
+        ++_trimmedDrawCallCount;
+    }
+    // Declared after the scissor: put back before it.
+    PointSamplingFor pointSampling;
+    if (_drawShortcuts && stampValues == 0 && program->getOutput() == GLProgram::Output::TextureTimesColor &&
+        first.texture && first.texture->getTexParameters().minFilter == GL_LINEAR &&
+        first.texture->getTexParameters().magFilter == GL_LINEAR &&
+        landsOnTexelCentres(vertices, indices, indexCount, first.projection, viewport,
+                            first.texture->getContentSize())) {
+        pointSampling.set(first.texture->getName());
+        ++_pointSampledDrawCallCount;
+    }
+    const int scissorBox[4] = {trimmed.x0, trimmed.y0, trimmed.x1, trimmed.y1};
+    countPixels(vertices, indices, indexCount, first.projection, viewport, blend != BlendFunc::DISABLE,
+                trim ? scissorBox : nullptr);
+    if (Texture2D* target = ClipStack::getTargetTexture()) {
+        // What the draw may change in the texture drawn into: the window box of its triangles.
+        const float none[4] = {-INFINITY, -INFINITY, INFINITY, INFINITY};
+        PixelBox drawn;
+        if (program->hasStandardVertexShader() &&
+            windowReach(vertices, indices, indexCount, first.projection, viewport, Size(), none, drawn)) {
+            if (trim) drawn = drawn.meet(trimmed);
+            target->addDrawnBox(Texture2D::TexelBox{drawn.x0, drawn.y0, drawn.x1, drawn.y1});
+        } else {
+            target->setContent(Texture2D::Content::Mixed);
+        }
+    }
 
     // Client-side arrays: the vertices live in the queue only for this draw.
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -413,16 +754,9 @@ Renderer::Seen Renderer::seenOf(GLProgram* program, Batch* const* batches, size_
             if ((v.color.r | v.color.g | v.color.b | v.color.a) != 0) noColour = false;
         }
     }
-    // Premultiplied nothing times any factor is nothing: what is there stays when its factor is one.
-    const unsigned int dst = first.blend.dst;
-    const bool keepsWhatIsThere = first.blend != BlendFunc::DISABLE &&
-                                  (dst == GL_ONE || dst == GL_ONE_MINUS_SRC_ALPHA || dst == GL_ONE_MINUS_SRC_COLOR);
-    if ((content == Texture2D::Content::Transparent || noColour) && keepsWhatIsThere) {
-        // A stencil being marked (colour writes off) is changed by every fragment, seen or not.
-        GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
-        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-        if (mask[0] && mask[1] && mask[2] && mask[3]) return Seen::Never;
-    }
+    // A stencil being marked (colour writes off) is changed by every fragment, seen or not.
+    if ((content == Texture2D::Content::Transparent || noColour) && keepsWhatIsThere(first.blend) && colourWritesOn())
+        return Seen::Never;
     // Alpha one everywhere: source-over leaves the source itself.
     if (content == Texture2D::Content::Opaque && solidColour && first.blend == BlendFunc::ALPHA_PREMULTIPLIED)
         return Seen::Covering;
@@ -430,24 +764,35 @@ Renderer::Seen Renderer::seenOf(GLProgram* program, Batch* const* batches, size_
 }
 
 void Renderer::countPixels(const TexturedVertex* vertices, const uint16_t* indices, size_t indexCount,
-                           const Mat4& projection, bool blended)
+                           const Mat4& projection, const int viewport[4], bool blended, const int* scissor)
 {
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float* m = projection.m;
     auto toWindow = [&](const TexturedVertex& v) {
-        const float x = projection.m[0] * v.x + projection.m[4] * v.y + projection.m[8] * v.z + projection.m[12];
-        const float y = projection.m[1] * v.x + projection.m[5] * v.y + projection.m[9] * v.z + projection.m[13];
-        float w = projection.m[3] * v.x + projection.m[7] * v.y + projection.m[11] * v.z + projection.m[15];
+        const float x = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
+        const float y = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
+        float w = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
         if (w == 0.0f) w = 1.0f;
-        return Vec2((x / w + 1.0f) * 0.5f * static_cast<float>(viewport[2]),
-                    (y / w + 1.0f) * 0.5f * static_cast<float>(viewport[3]));
+        Corner c;
+        c.s = viewport[0] + (x / w + 1.0f) * 0.5f * static_cast<float>(viewport[2]);
+        c.t = viewport[1] + (y / w + 1.0f) * 0.5f * static_cast<float>(viewport[3]);
+        return c;
     };
+    float limits[4] = {-INFINITY, -INFINITY, INFINITY, INFINITY};
+    if (scissor) {
+        for (int k = 0; k < 4; ++k) limits[k] = static_cast<float>(scissor[k]);
+    }
     double area = 0;
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
-        const Vec2 a = toWindow(vertices[indices[i]]);
-        const Vec2 b = toWindow(vertices[indices[i + 1]]);
-        const Vec2 c = toWindow(vertices[indices[i + 2]]);
-        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+        Corner polygon[kMaxCorners] = {toWindow(vertices[indices[i]]), toWindow(vertices[indices[i + 1]]),
+                                       toWindow(vertices[indices[i + 2]])};
+        const size_t n = scissor ? clipToLimits(polygon, 3, limits) : 3;
+        double twice = 0;
+        for (size_t k = 0; k < n; ++k) {
+            const Corner& a = polygon[k];
+            const Corner& b = polygon[(k + 1) % n];
+            twice += static_cast<double>(a.s) * b.t - static_cast<double>(b.s) * a.t;
+        }
+        area += std::abs(twice) * 0.5;
     }
     (blended ? _blendedPixels : _unblendedPixels) += area;
     if (!blended) ++_unblendedDrawCallCount;

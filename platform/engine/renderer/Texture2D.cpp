@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -33,17 +34,41 @@ std::vector<uint8_t> premultipliedPixels(const void* data, size_t length)
     return pixels;
 }
 
-// Premultiplied RGBA pixels: all four bytes zero everywhere, alpha 255 everywhere, or neither.
-Texture2D::Content contentOf(const uint8_t* pixels, size_t length)
+// Premultiplied RGBA pixels: all four bytes zero everywhere, alpha 255 everywhere, or neither; and the
+// box of the pixels that are not all zero.
+Texture2D::Content contentOf(const uint8_t* pixels, int width, int height, Texture2D::TexelBox& visible,
+                             std::vector<uint8_t>& cells, int& columns)
 {
-    bool transparent = true;
+    constexpr int kCell = Texture2D::kCellTexels;
+    columns = (width + kCell - 1) / kCell;
+    cells.assign(static_cast<size_t>(columns) * static_cast<size_t>((height + kCell - 1) / kCell), 0);
     bool opaque = true;
-    for (size_t i = 0; i + 3 < length && (transparent || opaque); i += 4) {
-        const uint8_t alpha = pixels[i + 3];
-        if (alpha != 255) opaque = false;
-        if ((pixels[i] | pixels[i + 1] | pixels[i + 2] | alpha) != 0) transparent = false;
+    visible = Texture2D::TexelBox{width, height, 0, 0};
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + stride * static_cast<size_t>(y);
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = row + static_cast<size_t>(x) * 4;
+            if (p[3] != 255) opaque = false;
+            if ((p[0] | p[1] | p[2] | p[3]) != 0) {
+                if (first < 0) first = x;
+                last = x;
+                cells[static_cast<size_t>(y / kCell) * static_cast<size_t>(columns) + static_cast<size_t>(x / kCell)] =
+                    1;
+            }
+        }
+        if (first < 0) continue;
+        visible.x0 = std::min(visible.x0, first);
+        visible.x1 = std::max(visible.x1, last + 1);
+        visible.y0 = std::min(visible.y0, y);
+        visible.y1 = y + 1;
     }
-    if (transparent) return Texture2D::Content::Transparent;
+    if (visible.isEmpty()) {
+        visible = Texture2D::TexelBox{};
+        return Texture2D::Content::Transparent;
+    }
     return opaque ? Texture2D::Content::Opaque : Texture2D::Content::Mixed;
 }
 
@@ -130,7 +155,14 @@ bool Texture2D::initWithData(const void* data, size_t length, int pixelsWide, in
     _pixelsHigh = pixelsHigh;
     _premultiplied = true;
     _hasAlpha = true;
-    _content = upload ? contentOf(static_cast<const uint8_t*>(upload), needed) : Content::Mixed;
+    if (upload) {
+        _content =
+            contentOf(static_cast<const uint8_t*>(upload), pixelsWide, pixelsHigh, _visible, _cellHolds, _cellColumns);
+    } else {
+        _cellHolds.clear();
+        _content = Content::Mixed;
+        _visible = getWholeBox();
+    }
     _params = kLinearClamped;
     applyTexParameters();
     return true;
@@ -157,7 +189,50 @@ bool Texture2D::updateWithData(const void* data, int x, int y, int width, int he
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                     premultiplied ? data : converted.data());
     _content = Content::Mixed;
+    addDrawnBox(TexelBox{x, y, x + width, y + height});
     return true;
+}
+
+void Texture2D::setContent(Content content)
+{
+    _content = content;
+    _visible = content == Content::Transparent ? TexelBox{} : getWholeBox();
+    _cellHolds.clear();
+}
+
+Texture2D::TexelBox Texture2D::getVisibleBoxWithin(const TexelBox& region) const
+{
+    const TexelBox in{std::max({region.x0, _visible.x0, 0}), std::max({region.y0, _visible.y0, 0}),
+                      std::min({region.x1, _visible.x1, _pixelsWide}), std::min({region.y1, _visible.y1, _pixelsHigh})};
+    if (in.isEmpty()) return TexelBox{};
+    if (_cellHolds.empty()) return in;
+    TexelBox found{in.x1, in.y1, in.x0, in.y0};
+    for (int cy = in.y0 / kCellTexels; cy * kCellTexels < in.y1; ++cy) {
+        for (int cx = in.x0 / kCellTexels; cx * kCellTexels < in.x1; ++cx) {
+            if (!_cellHolds[static_cast<size_t>(cy) * static_cast<size_t>(_cellColumns) + static_cast<size_t>(cx)])
+                continue;
+            found.x0 = std::min(found.x0, std::max(in.x0, cx * kCellTexels));
+            found.y0 = std::min(found.y0, std::max(in.y0, cy * kCellTexels));
+            found.x1 = std::max(found.x1, std::min(in.x1, (cx + 1) * kCellTexels));
+            found.y1 = std::max(found.y1, std::min(in.y1, (cy + 1) * kCellTexels));
+        }
+    }
+    return found.isEmpty() ? TexelBox{} : found;
+}
+
+void Texture2D::addDrawnBox(const TexelBox& box)
+{
+    const TexelBox clamped{std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, _pixelsWide),
+                           std::min(box.y1, _pixelsHigh)};
+    if (clamped.isEmpty()) return;
+    _content = Content::Mixed;
+    _cellHolds.clear();
+    if (_visible.isEmpty()) {
+        _visible = clamped;
+        return;
+    }
+    _visible = TexelBox{std::min(_visible.x0, clamped.x0), std::min(_visible.y0, clamped.y0),
+                        std::max(_visible.x1, clamped.x1), std::max(_visible.y1, clamped.y1)};
 }
 
 unsigned int Texture2D::getName() const

@@ -1006,4 +1006,69 @@ TEST_F(MakeUpScenePackTest, AScriptedVisitLooksAsItsReference)
                                                   "makeup_visit", stage().getRendererString(), {3, 0.01}));
 }
 
+// The studio while the lipstick paints over a made-up face: the renderer's shortcuts (draws left out, drawn
+// without blending, only over the pixels their pictures hold something in, or point sampled) change no
+// pixel of it and leave out most of the pixels it would blend.
+TEST_F(MakeUpScenePackTest, TheRenderersShortcutsChangeNoPixelOfThePaintingStudio)
+{
+    ASSERT_NE(open(), nullptr);
+    turnTo(3);
+    const Vec2 eyes = boneAt("eyeliner_1");
+    stroke(pages()->getTool(3, 1), zigzag(engine::Rect(eyes.x - 140, eyes.y - 10, 280, 50), 5));
+    turnTo(7);
+    const Vec2 cheeks = boneAt("blusher_1");
+    stroke(pages()->getTool(7, 1), zigzag(engine::Rect(cheeks.x - 160, cheeks.y - 30, 320, 60), 3));
+    turnTo(9);
+    Tool* rouge = pages()->getTool(9, 1);
+    studio_test::lift(stage(), _clock, rouge);
+    const engine::Rect lips = rouge->getPrecentRect();
+    const Vec2 tip = rouge->getUseOffset(rouge->getResponsePoint()) - rouge->getUseOffset(rouge->getDragPoint());
+    for (int i = 0; i <= 12; ++i) {
+        const Vec2 at(lips.getMinX() + lips.size.width * i / 12, lips.getMidY());
+        stage().touchMove(1, stage().designToScreen(at - tip));
+        _clock.run(stage(), 1);
+    }
+    ASSERT_GT(painted("lip_1"), 0);
+    ASSERT_GT(painted("eyeliner_1"), 0);
+    ASSERT_GT(painted("blusher_1"), 0);
+
+    // Frames of the same moment (no time passes), drawn with the shortcuts on or off.
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    struct Drawn {
+        engine::FramePixels pixels;
+        double blended = 0;
+        uint64_t skipped = 0;
+        uint64_t trimmed = 0;
+        uint64_t pointSampled = 0;
+    };
+    fullFrame();
+    auto draw = [&](bool shortcuts) {
+        renderer->setDrawShortcuts(shortcuts);
+        const double blended = renderer->getBlendedPixelCount();
+        const uint64_t skipped = renderer->getSkippedDrawCount();
+        const uint64_t trimmed = renderer->getTrimmedDrawCallCount();
+        const uint64_t pointSampled = renderer->getPointSampledDrawCallCount();
+        stage().step(1, 0.0f);
+        Drawn drawn{stage().readFrame(), renderer->getBlendedPixelCount() - blended,
+                    renderer->getSkippedDrawCount() - skipped, renderer->getTrimmedDrawCallCount() - trimmed,
+                    renderer->getPointSampledDrawCallCount() - pointSampled};
+        renderer->setDrawShortcuts(true);
+        return drawn;
+    };
+    const Drawn plain = draw(false);
+    const Drawn again = draw(false);
+    const Drawn quick = draw(true);
+    lightFrame();
+    stage().touchUp(1, stage().designToScreen(lips.origin - tip));
+    _clock.run(stage(), 2);
+    ASSERT_FALSE(plain.pixels.empty());
+    ASSERT_EQ(plain.pixels.rgba, again.pixels.rgba) << "the moment is drawn the same twice";
+    EXPECT_TRUE(plain.pixels.rgba == quick.pixels.rgba) << "the same frame with the shortcuts";
+    EXPECT_EQ(plain.skipped + plain.trimmed + plain.pointSampled, 0u);
+    EXPECT_GT(quick.skipped, 0u);
+    EXPECT_GT(quick.trimmed, 0u);
+    EXPECT_GT(quick.pointSampled, 0u);
+    EXPECT_LT(quick.blended, 0.6 * plain.blended);
+}
+
 } // namespace

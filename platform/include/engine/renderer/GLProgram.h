@@ -96,6 +96,8 @@ public:
         Color
     };
     Output getOutput() const { return _output; }
+    // Whether vertices go through the standard vertex shader (the renderer's projection, nothing else).
+    bool hasStandardVertexShader() const;
 
     // The compile or link log of the last init ("" after success without warnings).
     const std::string& getInfoLog() const { return _infoLog; }

@@ -104,8 +104,6 @@ private:
     int _pixelsWide = 0;
     int _pixelsHigh = 0;
     bool _drawing = false;
-    // The renderer's executed commands when the last begin ran (what the texture holds, see Texture2D).
-    uint64_t _commandsAtBegin = 0;
 };
 
 } // namespace engine

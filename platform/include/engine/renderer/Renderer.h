@@ -42,6 +42,9 @@ public:
     // The same for a render texture's begin or end: a command that switches the framebuffer itself,
     // so the renderer does not first put back a framebuffer left bound (ClipStack::settle) for it.
     void addRenderTargetCommand(std::function<void()> command, float globalZ);
+    // The same for a command that changes no pixel (texture parameters, a uniform): a framebuffer left
+    // bound stays bound for it, and a render texture being drawn into is not taken to have changed.
+    void addStateCommand(std::function<void()> command, float globalZ);
     // Commands waiting in the queue.
     size_t getQueuedCommandCount() const { return _queue.size(); }
 
@@ -85,9 +88,18 @@ public:
     // default; off for tests and benchmarks that compare.
     void setDrawShortcuts(bool enabled) { _drawShortcuts = enabled; }
     bool getDrawShortcuts() const { return _drawShortcuts; }
-    // Runs of batches left out, and draw calls issued without blending, since construction.
+    // A texture that holds nothing outside its visible box (Texture2D::getVisibleBox) is drawn, under a blend
+    // that keeps what is there, only over the window pixels that box can reach (a scissor): the rest of its
+    // triangles would have read nothing and changed nothing.
+    // Runs of batches left out, draw calls issued without blending and draw calls trimmed so, since
+    // construction.
     uint64_t getSkippedDrawCount() const { return _skippedDrawCount; }
     uint64_t getUnblendedDrawCallCount() const { return _unblendedDrawCallCount; }
+    uint64_t getTrimmedDrawCallCount() const { return _trimmedDrawCallCount; }
+    // A linearly filtered texture whose texels land 1:1 on window pixels, centre on centre, is point sampled
+    // for the draw: each lookup reads one texel either way, and a point lookup costs a fraction. Draw
+    // calls so, since construction.
+    uint64_t getPointSampledDrawCallCount() const { return _pointSampledDrawCallCount; }
     // Pixels the draw calls covered with and without blending (their triangles' area in the viewport).
     double getBlendedPixelCount() const { return _blendedPixels; }
     double getUnblendedPixelCount() const { return _unblendedPixels; }
@@ -95,6 +107,19 @@ public:
     // Whether a GL ES context is current on this thread (asked of EGL: the desktop window makes its context
     // through EGL too).
     static bool isContextCurrent();
+    // While one lives on this thread (a frame's visit and render, a queue's execution, a canvas's stamps),
+    // a context current at its start is taken to stay current: EGL is asked once (a system call), not on
+    // every call. Nothing inside may make another context current or destroy this one.
+    class ContextScope {
+    public:
+        ContextScope();
+        ~ContextScope();
+        ContextScope(const ContextScope&) = delete;
+        ContextScope& operator=(const ContextScope&) = delete;
+
+    private:
+        bool _held = false;
+    };
 
     // GL objects belong to a context: the context calls notifyContextWillBeDestroyed() while still current,
     // the generation moves on and every listener drops its GL objects. Textures and programs keep the
@@ -114,14 +139,17 @@ private:
         Covering
     };
     Seen seenOf(GLProgram* program, Batch* const* batches, size_t count) const;
+    // Adds the triangles' area in the viewport (within the scissor box x0, y0, x1, y1, when given) to the
+    // pixel counts.
     void countPixels(const TexturedVertex* vertices, const uint16_t* indices, size_t indexCount, const Mat4& projection,
-                     bool blended);
+                     const int viewport[4], bool blended, const int* scissor);
     struct Command {
         float globalZ;
         std::function<void()> run;
         // Set for batched draws (run is empty then).
         Batch* batch = nullptr;
         bool switchesTarget = false;
+        bool drawsNothing = false;
     };
     void queueBatch(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const Mat4& projection,
                     std::vector<TexturedVertex>&& vertices, std::vector<uint16_t>&& indices, float globalZ);
@@ -144,6 +172,8 @@ private:
     bool _drawShortcuts = true;
     uint64_t _skippedDrawCount = 0;
     uint64_t _unblendedDrawCallCount = 0;
+    uint64_t _trimmedDrawCallCount = 0;
+    uint64_t _pointSampledDrawCallCount = 0;
     double _blendedPixels = 0;
     double _unblendedPixels = 0;
     std::vector<TexturedVertex> _mergedVertices;

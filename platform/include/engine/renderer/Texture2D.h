@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -80,8 +81,28 @@ public:
         Opaque
     };
     Content getContent() const { return _content; }
-    // Render targets tell what they hold after a clear or a draw into them.
-    void setContent(Content content) { _content = content; }
+    // Render targets tell what they hold after a clear (the box follows: nothing, or all of it).
+    void setContent(Content content);
+
+    // Texels [x0, x1) x [y0, y1) in GL's rows (y = 0 is the first row uploaded, or a render target's
+    // bottom row).
+    struct TexelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+        bool operator==(const TexelBox& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
+    };
+    // The box outside which every pixel is (0, 0, 0, 0): found at upload, widened by a partial update
+    // and, in a render target, by every draw into it; empty when the texture is transparent, the whole
+    // texture when nothing better is known. The renderer draws a picture only over the screen pixels its
+    // box can reach.
+    const TexelBox& getVisibleBox() const { return _visible; }
+    TexelBox getWholeBox() const { return TexelBox{0, 0, _pixelsWide, _pixelsHigh}; }
+    // Render targets: a draw may have changed the texels of the box (clamped to the texture).
+    void addDrawnBox(const TexelBox& box);
+    // The same box for the texels of a region only (a frame of a sheet), clamped to the texture: found from
+    // cells of kCellTexels x kCellTexels texels noted at upload, so a few texels wider than they hold.
+    TexelBox getVisibleBoxWithin(const TexelBox& region) const;
+    static constexpr int kCellTexels = 16;
 
     // Linear filtering on both sides (the default).
     void setAntiAliasTexParameters();
@@ -111,6 +132,11 @@ private:
     bool _premultiplied = true;
     bool _hasAlpha = true;
     Content _content = Content::Mixed;
+    TexelBox _visible;
+    // Per cell of kCellTexels texels, rows of cells first row first: whether it holds anything (empty when
+    // not known: render targets, partial updates).
+    std::vector<uint8_t> _cellHolds;
+    int _cellColumns = 0;
     TexParams _params;
     std::string _filePath;
 };

@@ -9,6 +9,7 @@
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ProgramCache.h"
 #include "engine/renderer/ProgramState.h"
+#include "engine/renderer/Texture2D.h"
 
 namespace {
 
@@ -197,6 +198,11 @@ TEST_F(SmearNodeTest, TheTargetIsReadAsItsLookupsNeedAndKeepsItsFiltering)
         }
     EXPECT_GE(revealed, 16);
     EXPECT_TRUE(target->isAntiAliased()) << "the target's own filtering is back after the stamps";
+    // Switching the filtering paints nothing: the canvas knows it holds paint only round the stamp.
+    const engine::Texture2D::TexelBox painted = canvas->getTexture()->getVisibleBox();
+    EXPECT_FALSE(painted.isEmpty());
+    EXPECT_LE(painted.x1 - painted.x0, 8);
+    EXPECT_LE(painted.y1 - painted.y0, 8);
 
     // A brush at twice its size reads the target between its texels: filtered, unlike point sampling.
     // So does one over a target moved half a pixel.

@@ -106,4 +106,24 @@ TEST(GLContextEGL, ReleaseCurrentLeavesNoContext)
     EXPECT_FALSE(engine::Renderer::isContextCurrent());
 }
 
+// A context scope remembers the context current when it began, and only while it lives.
+TEST(GLContextEGL, AContextScopeHoldsOnlyTheContextItBeganWith)
+{
+    GLContextEGL context;
+    if (!context.init(2, 2)) GTEST_SKIP() << "no EGL: " << context.getFailureReason();
+    context.releaseCurrent();
+    {
+        const engine::Renderer::ContextScope none;
+        EXPECT_FALSE(engine::Renderer::isContextCurrent()) << "begun without one";
+    }
+    ASSERT_TRUE(context.makeCurrent());
+    {
+        const engine::Renderer::ContextScope held;
+        const engine::Renderer::ContextScope nested;
+        EXPECT_TRUE(engine::Renderer::isContextCurrent());
+    }
+    context.releaseCurrent();
+    EXPECT_FALSE(engine::Renderer::isContextCurrent()) << "asked again once the scopes are gone";
+}
+
 } // namespace
