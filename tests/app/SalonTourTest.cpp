@@ -56,6 +56,18 @@ bool looksLikeTheSplash(engine::Image* shot)
     return !isWhite(shot->getPixel(w / 2, h / 2));
 }
 
+// Pixels that differ between two shots in a band (percent of the width and height, top down).
+int differences(engine::Image* a, engine::Image* b, int left, int right, int top, int bottom)
+{
+    int count = 0;
+    for (int y = a->getHeight() * top / 100; y < a->getHeight() * bottom / 100; ++y) {
+        for (int x = a->getWidth() * left / 100; x < a->getWidth() * right / 100; ++x) {
+            count += a->getPixel(x, y) != b->getPixel(x, y);
+        }
+    }
+    return count;
+}
+
 class SalonTour : public ::testing::Test {
 protected:
     std::vector<std::string> common() const
@@ -180,16 +192,6 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     engine::Image* settingsClosed = shot("the popup has gone");
     for (engine::Image* shot : {homeEnglish, settings, homeChinese, settingsChinese, settingsClosed})
         ASSERT_NE(shot, nullptr);
-    // Pixels that differ between two shots in a band (percent of the width and height, top down).
-    auto differences = [](engine::Image* a, engine::Image* b, int left, int right, int top, int bottom) {
-        int count = 0;
-        for (int y = a->getHeight() * top / 100; y < a->getHeight() * bottom / 100; ++y) {
-            for (int x = a->getWidth() * left / 100; x < a->getWidth() * right / 100; ++x) {
-                count += a->getPixel(x, y) != b->getPixel(x, y);
-            }
-        }
-        return count;
-    };
     EXPECT_GT(differences(homeEnglish, homeChinese, 0, 100, 38, 46), 500) << "the title is in the other language";
     // The hub rebuilt by the Chinese box: the candy game's label under its button is in Chinese.
     engine::Image* hubEnglish = shot("the hub, without guides");
@@ -331,6 +333,87 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(tour.writable(0) + "settings.plist"));
     EXPECT_TRUE(fs::exists(tour.writable(0) + "log.txt"));
+}
+
+// The share of the hub's candy bar that its pink fill covers, the bar's text left out.
+double candyBarFill(engine::Image* shot)
+{
+    int pink = 0, track = 0;
+    const int y = shot->getHeight() * 65 / 1000;
+    for (int x = shot->getWidth() * 31 / 100; x < shot->getWidth() * 69 / 100; ++x) {
+        const engine::Color4B c = shot->getPixel(x, y);
+        if (c.r > 230 && c.g < 185 && c.b > 160) {
+            ++pink;
+        } else if (c.r > 220 && c.g > 210 && c.b > 240) {
+            ++track;
+        }
+    }
+    return pink + track > 0 ? static_cast<double>(pink) / (pink + track) : 0.0;
+}
+
+// The candy level a part left saved, 0 when none.
+int savedCandyLevel(const std::string& writable)
+{
+    engine::ValueMap settings = engine::FileUtils::getInstance()->getValueMapFromFile(writable + "settings.plist");
+    auto level = settings.find("key_level");
+    return level == settings.end() ? 0 : level->second.asInt();
+}
+
+// The hub's candy bar counts the candy levels won, each played from the hub's candy button to its end
+// card's next button; the tenth fills it, and the hub hands out its gift before any studio is entered.
+TEST_F(SalonTour, DefaultTourFillsTheHubsCandyBarWithTenLevelsAndHandsOutItsGift)
+{
+    PlayedTour& tour = playedTour("en");
+    for (size_t part = 0; part < tour.parts().size(); ++part) ASSERT_EQ(tour.play(part).status, 0) << part;
+    auto shot = [&](const std::string& words) { return engine::Image::createWithImageFile(tour.shot(words)); };
+
+    // Every part that opens the candy game from the hub wins its level: the next button saved the next.
+    size_t candyParts = 0;
+    for (size_t part = 1; part < tour.parts().size(); ++part) {
+        const std::string& text = tour.parts()[part].text;
+        if (text.find("# the hub's candy game button", text.find(kPartStart) + std::string(kPartStart).size()) ==
+            std::string::npos) {
+            continue;
+        }
+        ++candyParts;
+        SCOPED_TRACE(part);
+        EXPECT_EQ(savedCandyLevel(tour.writable(part)), savedCandyLevel(tour.writable(part - 1)) + 1);
+    }
+    EXPECT_EQ(candyParts, 10u);
+
+    // The bar on the hub after one, five and ten levels won, then rebuilt toward the next ten.
+    struct {
+        const char* words;
+        double least, most;
+    } bars[] = {
+        {"the hub's candy bar has risen by the level won", 0.02, 0.2},
+        {"the hub's candy bar: five levels won", 0.4, 0.6},
+        {"the hub's candy bar: ten levels won, full", 0.95, 1.0},
+        {"the hub's makeup entry", 0.4, 0.6},
+    };
+    for (const auto& bar : bars) {
+        SCOPED_TRACE(bar.words);
+        engine::Image* hub = shot(bar.words);
+        ASSERT_NE(hub, nullptr);
+        EXPECT_GE(candyBarFill(hub), bar.least);
+        EXPECT_LE(candyBarFill(hub), bar.most);
+    }
+
+    // The full bar's gift icon opens the gift box over the hub (its lilac light over the dimmed hub),
+    // the box tapped brings the room, where the gift lands in one of her slots.
+    engine::Image* ready = shot("the hub's gift stands ready");
+    engine::Image* box = shot("the hub's gift box open, the gift in it");
+    engine::Image* room = shot("the hub's gift collected into her slot");
+    engine::Image* firstRoom = shot("the gift room has come in");
+    engine::Image* after = shot("the hub again, its gift taken off the full bar");
+    for (engine::Image* image : {ready, box, room, firstRoom, after}) ASSERT_NE(image, nullptr);
+    EXPECT_GT(differences(ready, box, 20, 80, 30, 70), 2000) << "the box over the hub";
+    // Her row: five slots, one of them filled.
+    int filled = 0;
+    for (int centre : {18, 34, 50, 66, 82}) filled += differences(firstRoom, room, centre - 5, centre + 5, 48, 55) > 50;
+    EXPECT_EQ(filled, 1) << "one gift in her row";
+    EXPECT_LT(differences(room, firstRoom, 12, 88, 24, 31), 50) << "the first girl's row stays empty";
+    EXPECT_GT(differences(after, box, 20, 80, 30, 70), 2000) << "the room has gone";
 }
 
 TEST_F(SalonTour, WithoutAFolderItMakesOneAndNamesIt)
