@@ -382,6 +382,12 @@ const Kept kKept[] = {
      "again: the gift room, the collected gift in its slot",
      "the gift room has come in",
      {12, 88, 47, 56}},
+    // Ten candy levels won: the hub's candy bar, rebuilt toward twenty, stands at ten.
+    {"the candy levels won, on the hub's candy bar",
+     "the hub with the dressed girl",
+     "the girl as the tour left her",
+     "the hub again, with the second girl",
+     {31, 69, 5, 8}},
     {"the day's bonus taken",
      "the bonus calendar again, day 1 taken",
      "again: the bonus calendar, day 1 taken",
