@@ -36,15 +36,20 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
+#include "engine/scene/Scene.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/stage/HeadlessStage.h"
+#include "minigame/MissionCfgManager.h"
+#include "minigame/PlayLayer.h"
 
 namespace {
 
 struct Options {
     bool headless = false;
     bool verbose = false;
+    // After each tour step, the candy board the game holds, on the standard output.
+    bool dumpBoard = false;
     int frames = -1; // window: until closed; headless: the tour, or kDefaultHeadlessFrames for a screenshot
     std::string screenshot;
     int width = 0;
@@ -95,6 +100,8 @@ void printUsage(std::FILE* out)
                  "  --shots DIR       where the tour's screenshots go (default: a new folder in the writable one)\n"
                  "  --verbose         every log line on the terminal too (else only warnings and errors;\n"
                  "                    log.txt in the writable folder has them all)\n"
+                 "  --dump-board      after each tour step on a candy board, that board on the standard output\n"
+                 "                    (what tools/candy_tour_swaps.py reads)\n"
                  "  --help            this text\n",
                  kMaxSide, SALON_DEFAULT_TOUR);
 }
@@ -170,6 +177,10 @@ bool parseOptions(int argc, char** argv, Options* options, bool* help, std::stri
         }
         if (arg == "--verbose") {
             options->verbose = true;
+            continue;
+        }
+        if (arg == "--dump-board") {
+            options->dumpBoard = true;
             continue;
         }
         const bool takesValue = arg == "--frames" || arg == "--screenshot" || arg == "--size" || arg == "--assets" ||
@@ -320,9 +331,63 @@ int frameCount(float seconds, float dt)
     return dt > 0.0f ? static_cast<int>(std::lround(seconds / dt)) : 0;
 }
 
+// The candy board: 7 columns, 8 rows.
+constexpr int kBoardCols = 7;
+constexpr int kBoardRows = 8;
+
+// The candy board on the running scene, or null.
+PlayLayer* runningBoard()
+{
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* board = dynamic_cast<PlayLayer*>(child)) return board;
+    }
+    return nullptr;
+}
+
+// The board as the game holds it, top row first: a cell is its colour (0..5) with 'h' or 'v' for a
+// striped candy, "B" a colour bomb, "." empty. Missions are type:left, the type being colour + 1.
+void dumpBoard(int number, const TourStep& step)
+{
+    PlayLayer* board = runningBoard();
+    if (!board || !board->isBoardReady()) return;
+    const char* state = board->isEndPopupShown() ? (board->isLevelWon() ? "won" : "lost")
+                        : board->isSettled()    ? "settled"
+                                                : "moving";
+    std::printf("board step %d line %d %s level %d moves %d touch %d missions", number, step.line, state,
+                MissionCfgManager::getInstance()->getMissionLevel(), board->getLeftSteps(),
+                board->isTouchEnabled() ? 1 : 0);
+    if (MissionCfg* level = MissionCfgManager::getInstance()->getMissionCfg()) {
+        std::vector<MissonItem> missions = level->getMissions();
+        for (size_t i = 0; i < missions.size(); ++i) {
+            std::printf(" %d:%d", missions[i].type, board->getMissionLeft(static_cast<int>(i) + 1));
+        }
+    }
+    std::printf("\n");
+    for (int row = kBoardRows - 1; row >= 0; --row) {
+        std::printf("row %d:", row);
+        for (int col = 0; col < kBoardCols; ++col) {
+            CandySprite* candy = board->getCandy(row, col);
+            if (!candy) {
+                std::printf(" .");
+            } else if (candy->getDisplayMode() == DISPLAY_MODE_BOMB) {
+                std::printf(" B");
+            } else {
+                const DisplayMode mode = candy->getDisplayMode();
+                std::printf(" %d%s", candy->getImgIndex(),
+                            mode == DISPLAY_MODE_HORIZONTAL ? "h" : mode == DISPLAY_MODE_VERTICAL ? "v" : "");
+            }
+        }
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
 // Plays the steps; after each one, one more frame is drawn and written to the folder. At the end the
 // contact sheet of every frame goes beside them.
-bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, const std::string& folder)
+bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, const std::string& folder,
+              bool dumpBoards)
 {
     ContactSheet sheet;
     const bool sheeted =
@@ -402,6 +467,7 @@ bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, 
         engine::Image* shot = stage.readImage();
         if (!shot || !shot->saveToFile(folder + name + ".png", false)) return false;
         if (sheeted) sheet.add(*shot, step.comment.empty() ? name : std::string(name) + "  " + step.comment);
+        if (dumpBoards) dumpBoard(number, step);
     }
     if (sheeted && !sheet.finish()) return false;
     return true;
@@ -489,7 +555,7 @@ int runHeadless(const Options& options)
     }
 
     if (touring) {
-        if (!playTour(*stage, steps, folder)) {
+        if (!playTour(*stage, steps, folder, options.dumpBoard)) {
             engine::logAt(engine::LogLevel::Error, "salon: the tour stopped: a screenshot could not be written to %s", folder.c_str());
             return kExitFailure;
         }

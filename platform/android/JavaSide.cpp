@@ -11,6 +11,7 @@
 #include "android/JniString.h"
 #include "android/JniThread.h"
 #include "android/NativeMethods.h"
+#include "engine/app/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/files/FileUtils.h"
@@ -93,6 +94,11 @@ jstring JNICALL nativeAssetRoot(JNIEnv* env, jclass)
     return newJavaString(env, engine::FileUtils::getInstance()->getAssetRoot());
 }
 
+jstring JNICALL nativeSystemLanguage(JNIEnv* env, jclass)
+{
+    return newJavaString(env, engine::Application::getSystemLanguageCode());
+}
+
 const bool g_registered = addNativeMethods(
     kJavaSideClass,
     {
@@ -101,6 +107,7 @@ const bool g_registered = addNativeMethods(
         {"nativeFinish", "()V", reinterpret_cast<void*>(&nativeFinish)},
         {"nativeShowToast", "(Ljava/lang/String;)V", reinterpret_cast<void*>(&nativeShowToast)},
         {"nativeAssetRoot", "()Ljava/lang/String;", reinterpret_cast<void*>(&nativeAssetRoot)},
+        {"nativeSystemLanguage", "()Ljava/lang/String;", reinterpret_cast<void*>(&nativeSystemLanguage)},
     });
 
 } // namespace

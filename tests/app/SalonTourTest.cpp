@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -54,6 +56,18 @@ bool looksLikeTheSplash(engine::Image* shot)
         if (!isWhite(shot->getPixel(x, y))) return false;
     }
     return !isWhite(shot->getPixel(w / 2, h / 2));
+}
+
+// Pixels that differ between two shots in a band (percent of the width and height, top down).
+int differences(engine::Image* a, engine::Image* b, int left, int right, int top, int bottom)
+{
+    int count = 0;
+    for (int y = a->getHeight() * top / 100; y < a->getHeight() * bottom / 100; ++y) {
+        for (int x = a->getWidth() * left / 100; x < a->getWidth() * right / 100; ++x) {
+            count += a->getPixel(x, y) != b->getPixel(x, y);
+        }
+    }
+    return count;
 }
 
 class SalonTour : public ::testing::Test {
@@ -180,16 +194,6 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     engine::Image* settingsClosed = shot("the popup has gone");
     for (engine::Image* shot : {homeEnglish, settings, homeChinese, settingsChinese, settingsClosed})
         ASSERT_NE(shot, nullptr);
-    // Pixels that differ between two shots in a band (percent of the width and height, top down).
-    auto differences = [](engine::Image* a, engine::Image* b, int left, int right, int top, int bottom) {
-        int count = 0;
-        for (int y = a->getHeight() * top / 100; y < a->getHeight() * bottom / 100; ++y) {
-            for (int x = a->getWidth() * left / 100; x < a->getWidth() * right / 100; ++x) {
-                count += a->getPixel(x, y) != b->getPixel(x, y);
-            }
-        }
-        return count;
-    };
     EXPECT_GT(differences(homeEnglish, homeChinese, 0, 100, 38, 46), 500) << "the title is in the other language";
     // The hub rebuilt by the Chinese box: the candy game's label under its button is in Chinese.
     engine::Image* hubEnglish = shot("the hub, without guides");
@@ -331,6 +335,136 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     // A new user: the first launch left its traces in the writable folder.
     EXPECT_TRUE(fs::exists(tour.writable(0) + "settings.plist"));
     EXPECT_TRUE(fs::exists(tour.writable(0) + "log.txt"));
+}
+
+// How far along the hub's candy bar its pink fill reaches, 0 (empty) to 1 (full).
+double candyBarFill(engine::Image* shot)
+{
+    const int left = shot->getWidth() * 31 / 100, right = shot->getWidth() * 69 / 100;
+    int end = left;
+    for (int y = shot->getHeight() * 55 / 1000; y < shot->getHeight() * 75 / 1000; ++y) {
+        for (int x = left; x < right; ++x) {
+            const engine::Color4B c = shot->getPixel(x, y);
+            if (c.r > 230 && c.g < 185 && c.b > 160) end = std::max(end, x);
+        }
+    }
+    return static_cast<double>(end - left) / (right - left);
+}
+
+// The candy level a part left saved, 0 when none.
+int savedCandyLevel(const std::string& writable)
+{
+    engine::ValueMap settings = engine::FileUtils::getInstance()->getValueMapFromFile(writable + "settings.plist");
+    auto level = settings.find("key_level");
+    return level == settings.end() ? 0 : level->second.asInt();
+}
+
+// The hub's candy bar counts the candy levels won, each played from the hub's candy button to its end
+// card's next button; the tenth fills it, and the hub hands out its gift before any studio is entered.
+TEST_F(SalonTour, DefaultTourFillsTheHubsCandyBarWithTenLevelsAndHandsOutItsGift)
+{
+    PlayedTour& tour = playedTour("en");
+    for (size_t part = 0; part < tour.parts().size(); ++part) ASSERT_EQ(tour.play(part).status, 0) << part;
+    auto shot = [&](const std::string& words) { return engine::Image::createWithImageFile(tour.shot(words)); };
+
+    // Every part that opens the candy game from the hub wins its level (the end card's next button saved
+    // the next one), and back on the hub its candy bar has risen from where the part found it.
+    size_t candyParts = 0;
+    for (size_t part = 1; part < tour.parts().size(); ++part) {
+        const std::string& text = tour.parts()[part].text;
+        if (text.find("# the hub's candy game button", std::string(kPartStart).size()) == std::string::npos) continue;
+        ++candyParts;
+        SCOPED_TRACE(part);
+        EXPECT_EQ(savedCandyLevel(tour.writable(part)), savedCandyLevel(tour.writable(part - 1)) + 1);
+        // The hub of the part's start, and the part's last shot.
+        const std::vector<std::string> names = tourShotNames(tour.folder(part) + "part.tour");
+        engine::Image* found = engine::Image::createWithImageFile(tour.shots(part) + names[tour.parts()[part].startSteps - 1]);
+        engine::Image* left = engine::Image::createWithImageFile(tour.shots(part) + names.back());
+        ASSERT_NE(found, nullptr);
+        ASSERT_NE(left, nullptr);
+        // A level is a tenth of the bar.
+        EXPECT_GT(candyBarFill(left), candyBarFill(found) + 0.05) << "the bar has risen";
+    }
+    EXPECT_EQ(candyParts, 10u);
+
+    // The bar on the hub after the first level and after the tenth, then rebuilt toward the next ten.
+    struct {
+        const char* words;
+        double least, most;
+    } bars[] = {
+        {"the hub's candy bar has risen by the level won", 0.02, 0.2},
+        {"the hub's candy bar: ten levels won, full", 0.95, 1.0},
+        {"the hub's makeup entry", 0.4, 0.6},
+    };
+    for (const auto& bar : bars) {
+        SCOPED_TRACE(bar.words);
+        engine::Image* hub = shot(bar.words);
+        ASSERT_NE(hub, nullptr);
+        EXPECT_GE(candyBarFill(hub), bar.least);
+        EXPECT_LE(candyBarFill(hub), bar.most);
+    }
+
+    // The full bar's gift icon opens the gift box over the hub (its lilac light over the dimmed hub),
+    // the box tapped brings the room, where the gift lands in one of her slots.
+    engine::Image* ready = shot("the hub's gift stands ready");
+    engine::Image* box = shot("the hub's gift box open, the gift in it");
+    engine::Image* room = shot("the hub's gift collected into her slot");
+    engine::Image* firstRoom = shot("the gift room has come in");
+    engine::Image* after = shot("the hub again, its gift taken off the full bar");
+    for (engine::Image* image : {ready, box, room, firstRoom, after}) ASSERT_NE(image, nullptr);
+    EXPECT_GT(differences(ready, box, 20, 80, 30, 70), 2000) << "the box over the hub";
+    // Her row: five slots, one of them filled.
+    int filled = 0;
+    for (int centre : {18, 34, 50, 66, 82}) filled += differences(firstRoom, room, centre - 5, centre + 5, 48, 55) > 50;
+    EXPECT_EQ(filled, 1) << "one gift in her row";
+    EXPECT_LT(differences(room, firstRoom, 12, 88, 24, 31), 50) << "the first girl's row stays empty";
+    EXPECT_GT(differences(after, box, 20, 80, 30, 70), 2000) << "the room has gone";
+}
+
+// --dump-board prints the candy board the game holds after each step on a board (what
+// tools/candy_tour_swaps.py reads): the hub's steps print none; the second level's board after its drop
+// is settled and takes touches, with the level's moves and mission colours, 8 rows of 7 cells.
+TEST_F(SalonTour, DefaultTourFolderPlaysTheNextCandyLevelAndDumpsItsBoard)
+{
+    PlayedTour& tour = playedTour("en");
+    size_t firstLevel = tour.parts().size();
+    for (size_t part = 1; part < tour.parts().size() && firstLevel == tour.parts().size(); ++part) {
+        if (tour.parts()[part].text.find("# the hub's candy game button\n") != std::string::npos) firstLevel = part;
+    }
+    ASSERT_LT(firstLevel, tour.parts().size());
+    ASSERT_EQ(tour.play(firstLevel).status, 0);
+    fs::copy(tour.writable(firstLevel), _writable.path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::ofstream(_out.file("board.tour")) << kPartStart
+                                           << "tap 88 550\nwait 1.0\ntap 320 312\nwait 0.5\nwait 8.0\n";
+    std::vector<std::string> args = common();
+    for (const char* more : {"--tour", "", "--shots", "", "--dump-board"}) args.push_back(more);
+    args[args.size() - 4] = _out.file("board.tour");
+    args[args.size() - 2] = _out.file("shots");
+    SalonRun run = runSalon(args, _out.file("board.txt"));
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    const int steps = static_cast<int>(stepCount(kPartStart)) + 5;
+    std::istringstream out(run.standardOutput);
+    std::vector<std::string> headers, rows;
+    for (std::string line; std::getline(out, line);) {
+        if (line.rfind("board step ", 0) == 0) headers.push_back(line);
+        if (line.rfind("row ", 0) == 0) rows.push_back(line);
+    }
+    ASSERT_FALSE(headers.empty());
+    EXPECT_EQ(headers.size() * 8, rows.size());
+    // The hub, the popup and its play button print none.
+    EXPECT_GT(std::stoi(headers.front().substr(std::string("board step ").size())), steps - 2) << headers.front();
+    const std::string& last = headers.back();
+    EXPECT_EQ(last.rfind("board step " + std::to_string(steps) + " ", 0), 0u) << last;
+    EXPECT_NE(last.find(" settled level 2 moves 25 touch 1 missions 2:"), std::string::npos) << last;
+    EXPECT_NE(last.find(" 4:"), std::string::npos) << last;
+    EXPECT_NE(last.find(" 6:"), std::string::npos) << last;
+    const std::regex row(R"(row [0-7]:( ([0-5][hv]?|B|\.)){7})");
+    for (size_t i = rows.size() - 8; i < rows.size(); ++i) {
+        EXPECT_TRUE(std::regex_match(rows[i], row)) << rows[i];
+        EXPECT_EQ(rows[i].rfind("row " + std::to_string(7 - (i - (rows.size() - 8))) + ":", 0), 0u) << "top row first";
+    }
 }
 
 TEST_F(SalonTour, WithoutAFolderItMakesOneAndNamesIt)

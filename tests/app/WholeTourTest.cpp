@@ -375,12 +375,19 @@ const Kept kKept[] = {
      "again: the saved designs, the stored hand in the first slot",
      "saved designs: two free slots and the locked one",
      {2, 24, 44, 70}},
-    // The whole row of her slots: which of her gifts the box drew is the game's random choice.
-    {"the gift the dress-up studio handed out, in her row of the gift room",
+    // The whole row of her slots: which of her gifts the box drew is the game's random choice. It holds
+    // the gift of the hub's candy bar and the dress-up studio's.
+    {"the gifts the hub and the dress-up studio handed out, in her row of the gift room",
      "her gift collected into her slot in the room",
      "again: the gift room, the collected gift in its slot",
      "the gift room has come in",
      {12, 88, 47, 56}},
+    // Ten candy levels won: the hub's candy bar, rebuilt toward twenty, stands at ten.
+    {"the candy levels won, on the hub's candy bar",
+     "the hub with the dressed girl",
+     "the girl as the tour left her",
+     "the hub again, with the second girl",
+     {31, 69, 5, 8}},
     {"the day's bonus taken",
      "the bonus calendar again, day 1 taken",
      "again: the bonus calendar, day 1 taken",
@@ -437,6 +444,31 @@ TEST_F(WholeTour, ALaterLaunchShowsWhatTheEnglishTourSaved)
             EXPECT_GT(paintShare(is, kept.band, kept.paint), kPaintShown) << "the work shows on the later launch";
             EXPECT_LT(paintShare(before, kept.band, kept.paint), kPaintAbsent) << "and did not before it";
         }
+    }
+    // Her gifts: the one the hub's full candy bar handed out fills one of her slots, the dress-up
+    // studio's a second; the later launch shows both slots filled, the others still empty.
+    {
+        engine::Image* empty = shot(first.shot("the gift room has come in"));
+        engine::Image* hubGift = shot(first.shot("the hub's gift collected into her slot"));
+        engine::Image* dressGift = shot(first.shot("her gift collected into her slot in the room"));
+        engine::Image* later = shot(_out.file(tourShot("again: the gift room, the collected gift in its slot", again,
+                                                        "again")));
+        for (engine::Image* image : {empty, hubGift, dressGift, later}) ASSERT_NE(image, nullptr);
+        auto filledSlots = [&](engine::Image* room) {
+            std::vector<int> filled;
+            for (int centre : {18, 34, 50, 66, 82}) {
+                if (changedShare(empty, room, Band{centre - 5, centre + 5, 48, 55}) > kOtherShare)
+                    filled.push_back(centre);
+            }
+            return filled;
+        };
+        const std::vector<int> byHub = filledSlots(hubGift), byBoth = filledSlots(dressGift);
+        EXPECT_EQ(byHub.size(), 1u) << "the hub's gift";
+        EXPECT_EQ(byBoth.size(), 2u) << "and the dress-up studio's";
+        if (byHub.size() == 1) {
+            EXPECT_NE(std::find(byBoth.begin(), byBoth.end(), byHub[0]), byBoth.end()) << "the hub's still there";
+        }
+        EXPECT_EQ(filledSlots(later), byBoth) << "both kept on the later launch";
     }
     for (const Brought& brought : kBrought) {
         SCOPED_TRACE(brought.what);

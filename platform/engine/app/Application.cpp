@@ -77,6 +77,11 @@ void Application::initGLContextAttrs()
 
 std::string Application::getCurrentLanguageCode()
 {
+    return getSystemLanguageCode();
+}
+
+std::string Application::getSystemLanguageCode()
+{
     const std::string& forced = languageOverride();
     std::string code = languageOfLocale(forced.empty() ? environmentLocale() : forced);
     return code.empty() ? "en" : code;

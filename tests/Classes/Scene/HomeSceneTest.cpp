@@ -7,6 +7,7 @@
 
 #include "android/AlertDialog.h"
 #include "android/JavaSide.h"
+#include "engine/app/Application.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 
@@ -169,10 +170,17 @@ TEST_F(Home, WithoutItsLayoutTheSceneIsStillMade)
 
 namespace {
 
+// The device's language as the engine reports it, for one test.
+struct DeviceLanguage {
+    explicit DeviceLanguage(const std::string& code) { engine::Application::setLanguageOverride(code); }
+    ~DeviceLanguage() { engine::Application::setLanguageOverride(""); }
+};
+
 // The back key's question drawn in the game's window: its cancel leaves the home screen as it was and
 // the game's frames never stop; its OK (the Java side's decision) flushes the settings and ends the game.
 TEST_F(Home, TheBackKeysQuestionCancelsOrQuitsInTheGamesOwnWindow)
 {
+    DeviceLanguage english("en");
     HomeScene* home = visit();
     ASSERT_NE(home, nullptr);
     auto ask = [&] {
@@ -208,6 +216,39 @@ TEST_F(Home, TheBackKeysQuestionCancelsOrQuitsInTheGamesOwnWindow)
     EXPECT_NE(engine::FileUtils::getInstance()->getStringFromFile(settings).find("unflushed"), std::string::npos)
         << "the settings were flushed first";
     engine::Director::getInstance()->reset();
+}
+
+// The question's own words are the game's, in Chinese whatever the language; its OK is the phone's,
+// in the device's language.
+TEST_F(Home, TheBackKeysQuestionSaysOkInTheDevicesLanguage)
+{
+    const struct {
+        const char* device;
+        std::string ok;
+    } cases[] = {
+        {"en_US", "OK"},
+        {"zh_CN", "确定"},
+        {"zh", "确定"},
+        // A language the stand-in has no word in: English.
+        {"fr_FR", "OK"},
+    };
+    HomeScene* home = visit();
+    ASSERT_NE(home, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        DeviceLanguage device(c.device);
+        backKey();
+        android::waitForJavaSide(5000);
+        step(2);
+        android::AlertDialog* dialog = android::AlertDialog::getShown();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getButtonTexts(), (std::vector<std::string>{c.ok, "取消"}));
+        tap(engine::Vec2(dialog->getButtonBox(1).getMidX(), dialog->getButtonBox(1).getMidY()));
+        android::waitForJavaSide(5000);
+        step(2);
+        ASSERT_EQ(android::AlertDialog::getShown(), nullptr) << "cancel closes the question";
+    }
+    EXPECT_FALSE(engine::Director::getInstance()->isEnded());
 }
 
 } // namespace

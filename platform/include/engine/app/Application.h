@@ -74,6 +74,9 @@ public:
 
     // Tests: a language code ("zh", "en_US") taking the place of the environment's; "" returns to it.
     static void setLanguageOverride(const std::string& code);
+    // The device's language code as getCurrentLanguageCode() gives it, without an application: the Java
+    // side's own texts (an alert's button) follow it.
+    static std::string getSystemLanguageCode();
     // Tests and the Java side: who answers openURL(); an empty function restores logging.
     static void setOpenURLHandler(std::function<bool(const std::string&)> handler);
 

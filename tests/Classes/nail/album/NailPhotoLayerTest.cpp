@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "android/AlertDialog.h"
+#include "engine/app/Application.h"
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -440,9 +441,11 @@ TEST_F(Album, TheSavedNoticeShowsOverTheCardWhileFramesGoOnAndOkClosesIt)
     ASSERT_NE(item, nullptr);
     click(item, "btn_choose");
     step(35);
+    engine::Application::setLanguageOverride("en");
     click(item, "btn_save");
     android::waitForJavaSide(5000);
     step(2);
+    engine::Application::setLanguageOverride("");
     android::AlertDialog* dialog = android::AlertDialog::getShown();
     ASSERT_NE(dialog, nullptr) << "the notice is on screen";
     EXPECT_EQ(dialog->getMessage(), NailPhotoItem::kSavedAlert);
@@ -470,6 +473,28 @@ TEST_F(Album, TheSavedNoticeShowsOverTheCardWhileFramesGoOnAndOkClosesIt)
     EXPECT_EQ(android::AlertDialog::getShown(), nullptr) << "OK closes it";
     EXPECT_EQ(item->getParent(), item->getDimLayer()) << "the card stays chosen";
     scene()->unschedule("ticks");
+
+    // The notice's words are the game's; its OK is the phone's, in the device's language.
+    const struct {
+        const char* device;
+        std::string ok;
+    } devices[] = {{"en_GB", "OK"}, {"zh_CN", "确定"}};
+    for (const auto& device : devices) {
+        SCOPED_TRACE(device.device);
+        engine::Application::setLanguageOverride(device.device);
+        click(item, "btn_save");
+        android::waitForJavaSide(5000);
+        step(2);
+        engine::Application::setLanguageOverride("");
+        android::AlertDialog* notice = android::AlertDialog::getShown();
+        ASSERT_NE(notice, nullptr) << "the save button takes touches again after a save";
+        EXPECT_EQ(notice->getMessage(), NailPhotoItem::kSavedAlert);
+        EXPECT_EQ(notice->getButtonTexts(), std::vector<std::string>{device.ok});
+        tap(engine::Vec2(notice->getButtonBox(0).getMidX(), notice->getButtonBox(0).getMidY()));
+        android::waitForJavaSide(5000);
+        step(2);
+        ASSERT_EQ(android::AlertDialog::getShown(), nullptr);
+    }
 }
 
 } // namespace

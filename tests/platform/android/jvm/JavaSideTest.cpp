@@ -5,7 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include "android/JniException.h"
 #include "android/JniThread.h"
+#include "engine/app/Application.h"
 #include "platform/android/JavaTestSupport.h"
 
 using namespace testing_support;
@@ -83,6 +85,40 @@ TEST(JavaSide, JavaReadsTheAssetFolderTheEngineUsesNow)
     env->DeleteLocalRef(root);
     env->DeleteLocalRef(cls);
     engine::FileUtils::getInstance()->setAssetRoot(previous);
+}
+
+// A phone words its alert buttons in the device's language: the stand-in's OK follows the language the
+// engine reports, also beside the game's own second button.
+TEST(JavaSide, AnAlertsOkIsTheSystemsWordInTheDevicesLanguage)
+{
+    const struct {
+        const char* device;
+        std::string ok;
+    } cases[] = {{"en_US", "OK"}, {"zh_CN", "确定"}, {"zh-Hans", "确定"}, {"de_DE", "OK"}};
+    JNIEnv* env = javaEnv();
+    jclass cls = env->FindClass("com/lumo/salon/systemfunction/RVSystemFunction");
+    ASSERT_NE(cls, nullptr);
+    jobject system = env->NewObject(cls, env->GetMethodID(cls, "<init>", "()V"));
+    ASSERT_EQ(android::takePendingException(env), "");
+    jmethodID pop = env->GetMethodID(cls, "popAlertDialog", "(Ljava/lang/String;Ljava/lang/String;)V");
+    std::vector<std::vector<std::string>> shown;
+    android::setAlertHandler([&](const std::string&, const std::vector<std::string>& buttons,
+                                 const android::AlertAnswer&) { shown.push_back(buttons); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        engine::Application::setLanguageOverride(c.device);
+        shown.clear();
+        JavaString message("Save Successfully!"), none(""), cancel("取消");
+        env->CallVoidMethod(system, pop, static_cast<jstring>(message), static_cast<jstring>(none));
+        ASSERT_EQ(android::takePendingException(env), "");
+        env->CallVoidMethod(system, pop, static_cast<jstring>(message), static_cast<jstring>(cancel));
+        ASSERT_EQ(android::takePendingException(env), "");
+        EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{c.ok}, {c.ok, "取消"}}));
+    }
+    engine::Application::setLanguageOverride("");
+    android::setAlertHandler({});
+    env->DeleteLocalRef(system);
+    env->DeleteLocalRef(cls);
 }
 
 TEST(JavaSide, TablesForMissingClassesOrMethodsAreRefusedWithoutCrashing)

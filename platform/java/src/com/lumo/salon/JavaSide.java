@@ -74,6 +74,17 @@ public final class JavaSide {
         }
     }
 
+    /** The device's language code ("en", "zh"...), as the engine reports it; the JVM's without the natives. */
+    public static String getSystemLanguage() {
+        try {
+            String code = nativeSystemLanguage();
+            if (code != null && !code.isEmpty()) return code;
+        } catch (UnsatisfiedLinkError e) {
+            // Plain Java tests: no engine beside them.
+        }
+        return java.util.Locale.getDefault().getLanguage();
+    }
+
     /** The Android log: standard error and the game's log file, "E/tag: text". */
     public static void log(int priority, String tag, String text) {
         try {
@@ -177,4 +188,5 @@ public final class JavaSide {
     private static native void nativeFinish();
     private static native void nativeShowToast(String text);
     private static native String nativeAssetRoot();
+    private static native String nativeSystemLanguage();
 }

@@ -64,15 +64,22 @@ public final class RVSystemFunction {
 
     /**
      * A notice with OK; given a second text, the game's question whether to leave: OK leaves the game
-     * (the activity finishes), the second text's button stays.
+     * (the activity finishes), the second text's button stays. OK is the system's word, in the device's
+     * language.
      */
     public void popAlertDialog(String message, String second) {
         CallRecord.add("popAlertDialog", message, second);
+        String ok = okWord(JavaSide.getSystemLanguage());
         if (second == null || second.isEmpty()) {
-            JavaSide.showAlert(message, new String[] {"OK"}, new Runnable[] {null});
+            JavaSide.showAlert(message, new String[] {ok}, new Runnable[] {null});
         } else {
-            JavaSide.showAlert(message, new String[] {"OK", second}, new Runnable[] {JavaSide::finishActivity, null});
+            JavaSide.showAlert(message, new String[] {ok, second}, new Runnable[] {JavaSide::finishActivity, null});
         }
+    }
+
+    /** The alert's OK as the system words it in the language; English for a language it has no word in. */
+    static String okWord(String language) {
+        return "zh".equals(language) ? "\u786e\u5b9a" : "OK";
     }
 
     public void makeToast(String text) {
