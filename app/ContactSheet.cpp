@@ -194,18 +194,21 @@ void ContactSheet::add(const engine::Image& shot, const std::string& text)
 void ContactSheet::shrinkInto(const engine::Image& shot, int left, int top)
 {
     const int w = shot.getWidth(), h = shot.getHeight();
-    if (w <= 0 || h <= 0) return;
+    const unsigned char* pixels = shot.getData();
+    if (w <= 0 || h <= 0 || !pixels) return;
+    // Read straight from the rows: a tile per step of a long tour, pixel calls would cost more than the frame.
+    const size_t stride = static_cast<size_t>(w) * 4;
     for (int ty = 0; ty < getTileHeight(); ++ty) {
-        int y0 = ty * h / getTileHeight(), y1 = std::max(y0 + 1, (ty + 1) * h / getTileHeight());
+        int y0 = ty * h / getTileHeight(), y1 = std::min(h, std::max(y0 + 1, (ty + 1) * h / getTileHeight()));
         for (int tx = 0; tx < kTileWidth; ++tx) {
-            int x0 = tx * w / kTileWidth, x1 = std::max(x0 + 1, (tx + 1) * w / kTileWidth);
+            int x0 = tx * w / kTileWidth, x1 = std::min(w, std::max(x0 + 1, (tx + 1) * w / kTileWidth));
             unsigned sum[3] = {0, 0, 0}, n = 0;
-            for (int y = y0; y < y1 && y < h; ++y) {
-                for (int x = x0; x < x1 && x < w; ++x) {
-                    engine::Color4B c = shot.getPixel(x, y);
-                    sum[0] += c.r;
-                    sum[1] += c.g;
-                    sum[2] += c.b;
+            for (int y = y0; y < y1; ++y) {
+                const unsigned char* p = pixels + static_cast<size_t>(y) * stride + static_cast<size_t>(x0) * 4;
+                for (int x = x0; x < x1; ++x, p += 4) {
+                    sum[0] += p[0];
+                    sum[1] += p[1];
+                    sum[2] += p[2];
                     ++n;
                 }
             }

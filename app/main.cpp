@@ -326,6 +326,19 @@ std::string newShotsFolder()
     return engine::FileUtils::getInstance()->getWritablePath() + "tour-" + stamp + "/";
 }
 
+// A tour's screenshot: for a person or a test to look at once the tour is over, hundreds of them a tour,
+// so written plainly, without the wait for the disk that the game's own saves make.
+bool writeShot(const engine::Image& shot, const std::string& path)
+{
+    std::vector<unsigned char> png;
+    if (!shot.encodePng(&png, false)) return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) engine::logAt(engine::LogLevel::Error, "salon: cannot write %s", printable(path).c_str());
+    return static_cast<bool>(out);
+}
+
 int frameCount(float seconds, float dt)
 {
     return dt > 0.0f ? static_cast<int>(std::lround(seconds / dt)) : 0;
@@ -465,7 +478,7 @@ bool playTour(engine::HeadlessStage& stage, const std::vector<TourStep>& steps, 
         char name[64];
         std::snprintf(name, sizeof name, "%02d-%s", ++number, step.word());
         engine::Image* shot = stage.readImage();
-        if (!shot || !shot->saveToFile(folder + name + ".png", false)) return false;
+        if (!shot || !writeShot(*shot, folder + name + ".png")) return false;
         if (sheeted) sheet.add(*shot, step.comment.empty() ? name : std::string(name) + "  " + step.comment);
         if (dumpBoards) dumpBoard(number, step);
     }

@@ -43,6 +43,8 @@ std::string namedShotsFolder(const std::string& output)
     return output.substr(start, output.find(' ', start) - start);
 }
 
+// The shots' pixels are read in the plain build only, where the parts are played on the full frame.
+#ifndef SALON_SANITIZED
 bool isWhite(const engine::Color4B& c)
 {
     return c.r == 255 && c.g == 255 && c.b == 255;
@@ -57,6 +59,7 @@ bool looksLikeTheSplash(engine::Image* shot)
     }
     return !isWhite(shot->getPixel(w / 2, h / 2));
 }
+#endif // SALON_SANITIZED
 
 // Pixels that differ between two shots in a band (percent of the width and height, top down).
 int differences(engine::Image* a, engine::Image* b, int left, int right, int top, int bottom)
@@ -81,6 +84,7 @@ protected:
     TempDir _out;
 };
 
+#ifndef SALON_SANITIZED
 TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
 {
     // Played in parts (TourParts.h), each a test of its own: this reads their shots.
@@ -336,6 +340,7 @@ TEST_F(SalonTour, DefaultTourShowsTheSplashThenTheHomeScene)
     EXPECT_TRUE(fs::exists(tour.writable(0) + "settings.plist"));
     EXPECT_TRUE(fs::exists(tour.writable(0) + "log.txt"));
 }
+#endif // SALON_SANITIZED
 
 // How far along the hub's candy bar its pink fill reaches, 0 (empty) to 1 (full).
 double candyBarFill(engine::Image* shot)

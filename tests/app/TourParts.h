@@ -36,6 +36,15 @@ constexpr const char* kPartStart =
     "wait 1.0\n"
     "wait 3.5    # part start: the hub\n";
 
+// The frame the parts are played on. The sanitizer build plays them for the faults it finds and reads no
+// shot's pixels (the checks that do are the plain build's): a frame of a quarter of the pixels draws in
+// far less time there.
+#ifdef SALON_SANITIZED
+constexpr const char* kPartFrame = "160x240";
+#else
+constexpr const char* kPartFrame = "320x480";
+#endif
+
 struct TourPart {
     // Steps of the whole tour, [first, end).
     size_t first = 0;
@@ -176,7 +185,7 @@ public:
         fs::create_directories(album(part));
         if (part > 0) fs::copy(writable(part - 1), writable(part), fs::copy_options::recursive);
         std::ofstream(folder(part) + "part.tour") << _parts[part].text;
-        SalonRun run = runSalon({"--headless", "--size", "320x480", "--writable", writable(part), "--language",
+        SalonRun run = runSalon({"--headless", "--size", kPartFrame, "--writable", writable(part), "--language",
                                  _language, "--tour", folder(part) + "part.tour", "--shots", shots(part), "--verbose"},
                                 folder(part) + "output.txt", {}, {}, album(part));
         std::ofstream(done) << run.status << "\n";

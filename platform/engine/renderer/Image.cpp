@@ -356,30 +356,40 @@ void Image::setPixel(int x, int y, const Color4B& color)
 
 bool Image::saveToFile(const std::string& path, bool isToRGB) const
 {
-    if (_data.empty()) {
-        log("Image: nothing to save to \"%s\"", path.c_str());
-        return false;
-    }
     if (path.empty()) {
         log("Image: save without a path");
         return false;
     }
+    std::vector<uint8_t> encoded;
+    // A relative path lands in the writable folder; the file is replaced atomically.
+    if (encodePng(&encoded, isToRGB) && FileUtils::getInstance()->writeDataToFile(encoded, path)) return true;
+    log("Image: saving \"%s\" failed", path.c_str());
+    return false;
+}
+
+bool Image::encodePng(std::vector<unsigned char>* out, bool isToRGB) const
+{
+    out->clear();
+    if (_data.empty()) {
+        log("Image: nothing to encode");
+        return false;
+    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngIgnoreWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<uint8_t> encoded;
     bool ok = info != nullptr;
     if (ok) {
         std::vector<png_bytep> rows(_height);
         // libpng takes non-const rows but only reads them while writing.
         auto* pixels = const_cast<unsigned char*>(_data.data());
         for (int y = 0; y < _height; ++y) rows[y] = pixels + static_cast<size_t>(y) * _width * 4;
-        ok = writePngRows(&encoded, png, info, _width, _height, isToRGB, rows.data());
+        ok = writePngRows(out, png, info, _width, _height, isToRGB, rows.data());
     }
     png_destroy_write_struct(&png, &info);
-    // A relative path lands in the writable folder; the file is replaced atomically.
-    if (ok && FileUtils::getInstance()->writeDataToFile(encoded, path)) return true;
-    log("Image: saving \"%s\" failed", path.c_str());
-    return false;
+    if (!ok) {
+        out->clear();
+        log("Image: cannot encode a PNG");
+    }
+    return ok;
 }
 
 void Image::flipVertically()

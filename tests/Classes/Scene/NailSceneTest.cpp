@@ -684,97 +684,6 @@ protected:
     }
 };
 
-TEST_F(NailSceneTouchTest, TheWholeCarePlayedWithTouchesEndsOnTheShapesAndATappedNailOpensItsDesign)
-{
-    NailScene* salon = openSalon();
-    ASSERT_NE(salon, nullptr);
-    ASSERT_EQ(salon->getFullHandTools().size(), 3u);
-    std::vector<NailItem*> all = nails(salon);
-    ASSERT_EQ(all.size(), 5u);
-    Tool* remover = salon->getFullHandTools()[0];
-    EXPECT_EQ(salon->getFullHandToolIndex(), 1);
-    EXPECT_TRUE(hasPrompt(salon));
-
-    // The remover wipes the old polish off one nail a stroke.
-    for (size_t i = 0; i < all.size(); ++i) {
-        stroke(remover, zigzag(nailBox(all[i]), 14));
-        step(40);
-        EXPECT_TRUE(all[i]->getNailCleanSuccess()) << "nail " << i + 1 << " is clean after its stroke";
-        if (i == 0) {
-            EXPECT_TRUE(hasPrompt(salon)) << "one clean nail keeps the guiding hand";
-        }
-        if (i == 1) {
-            EXPECT_FALSE(hasPrompt(salon)) << "the second clean nail ends the guiding hand";
-        }
-        if (i + 1 < all.size()) {
-            EXPECT_EQ(salon->getFullHandToolIndex(), 1);
-        }
-    }
-    EXPECT_EQ(salon->getFullHandToolIndex(), 2);
-    EXPECT_EQ(candies(salon), 1);
-    EXPECT_EQ(remover->getParent(), nullptr);
-
-    // The clipper comes in; each nail takes 1.5 s of clipping.
-    step(kSecond + 10);
-    Tool* clipper = salon->getFullHandTools()[1];
-    ASSERT_EQ(clipper->getParent(), salon->getContentLayer());
-    EXPECT_TRUE(hasPrompt(salon));
-    for (size_t i = 0; i < all.size(); ++i) {
-        carryTo(clipper, all[i]);
-        step(kSecond);
-        EXPECT_FALSE(all[i]->getNailClip()) << "nail " << i + 1 << " is still being clipped after 1 s";
-        step(kSecond);
-        EXPECT_TRUE(all[i]->getNailClip()) << "nail " << i + 1 << " is clipped";
-        if (i == 0) {
-            EXPECT_FALSE(hasPrompt(salon));
-        }
-        step(kSecond / 2);
-    }
-    EXPECT_EQ(salon->getFullHandToolIndex(), 3);
-    EXPECT_EQ(candies(salon), 2);
-
-    // The buffer; a nail is buffed when its 1.8 s of strokes have ended.
-    step(kSecond + 10);
-    Tool* buffer = salon->getFullHandTools()[2];
-    ASSERT_EQ(buffer->getParent(), salon->getContentLayer());
-    for (size_t i = 0; i < all.size(); ++i) {
-        carryTo(buffer, all[i]);
-        step(kSecond);
-        EXPECT_FALSE(all[i]->getNailBuffing()) << "nail " << i + 1 << " is still being buffed after 1 s";
-        step(kSecond + 10);
-        EXPECT_TRUE(all[i]->getNailBuffing()) << "nail " << i + 1 << " is buffed";
-        step(kSecond / 2);
-    }
-    EXPECT_EQ(salon->getFullHandToolIndex(), 4);
-    EXPECT_EQ(candies(salon), 3);
-    EXPECT_EQ(buffer->getParent(), nullptr);
-
-    // The grid of nail shapes; a tapped shape goes on every nail and makes the fingers tappable.
-    step(kSecond);
-    ASSERT_NE(salon->getGridView(), nullptr);
-    EXPECT_TRUE(salon->getGridView()->isVisible());
-    auto* adapter = dynamic_cast<UQCAdapter*>(salon->getAdapter());
-    ASSERT_NE(adapter, nullptr);
-    EXPECT_EQ(adapter->getType(), "nail");
-    EXPECT_FALSE(salon->getNailHand()->isEventEnable());
-    tapAt(adapter->getItemWorldPos(2));
-    step(10);
-    for (NailItem* nail : all) {
-        EXPECT_EQ(nail->getNailIndex(), 2);
-    }
-    EXPECT_EQ(candies(salon), 4);
-    EXPECT_TRUE(salon->getNailHand()->isEventEnable());
-    EXPECT_FALSE(stored(NailScene::kFirstEnterKey));
-
-    tapAt(nailCentre(all[2]));
-    step(kSecond + 10);
-    EXPECT_TRUE(salon->isInSingleFingerDesign());
-    EXPECT_EQ(salon->getCurrentNail(), all[2]);
-    EXPECT_FALSE(salon->getGridView()->isVisible());
-    ASSERT_NE(salon->getToolPages(), nullptr);
-    EXPECT_EQ(salon->getToolPages()->getCurPageIndex(), 1);
-}
-
 TEST_F(NailSceneTouchTest, APureColourStrokeFillsTheNailWithItsColourAndGlitterStampsIt)
 {
     NailScene* salon = designFinger(3);
@@ -1342,6 +1251,97 @@ protected:
         return title ? title->getString() : std::string();
     }
 };
+
+TEST_F(NailSceneSmallTouchTest, TheWholeCarePlayedWithTouchesEndsOnTheShapesAndATappedNailOpensItsDesign)
+{
+    NailScene* salon = openSalon();
+    ASSERT_NE(salon, nullptr);
+    ASSERT_EQ(salon->getFullHandTools().size(), 3u);
+    std::vector<NailItem*> all = nails(salon);
+    ASSERT_EQ(all.size(), 5u);
+    Tool* remover = salon->getFullHandTools()[0];
+    EXPECT_EQ(salon->getFullHandToolIndex(), 1);
+    EXPECT_TRUE(hasPrompt(salon));
+
+    // The remover wipes the old polish off one nail a stroke.
+    for (size_t i = 0; i < all.size(); ++i) {
+        stroke(remover, zigzag(nailBox(all[i]), 14));
+        step(40);
+        EXPECT_TRUE(all[i]->getNailCleanSuccess()) << "nail " << i + 1 << " is clean after its stroke";
+        if (i == 0) {
+            EXPECT_TRUE(hasPrompt(salon)) << "one clean nail keeps the guiding hand";
+        }
+        if (i == 1) {
+            EXPECT_FALSE(hasPrompt(salon)) << "the second clean nail ends the guiding hand";
+        }
+        if (i + 1 < all.size()) {
+            EXPECT_EQ(salon->getFullHandToolIndex(), 1);
+        }
+    }
+    EXPECT_EQ(salon->getFullHandToolIndex(), 2);
+    EXPECT_EQ(candies(salon), 1);
+    EXPECT_EQ(remover->getParent(), nullptr);
+
+    // The clipper comes in; each nail takes 1.5 s of clipping.
+    step(kSecond + 10);
+    Tool* clipper = salon->getFullHandTools()[1];
+    ASSERT_EQ(clipper->getParent(), salon->getContentLayer());
+    EXPECT_TRUE(hasPrompt(salon));
+    for (size_t i = 0; i < all.size(); ++i) {
+        carryTo(clipper, all[i]);
+        step(kSecond);
+        EXPECT_FALSE(all[i]->getNailClip()) << "nail " << i + 1 << " is still being clipped after 1 s";
+        step(kSecond);
+        EXPECT_TRUE(all[i]->getNailClip()) << "nail " << i + 1 << " is clipped";
+        if (i == 0) {
+            EXPECT_FALSE(hasPrompt(salon));
+        }
+        step(kSecond / 2);
+    }
+    EXPECT_EQ(salon->getFullHandToolIndex(), 3);
+    EXPECT_EQ(candies(salon), 2);
+
+    // The buffer; a nail is buffed when its 1.8 s of strokes have ended.
+    step(kSecond + 10);
+    Tool* buffer = salon->getFullHandTools()[2];
+    ASSERT_EQ(buffer->getParent(), salon->getContentLayer());
+    for (size_t i = 0; i < all.size(); ++i) {
+        carryTo(buffer, all[i]);
+        step(kSecond);
+        EXPECT_FALSE(all[i]->getNailBuffing()) << "nail " << i + 1 << " is still being buffed after 1 s";
+        step(kSecond + 10);
+        EXPECT_TRUE(all[i]->getNailBuffing()) << "nail " << i + 1 << " is buffed";
+        step(kSecond / 2);
+    }
+    EXPECT_EQ(salon->getFullHandToolIndex(), 4);
+    EXPECT_EQ(candies(salon), 3);
+    EXPECT_EQ(buffer->getParent(), nullptr);
+
+    // The grid of nail shapes; a tapped shape goes on every nail and makes the fingers tappable.
+    step(kSecond);
+    ASSERT_NE(salon->getGridView(), nullptr);
+    EXPECT_TRUE(salon->getGridView()->isVisible());
+    auto* adapter = dynamic_cast<UQCAdapter*>(salon->getAdapter());
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapter->getType(), "nail");
+    EXPECT_FALSE(salon->getNailHand()->isEventEnable());
+    tapAt(adapter->getItemWorldPos(2));
+    step(10);
+    for (NailItem* nail : all) {
+        EXPECT_EQ(nail->getNailIndex(), 2);
+    }
+    EXPECT_EQ(candies(salon), 4);
+    EXPECT_TRUE(salon->getNailHand()->isEventEnable());
+    EXPECT_FALSE(stored(NailScene::kFirstEnterKey));
+
+    tapAt(nailCentre(all[2]));
+    step(kSecond + 10);
+    EXPECT_TRUE(salon->isInSingleFingerDesign());
+    EXPECT_EQ(salon->getCurrentNail(), all[2]);
+    EXPECT_FALSE(salon->getGridView()->isVisible());
+    ASSERT_NE(salon->getToolPages(), nullptr);
+    EXPECT_EQ(salon->getToolPages()->getCurPageIndex(), 1);
+}
 
 TEST_F(NailSceneSmallTouchTest, SaveOpensTheOneNailStoreWhileANailIsDesignedAndTheWholeHandStoreAfter)
 {

@@ -71,6 +71,9 @@ public:
     // blended). A relative path is taken in the writable folder; the file is replaced atomically, so a
     // reader never sees half of it.
     bool saveToFile(const std::string& path, bool isToRGB = true) const;
+    // The same PNG's bytes, for a caller that writes them its own way; false (logged) when the image is
+    // empty or cannot be encoded.
+    bool encodePng(std::vector<unsigned char>* out, bool isToRGB = true) const;
 
     // Reverses the order of the rows (turns a GL read-back upright, and back).
     void flipVertically();

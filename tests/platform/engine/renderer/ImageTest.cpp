@@ -413,6 +413,13 @@ TEST(ImageSave, PngRoundTripKeepsEveryPixelOrDropsOnlyAlpha)
     for (size_t i = 3; i < expected.size(); i += 4) expected[i] = 255;
     EXPECT_EQ(Bytes(rgb.getData(), rgb.getData() + rgb.getDataLen()), expected);
 
+    // The same PNG kept in memory, for a caller that writes it itself.
+    std::vector<unsigned char> encoded;
+    ASSERT_TRUE(image.encodePng(&encoded, false));
+    Image fromMemory;
+    ASSERT_TRUE(fromMemory.initWithImageData(encoded.data(), encoded.size()));
+    EXPECT_EQ(Bytes(fromMemory.getData(), fromMemory.getData() + fromMemory.getDataLen()), pixels);
+
     // Saving over an existing file replaces it and leaves nothing beside it.
     ASSERT_TRUE(image.saveToFile(dir.file("rgb.png"), false));
     Image replaced;
@@ -433,6 +440,9 @@ TEST(ImageSave, FailsWithoutPixelsOrAWritableFolder)
     Image empty;
     EXPECT_FALSE(empty.saveToFile(dir.file("empty.png"), false));
     EXPECT_FALSE(std::filesystem::exists(dir.file("empty.png")));
+    std::vector<unsigned char> encoded{1, 2, 3};
+    EXPECT_FALSE(empty.encodePng(&encoded));
+    EXPECT_TRUE(encoded.empty());
 
     Image image;
     ASSERT_TRUE(image.initWithImageFile(kImages + "palette.png"));
