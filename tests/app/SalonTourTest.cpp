@@ -399,7 +399,7 @@ TEST_F(SalonTour, DefaultTourFillsTheHubsCandyBarWithTenLevelsAndHandsOutItsGift
     } bars[] = {
         {"the hub's candy bar has risen by the level won", 0.02, 0.2},
         {"the hub's candy bar: ten levels won, full", 0.95, 1.0},
-        {"the hub's makeup entry", 0.4, 0.6},
+        {"the hub's makeup entry: into the studio for the first time", 0.4, 0.6},
     };
     for (const auto& bar : bars) {
         SCOPED_TRACE(bar.words);
