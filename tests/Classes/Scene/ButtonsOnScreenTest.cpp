@@ -130,17 +130,7 @@ void collect(engine::Node* node, std::vector<Box>* buttons, std::vector<Box>* wo
     for (engine::Node* child : node->getChildren()) collect(child, buttons, words);
 }
 
-class ButtonsOnScreenTest : public studio_test::PackStudioTest<MakeUpScene>,
-                            public ::testing::WithParamInterface<Screen> {
-protected:
-    void TearDown() override
-    {
-        if (!IsSkipped() && _screen) _screen->removeFromParent();
-        PackStudioTest::TearDown();
-    }
-
-    engine::Node* _screen = nullptr;
-};
+using ButtonsOnScreenTest = studio_test::PackScreenTest<MakeUpScene, Screen>;
 
 TEST_P(ButtonsOnScreenTest, NoButtonCoversAnotherOrTheCandyBarNorLeavesTheScreen)
 {

@@ -162,17 +162,7 @@ std::string describe(const Rect& r)
     return out.str();
 }
 
-class GridTilesOnPanelsTest : public studio_test::PackStudioTest<MakeUpScene>,
-                              public ::testing::WithParamInterface<Screen> {
-protected:
-    void TearDown() override
-    {
-        if (!IsSkipped() && _screen) _screen->removeFromParent();
-        PackStudioTest::TearDown();
-    }
-
-    engine::Node* _screen = nullptr;
-};
+using GridTilesOnPanelsTest = studio_test::PackScreenTest<MakeUpScene, Screen>;
 
 TEST_P(GridTilesOnPanelsTest, EveryShownTileLiesOnItsPanel)
 {

@@ -84,4 +84,18 @@ protected:
     std::string _savedRoot;
 };
 
+// A screen of the case's own (its parameter makes it) shown over the studio on the pack, taken away
+// after the case.
+template <class Studio, class Screen>
+class PackScreenTest : public PackStudioTest<Studio>, public ::testing::WithParamInterface<Screen> {
+protected:
+    void TearDown() override
+    {
+        if (!this->IsSkipped() && _screen) _screen->removeFromParent();
+        PackStudioTest<Studio>::TearDown();
+    }
+
+    engine::Node* _screen = nullptr;
+};
+
 } // namespace studio_test

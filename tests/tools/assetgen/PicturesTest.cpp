@@ -14,19 +14,13 @@
 #include "engine/files/FileUtils.h"
 #include "engine/renderer/Image.h"
 #include "support/TempDir.h"
-
-#ifndef SALON_PYTHON
-#error "SALON_PYTHON names the interpreter the generator runs on (cmake/SalonAssets.cmake)"
-#endif
+#include "tools/assetgen/MakeAssets.h"
 
 namespace {
 
+using assetgen_test::makeAssets;
+using assetgen_test::RunResult;
 using testing_support::TempDir;
-
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
 
 // A source folder with the sheets fixture's swatch drawing and one picture recipe.
 void writeSource(const TempDir& source, const std::string& pictures)
@@ -37,19 +31,6 @@ void writeSource(const TempDir& source, const std::string& pictures)
     std::ifstream drawing(std::string(SALON_TEST_DATA_DIR) + "/sheets/drawings/swatch.svg", std::ios::binary);
     std::ofstream(source.file("drawings/swatch.svg"), std::ios::binary) << drawing.rdbuf();
     std::ofstream(source.file("recipes/pictures.json"), std::ios::binary) << "{\"pictures\": [" << pictures << "]}";
-}
-
-RunResult makeAssets(const std::string& source, const std::string& out)
-{
-    std::string command = std::string(SALON_PYTHON) + " -B '" + SALON_SOURCE_DIR + "/tools/make_assets.py' --source '" +
-                          source + "' --out '" + out + "' --jobs 2 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 256> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe)) result.output += buffer.data();
-    result.status = pclose(pipe);
-    return result;
 }
 
 TEST(JpegPictures, AJpgNameHoldsJpegDataThatShowsTheDrawing)

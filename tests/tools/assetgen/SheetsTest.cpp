@@ -19,10 +19,7 @@
 #include "skeleton/Atlas.h"
 #include "support/DrawingStage.h"
 #include "support/TempDir.h"
-
-#ifndef SALON_PYTHON
-#error "SALON_PYTHON names the interpreter the generator runs on (cmake/SalonAssets.cmake)"
-#endif
+#include "tools/assetgen/MakeAssets.h"
 
 namespace {
 
@@ -30,28 +27,11 @@ using engine::Color4B;
 using engine::skeleton::Atlas;
 using engine::skeleton::AtlasRegion;
 using testing_support::DrawingStage;
+using assetgen_test::makeAssets;
+using assetgen_test::RunResult;
 using testing_support::TempDir;
 
 const std::string kFixture = std::string(SALON_TEST_DATA_DIR) + "/sheets";
-
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-// Runs the generator on a source folder into out; its exit status and everything it printed.
-RunResult makeAssets(const std::string& source, const std::string& out)
-{
-    std::string command = std::string(SALON_PYTHON) + " -B '" + SALON_SOURCE_DIR + "/tools/make_assets.py' --source '" +
-                          source + "' --out '" + out + "' --jobs 2 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 256> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe)) result.output += buffer.data();
-    result.status = pclose(pipe);
-    return result;
-}
 
 // The colour each fixture region is drawn in; every swatch has a white mark over its top-left quarter.
 const std::map<std::string, Color4B> kColours = {

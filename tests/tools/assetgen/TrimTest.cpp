@@ -15,10 +15,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/renderer/Image.h"
 #include "support/TempDir.h"
-
-#ifndef SALON_PYTHON
-#error "SALON_PYTHON names the interpreter the generator runs on (cmake/SalonAssets.cmake)"
-#endif
+#include "tools/assetgen/MakeAssets.h"
 
 namespace {
 
@@ -31,29 +28,15 @@ const char* const kBoxDrawing =
     "  <rect x=\"$x\" y=\"$y\" width=\"$bw\" height=\"$bh\" fill=\"#ff0000\" display=\"$show\"/>\n"
     "</svg>\n";
 
-struct PackRun {
-    int status = -1;
-    std::string output;
-};
-
 // The generator on a source folder holding the box drawing and one recipe book.
-PackRun makePack(const TempDir& source, const std::string& book)
+assetgen_test::RunResult makePack(const TempDir& source, const std::string& book)
 {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     EXPECT_TRUE(files->createDirectory(source.file("drawings")));
     EXPECT_TRUE(files->createDirectory(source.file("recipes")));
     std::ofstream(source.file("drawings/box.svg"), std::ios::binary) << kBoxDrawing;
     std::ofstream(source.file("recipes/pictures.json"), std::ios::binary) << book;
-    const std::string command = std::string(SALON_PYTHON) + " -B '" + SALON_SOURCE_DIR +
-                                "/tools/make_assets.py' --source '" + source.path() + "' --out '" +
-                                source.file("pack") + "' --jobs 2 2>&1";
-    PackRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 256> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-    run.status = pclose(pipe);
-    return run;
+    return assetgen_test::makeAssets(source.path(), source.file("pack"));
 }
 
 struct Picture {
@@ -124,7 +107,7 @@ TEST(PictureTrim, ClearMarginsGoEvenlyAndTheDrawingKeepsItsPlaceAroundTheCentre)
                 "}}";
     }
     book += "]}";
-    const PackRun run = makePack(source, book);
+    const assetgen_test::RunResult run = makePack(source, book);
     ASSERT_EQ(run.status, 0) << run.output;
 
     for (size_t i = 0; i < std::size(kCases); ++i) {
@@ -165,7 +148,7 @@ TEST(PictureTrim, ClearMarginsGoEvenlyAndTheDrawingKeepsItsPlaceAroundTheCentre)
 TEST(PictureTrim, AnUnknownTrimStopsTheRun)
 {
     TempDir source;
-    const PackRun run = makePack(source, "{\"pictures\": [{\"drawing\": \"box.svg\", \"trim\": \"tight\", \"size\": [8, 8], "
+    const assetgen_test::RunResult run = makePack(source, "{\"pictures\": [{\"drawing\": \"box.svg\", \"trim\": \"tight\", \"size\": [8, 8], "
                                      "\"to\": {" + boxPicture("a.png", 8, 8, 0, 0, 2, 2) + "}}]}");
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find("pictures.json"), std::string::npos) << run.output;
