@@ -302,8 +302,9 @@ TEST(DrawShortcuts, APictureIsDrawnOnlyWhereItsPixelsHoldSomething)
     turned->setRotation(33);
     Sprite* hard = place(s, margins, 30, 40);
     hard->setScale(2.25f);
-    Texture2D* sharp = engine::TextureCache::getInstance()->addImage(testing_support::makePicture(24, 24, dot),
-                                                                     "shortcut margins, point sampled");
+    image = testing_support::makePicture(24, 24, dot);
+    Texture2D* sharp = engine::TextureCache::getInstance()->addImage(image, "shortcut margins, point sampled");
+    image->release();
     sharp->setAliasTexParameters();
     hard->setTexture(sharp);
     // A rectangle half as wide again as the picture: the right edge's colour is stretched over the rest.
