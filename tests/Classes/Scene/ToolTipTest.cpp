@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -164,29 +165,40 @@ const MakeUpTip kMakeUpTips[] = {
     {"glitter mascara", 6, 10, {0.5f, 0.94f}, "bling_eyelash_1", {-140, 6, 280, 20, 0}, 24},
 };
 
-TEST_F(MakeUpToolTipTest, EachPaintingToolPaintsUnderItsDrawnTip)
+// One case a tool, each in a studio of its own: the table played in one studio took half a minute.
+class MakeUpPaintingTipTest : public MakeUpToolTipTest, public ::testing::WithParamInterface<MakeUpTip> {};
+
+void PrintTo(const MakeUpTip& tip, std::ostream* out) { *out << tip.name; }
+
+TEST_P(MakeUpPaintingTipTest, EachPaintingToolPaintsUnderItsDrawnTip)
 {
     ASSERT_NE(open(), nullptr);
-    for (const MakeUpTip& c : kMakeUpTips) {
-        SCOPED_TRACE(c.name);
-        turnTo(c.page);
-        Tool* tool = pages()->getTool(c.page, c.slot);
-        ASSERT_NE(tool, nullptr) << c.name;
-        SmearBone* canvas = canvasOf(c.bone);
-        ASSERT_NE(canvas, nullptr) << c.bone;
-        // A bare feature, so that whatever the stroke paints shows.
-        canvas->clearSelf();
-        engine::Image* before = studio_test::canvasPixels(canvas);
-        const studio_test::TipStroke stroke = strokeOver(tool, c.tip, c.bone, c.zone);
-        engine::Image* after = studio_test::canvasPixels(canvas);
-        expectUnderTheTip(c.name, canvas, toWorld(c.bone), before, after, stroke, c.reach);
-        canvas->drawSelf();
-        engine::Image* whole = studio_test::canvasPixels(canvas);
-        expectShownRightUnderTheTip(c.name, canvas, toWorld(c.bone), before, after, whole, stroke, c.reach / 3);
-        for (engine::Image* image : {before, after, whole})
-            if (image) image->release();
-    }
+    const MakeUpTip& c = GetParam();
+    turnTo(c.page);
+    Tool* tool = pages()->getTool(c.page, c.slot);
+    ASSERT_NE(tool, nullptr) << c.name;
+    SmearBone* canvas = canvasOf(c.bone);
+    ASSERT_NE(canvas, nullptr) << c.bone;
+    // A bare feature, so that whatever the stroke paints shows.
+    canvas->clearSelf();
+    engine::Image* before = studio_test::canvasPixels(canvas);
+    const studio_test::TipStroke stroke = strokeOver(tool, c.tip, c.bone, c.zone);
+    engine::Image* after = studio_test::canvasPixels(canvas);
+    expectUnderTheTip(c.name, canvas, toWorld(c.bone), before, after, stroke, c.reach);
+    canvas->drawSelf();
+    engine::Image* whole = studio_test::canvasPixels(canvas);
+    expectShownRightUnderTheTip(c.name, canvas, toWorld(c.bone), before, after, whole, stroke, c.reach / 3);
+    for (engine::Image* image : {before, after, whole})
+        if (image) image->release();
 }
+
+INSTANTIATE_TEST_SUITE_P(Tools, MakeUpPaintingTipTest, ::testing::ValuesIn(kMakeUpTips),
+                         [](const ::testing::TestParamInfo<MakeUpTip>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 // What a placing tool has put on the face, where the child sees each thing: the foam's bubbles, the eye masks
 // lying on the eyes.
