@@ -440,8 +440,9 @@ TEST_F(SalonTour, DefaultTourFolderPlaysTheNextCandyLevelAndDumpsItsBoard)
     ASSERT_EQ(tour.play(firstLevel).status, 0);
     fs::copy(tour.writable(firstLevel), _writable.path(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    std::ofstream(_out.file("board.tour")) << kPartStart
-                                           << "tap 88 550\nwait 1.0\ntap 320 312\nwait 0.5\nwait 8.0\n";
+    // Seeded as the tour seeds it: an unseeded drop may still be cascading when the wait ends.
+    const std::string play = "tap 88 550\nwait 1.0\ntap 320 312\nwait 0.5\nseed 102\nwait 8.0\n";
+    std::ofstream(_out.file("board.tour")) << kPartStart << play;
     std::vector<std::string> args = common();
     for (const char* more : {"--tour", "", "--shots", "", "--dump-board"}) args.push_back(more);
     args[args.size() - 4] = _out.file("board.tour");
@@ -449,7 +450,7 @@ TEST_F(SalonTour, DefaultTourFolderPlaysTheNextCandyLevelAndDumpsItsBoard)
     SalonRun run = runSalon(args, _out.file("board.txt"));
     ASSERT_EQ(run.status, 0) << run.output;
 
-    const int steps = static_cast<int>(stepCount(kPartStart)) + 5;
+    const int steps = static_cast<int>(stepCount(kPartStart) + stepCount(play));
     std::istringstream out(run.standardOutput);
     std::vector<std::string> headers, rows;
     for (std::string line; std::getline(out, line);) {
