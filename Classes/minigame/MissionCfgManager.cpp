@@ -1,7 +1,7 @@
 #include "minigame/MissionCfgManager.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "Component/helper/GameUtils.h"
 #include "LumoFramework/ZembraLibrary/utils/CSVParse.h"
@@ -45,9 +45,8 @@ void MissionCfg::initFromCSV(CSVParse* table, int index)
     m_nMoves = std::atoi(table->getDatas(row, "moves"));
     m_vMissions.clear();
     for (int j = 1; j <= 3; ++j) {
-        char column[16];
-        std::snprintf(column, sizeof column, "mission%d", j);
-        std::string cell = table->getDatas(row, column);
+        const std::string column = "mission" + std::to_string(j);
+        std::string cell = table->getDatas(row, column.c_str());
         std::vector<std::string> parts = GameUtils::split(cell, ",");
         MissonItem item;
         item.type = std::atoi(parts[0].c_str());
@@ -55,7 +54,7 @@ void MissionCfg::initFromCSV(CSVParse* table, int index)
             item.count = std::atoi(parts[1].c_str());
         } else {
             // A cell without its count would leave the board a mission it can never end.
-            engine::log("MissionCfg: level row %u %s has no count: \"%s\"", row, column, cell.c_str());
+            engine::log("MissionCfg: level row %u %s has no count: \"%s\"", row, column.c_str(), cell.c_str());
         }
         m_vMissions.push_back(item);
     }

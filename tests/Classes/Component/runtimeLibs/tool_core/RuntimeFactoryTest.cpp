@@ -103,11 +103,9 @@ void RecLogic::touchClick(const engine::Vec2& position)
     journal().push_back("click(" + tagOf(getTool()) + ")");
 }
 
-} // namespace tool_test
-
-namespace {
-
-// Two classes under one name: the first registration keeps the name.
+// Two classes under one name: the first registration keeps the name. Outside the unnamed namespace, as the
+// game's classes are: a registration pointer of internal linkage that nothing reads is optimised away, and
+// the leak checker then reports its loader.
 class FirstUnderName : public Effect {
     DECLARE_RUNTIME_CLASS(FirstUnderName)
 };
@@ -124,6 +122,13 @@ SecondUnderName* SecondUnderName::createRuntime()
 }
 ClassBootLoader<FirstUnderName>* FirstUnderName::FirstUnderNamegd = new ClassBootLoader<FirstUnderName>("Shared");
 ClassBootLoader<SecondUnderName>* SecondUnderName::SecondUnderNamegd = new ClassBootLoader<SecondUnderName>("Shared");
+
+} // namespace tool_test
+
+namespace {
+
+using tool_test::FirstUnderName;
+using tool_test::SecondUnderName;
 
 RuntimeFactory* registry()
 {
