@@ -1,5 +1,6 @@
 #include "engine/scene/ClippingNode.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -222,6 +223,42 @@ TEST_F(ClippingNodeTest, SiblingClipsClearTheirBitOnlyWhereEarlierStencilsMarked
     EXPECT_EQ(skippedClears[0], 0u);
     EXPECT_EQ(skippedClears[1], 2u);
     EXPECT_LT(clearedPixels[1], 0.2 * clearedPixels[0]);
+}
+
+// Sets every stencil bit of the framebuffer from a command of its own, as game code calling GL may.
+class StencilFillingNode : public Node {
+public:
+    static StencilFillingNode* create()
+    {
+        auto* node = new StencilFillingNode();
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override
+    {
+        Node::visit(renderer, parentTransform, parentFlags);
+        renderer->addCommand([] {
+            glStencilMask(0xFF);
+            glClearStencil(0xFF);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            glClearStencil(0);
+        });
+    }
+};
+
+TEST_F(ClippingNodeTest, AStencilWrittenByACommandOfTheGamesOwnIsClearedWhole)
+{
+    _scene->addChild(block(0, 0, kSize, kSize, kBackdrop));
+    _scene->addChild(StencilFillingNode::create());
+    ClippingNode* clip = ClippingNode::create(block(10, 10, 30, 100, Color3B(255, 255, 255)));
+    clip->addChild(block(0, 0, kSize, kSize, kContent));
+    _scene->addChild(clip);
+    _stage->step();
+
+    engine::FramePixels frame = _stage->readFrame();
+    EXPECT_TRUE(isColor(frameAt(frame, 25, 60), kContent)) << "inside the stencil";
+    EXPECT_TRUE(isColor(frameAt(frame, 100, 60), kBackdrop)) << "outside the stencil, where the command set the bit";
 }
 
 // Stamps a block into a render texture while it is visited: a render texture drawn into from inside a
