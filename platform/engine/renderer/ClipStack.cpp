@@ -37,9 +37,35 @@ struct SavedTargetState {
 
 struct Level {
     bool inverted = false;
+    // Between beginStencil and beginStencilContent: draws set this level's bit.
+    bool marking = false;
     // False when the level got no stencil bit (none left, or no stencil buffer): it clips nothing.
     bool active = false;
 };
+
+// Window pixels [x0, x1) x [y0, y1) outside which a stencil bit is known to be 0; whole when not known.
+struct StencilBox {
+    bool whole = true;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool isEmpty() const { return !whole && (x1 <= x0 || y1 <= y0); }
+    void add(int ax0, int ay0, int ax1, int ay1)
+    {
+        if (whole || ax1 <= ax0 || ay1 <= ay0) return;
+        if (isEmpty()) {
+            x0 = ax0, y0 = ay0, x1 = ax1, y1 = ay1;
+            return;
+        }
+        x0 = std::min(x0, ax0), y0 = std::min(y0, ay0), x1 = std::max(x1, ax1), y1 = std::max(y1, ay1);
+    }
+    static StencilBox empty()
+    {
+        StencilBox box;
+        box.whole = false;
+        return box;
+    }
+};
+
+constexpr int kStencilMaskBits = 8;
 
 struct Target {
     unsigned int framebuffer = 0;
@@ -49,6 +75,8 @@ struct Target {
     int stencilBits = -1;
     bool warnedNoStencil = false;
     std::vector<Level> levels;
+    // Per stencil bit: where it may be set. A framebuffer's stencil is not known until it is cleared.
+    StencilBox stencilSet[kStencilMaskBits];
     SavedTargetState saved;
 };
 
@@ -105,7 +133,7 @@ int stencilBitsOf(Target& target)
         target.stencilBits = bits;
     }
     // Masks are 8 bits wide here; deeper buffers gain nothing.
-    return std::min(target.stencilBits, 8);
+    return std::min(target.stencilBits, kStencilMaskBits);
 }
 
 int activeLevels(const Target& target)
@@ -144,6 +172,56 @@ void applyStencilTest(const Target& target)
 namespace {
 
 uint64_t gFramebufferBinds = 0;
+bool gStencilClearsTrimmed = true;
+uint64_t gStencilClears = 0;
+uint64_t gSkippedStencilClears = 0;
+double gStencilClearedPixels = 0;
+
+// Clears the bit (the stencil mask set to it) to 0 wherever it may be set, within the scissor in force.
+void clearStencilBit(Target& target, int bit)
+{
+    StencilBox& set = target.stencilSet[bit];
+    const SavedScissor was = readScissor();
+    const double scissorArea = double(was.box[2]) * double(was.box[3]);
+    glClearStencil(0);
+    if (!gStencilClearsTrimmed || set.whole) {
+        GLint vp[4] = {0, 0, 0, 0};
+        if (!was.enabled) glGetIntegerv(GL_VIEWPORT, vp);
+        ++gStencilClears;
+        // The whole framebuffer is counted as the viewport's pixels.
+        gStencilClearedPixels += was.enabled ? scissorArea : double(vp[2]) * double(vp[3]);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        if (!was.enabled) set = StencilBox::empty();
+        return;
+    }
+    StencilBox box = set;
+    if (was.enabled) {
+        box.x0 = std::max(box.x0, was.box[0]);
+        box.y0 = std::max(box.y0, was.box[1]);
+        box.x1 = std::min(box.x1, was.box[0] + was.box[2]);
+        box.y1 = std::min(box.y1, was.box[1] + was.box[3]);
+    } else {
+        // Outside a scissor the bit would stay as it was.
+        set = StencilBox::empty();
+    }
+    if (box.isEmpty()) {
+        ++gSkippedStencilClears;
+        return;
+    }
+    ++gStencilClears;
+    gStencilClearedPixels += double(box.x1 - box.x0) * double(box.y1 - box.y0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    writeScissor(was);
+}
+
+// The bit the level being marked now sets, or -1 when no level is being marked.
+int markedBit(const Target& target)
+{
+    if (target.levels.empty() || !target.levels.back().marking || !target.levels.back().active) return -1;
+    return activeLevels(target) - 1;
+}
 
 void bindFramebuffer(GLint framebuffer)
 {
@@ -316,13 +394,13 @@ void ClipStack::queueScissorPush(Renderer* renderer, const Mat4& modelView, cons
         if (i == 0 || y > maxY) maxY = y;
     }
     Rect clip(minX, minY, maxX - minX, maxY - minY);
-    renderer->addCommand([clip] { pushScissor(clip); }, globalZ);
+    renderer->addStateCommand([clip] { pushScissor(clip); }, globalZ);
 }
 
 void ClipStack::queueScissorPop(Renderer* renderer, float globalZ)
 {
     if (!renderer) return;
-    renderer->addCommand([] { popScissor(); }, globalZ);
+    renderer->addStateCommand([] { popScissor(); }, globalZ);
 }
 
 void ClipStack::beginStencil(bool inverted)
@@ -348,8 +426,7 @@ void ClipStack::beginStencil(bool inverted)
             glEnable(GL_STENCIL_TEST);
             // Only this level's bit: the enclosing levels' bits stay as their stencils left them.
             glStencilMask(bit);
-            glClearStencil(0);
-            glClear(GL_STENCIL_BUFFER_BIT);
+            clearStencilBit(target, used);
             // Every fragment of the stencil fails the test and so sets the bit; nothing reaches colour.
             glStencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
             glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
@@ -358,6 +435,7 @@ void ClipStack::beginStencil(bool inverted)
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glDepthMask(GL_FALSE);
     }
+    level.marking = true;
     target.levels.push_back(level);
 }
 
@@ -370,6 +448,7 @@ void ClipStack::beginStencilContent()
         log("ClipStack::beginStencilContent: no stencil level was begun");
         return;
     }
+    target.levels.back().marking = false;
     if (!hasContext()) return;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -387,6 +466,48 @@ void ClipStack::endStencil()
     }
     target.levels.pop_back();
     if (hasContext()) applyStencilTest(target);
+}
+
+void ClipStack::addStencilMarkedBox(int x0, int y0, int x1, int y1)
+{
+    Target& target = state().targets.back();
+    const int bit = markedBit(target);
+    if (bit >= 0) target.stencilSet[bit].add(x0, y0, x1, y1);
+}
+
+void ClipStack::noteStencilCleared()
+{
+    for (StencilBox& box : state().targets.back().stencilSet) box = StencilBox::empty();
+}
+
+void ClipStack::noteStencilUnknown()
+{
+    for (StencilBox& box : state().targets.back().stencilSet) box = StencilBox();
+}
+
+bool ClipStack::isMarkingStencil()
+{
+    return markedBit(state().targets.back()) >= 0;
+}
+
+void ClipStack::setStencilClearsTrimmed(bool trimmed)
+{
+    gStencilClearsTrimmed = trimmed;
+}
+
+uint64_t ClipStack::getStencilClearCount()
+{
+    return gStencilClears;
+}
+
+uint64_t ClipStack::getSkippedStencilClearCount()
+{
+    return gSkippedStencilClears;
+}
+
+double ClipStack::getStencilClearedPixelCount()
+{
+    return gStencilClearedPixels;
 }
 
 int ClipStack::getStencilDepth()

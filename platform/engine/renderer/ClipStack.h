@@ -57,6 +57,21 @@ public:
     static void beginStencilContent();
     static void endStencil();
 
+    // A level's bit is cleared only where it may be set (a scissor), or not at all: every bit of a
+    // framebuffer is taken as set anywhere until a clear of the whole stencil to 0 (noteStencilCleared),
+    // and after it only within the window boxes of the draws that marked it (addStencilMarkedBox, which
+    // the renderer calls for every draw while a level is being marked). A command of the game's own may
+    // write the stencil anywhere (noteStencilUnknown). The same pixels either way; on by default.
+    static void setStencilClearsTrimmed(bool trimmed);
+    static bool isMarkingStencil();
+    static void addStencilMarkedBox(int x0, int y0, int x1, int y1);
+    static void noteStencilCleared();
+    static void noteStencilUnknown();
+    // Levels' stencil clears issued and left out since start, and the pixels the issued ones covered.
+    static uint64_t getStencilClearCount();
+    static uint64_t getSkippedStencilClearCount();
+    static double getStencilClearedPixelCount();
+
     // Stencil levels in force in the current framebuffer (tests and checks).
     static int getStencilDepth();
     // Render targets pushed and not popped.

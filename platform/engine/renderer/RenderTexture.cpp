@@ -257,6 +257,8 @@ void RenderTexture::bindAndClear(bool clear, const Color4F& color, float depth, 
         buffers |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
     glClear(buffers);
+    // Pushed unscissored with every stencil bit writable.
+    if (_depthStencilBuffer && stencil == 0) ClipStack::noteStencilCleared();
 }
 
 void RenderTexture::end()

@@ -405,6 +405,7 @@ void Renderer::clear(const Color4F& color)
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!glIsEnabled(GL_SCISSOR_TEST)) ClipStack::noteStencilCleared();
 }
 
 void Renderer::addCommand(std::function<void()> command, float globalZ)
@@ -562,6 +563,7 @@ void Renderer::executeQueuedCommands()
                 ClipStack::settle();
                 // What a command of its own draws is not known: all of the target may hold something now.
                 if (Texture2D* target = ClipStack::getTargetTexture()) target->setContent(Texture2D::Content::Mixed);
+                ClipStack::noteStencilUnknown();
             }
             c.run();
         }
@@ -690,6 +692,17 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
     const int scissorBox[4] = {trimmed.x0, trimmed.y0, trimmed.x1, trimmed.y1};
     countPixels(vertices, indices, indexCount, first.projection, viewport, blend != BlendFunc::DISABLE,
                 trim ? scissorBox : nullptr);
+    if (ClipStack::isMarkingStencil()) {
+        // Where the draw may set the level's bit: the window box of its triangles.
+        const float none[4] = {-INFINITY, -INFINITY, INFINITY, INFINITY};
+        PixelBox marked;
+        if (program->hasStandardVertexShader() &&
+            windowReach(vertices, indices, indexCount, first.projection, viewport, Size(), none, marked)) {
+            ClipStack::addStencilMarkedBox(marked.x0, marked.y0, marked.x1, marked.y1);
+        } else {
+            ClipStack::noteStencilUnknown();
+        }
+    }
     if (Texture2D* target = ClipStack::getTargetTexture()) {
         // What the draw may change in the texture drawn into: the window box of its triangles.
         const float none[4] = {-INFINITY, -INFINITY, INFINITY, INFINITY};

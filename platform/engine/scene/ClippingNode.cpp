@@ -158,9 +158,10 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
 
     const float z = _globalZOrder;
     const bool inverted = _inverted;
-    renderer->addCommand([inverted] { ClipStack::beginStencil(inverted); }, z);
+    // Its steps draw no colour: queued as state, they leave a render texture's drawn box to the draws.
+    renderer->addStateCommand([inverted] { ClipStack::beginStencil(inverted); }, z);
     visitStencil(renderer, flags);
-    renderer->addCommand([] { ClipStack::beginStencilContent(); }, z);
+    renderer->addStateCommand([] { ClipStack::beginStencilContent(); }, z);
 
     sortAllChildren();
     size_t i = 0;
@@ -172,7 +173,7 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     draw(renderer, _modelViewTransform, flags);
     for (; i < _children.size(); ++i) _children.data()[i]->visit(renderer, _modelViewTransform, flags);
 
-    renderer->addCommand([] { ClipStack::endStencil(); }, z);
+    renderer->addStateCommand([] { ClipStack::endStencil(); }, z);
     director->popMatrix();
 }
 

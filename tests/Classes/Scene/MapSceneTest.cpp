@@ -610,6 +610,8 @@ TEST_F(Hub, ThePickerOpensOnTheLastPageSlidesToTheFirstAndChooses)
     EXPECT_EQ(text("name_txt"), "Sara");
 
     engine::skeleton::SkeletonAnimation* before = hub->getDressModel();
+    // Held, so that the new girl cannot be given the old one's address.
+    if (before) before->retain();
     click(hub, pickerButton("btn_choose"));
     EXPECT_EQ(RoleManager::getInstance()->getLatestModel(), 3);
     EXPECT_EQ(GameData::getInstance()->getModeId(), 3);
@@ -617,6 +619,7 @@ TEST_F(Hub, ThePickerOpensOnTheLastPageSlidesToTheFirstAndChooses)
     EXPECT_EQ(hub->getModelPageView(), nullptr);
     EXPECT_EQ(hub->getUILayer()->getChildByTag(MapScene::kSelectModelTag), nullptr);
     EXPECT_NE(hub->getDressModel(), before);
+    if (before) before->release();
     EXPECT_EQ(named(hub->getContentLayer(), MapScene::kDressModelName).size(), 1u) << "only one girl stands";
     EXPECT_EQ(skinOf(hub), "3");
     EXPECT_EQ(static_cast<engine::ui::Button*>(modelButton)->getNormalPicture()->getTexture(),

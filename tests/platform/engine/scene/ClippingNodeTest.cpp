@@ -1,5 +1,6 @@
 #include "engine/scene/ClippingNode.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -166,6 +167,98 @@ TEST_F(ClippingNodeTest, NestedClippingNodesIntersectAndRestoreTheEnclosingClip)
         EXPECT_TRUE(isColor(frameAt(frame, 120, 120), kOther)) << "after the clipping node";
         EXPECT_EQ(engine::ClipStack::getStencilDepth(), 0);
     }
+}
+
+TEST_F(ClippingNodeTest, SiblingClipsClearTheirBitOnlyWhereEarlierStencilsMarkedIt)
+{
+    // Three clips side by side share the first stencil bit: each must find the bits the one before set
+    // gone. The last holds two inner clips one after the other on the second bit: the first over a
+    // region no stencil marked yet, the second must find the first's bits gone.
+    auto clipped = [](float x, float w, bool inverted, const Color3B& color) {
+        ClippingNode* clip = ClippingNode::create(block(x, 10, w, 100, Color3B(255, 255, 255)));
+        clip->setInverted(inverted);
+        clip->addChild(block(0, 0, kSize, kSize, color));
+        return clip;
+    };
+    _scene->addChild(block(0, 0, kSize, kSize, kBackdrop));
+    _scene->addChild(clipped(10, 30, false, kContent));
+    // Inverted: shows everywhere but its stencil, the first clip's strip too.
+    ClippingNode* inverted = clipped(50, 30, true, kOther);
+    _scene->addChild(inverted);
+    ClippingNode* last = clipped(90, 30, false, Color3B(200, 0, 200));
+    ClippingNode* inner = ClippingNode::create(block(0, 60, kSize, 30, Color3B(255, 255, 255)));
+    inner->addChild(block(0, 0, kSize, kSize, kContent));
+    last->addChild(inner);
+    ClippingNode* second = ClippingNode::create(block(0, 20, kSize, 20, Color3B(255, 255, 255)));
+    second->addChild(block(0, 0, kSize, kSize, kOther));
+    last->addChild(second);
+    _scene->addChild(last);
+
+    engine::FramePixels frames[2];
+    double clearedPixels[2] = {0, 0};
+    uint64_t skippedClears[2] = {0, 0};
+    for (int trimmed = 0; trimmed < 2; ++trimmed) {
+        engine::ClipStack::setStencilClearsTrimmed(trimmed == 1);
+        _stage->step();
+        const double pixels = engine::ClipStack::getStencilClearedPixelCount();
+        const uint64_t skipped = engine::ClipStack::getSkippedStencilClearCount();
+        _stage->step();
+        clearedPixels[trimmed] = engine::ClipStack::getStencilClearedPixelCount() - pixels;
+        skippedClears[trimmed] = engine::ClipStack::getSkippedStencilClearCount() - skipped;
+        frames[trimmed] = _stage->readFrame();
+    }
+    engine::ClipStack::setStencilClearsTrimmed(true);
+
+    const engine::FramePixels& frame = frames[1];
+    EXPECT_TRUE(isColor(frameAt(frame, 25, 30), kOther)) << "the inverted clip over the first strip";
+    EXPECT_TRUE(isColor(frameAt(frame, 65, 30), kBackdrop)) << "the inverted clip's own stencil";
+    EXPECT_TRUE(isColor(frameAt(frame, 105, 100), Color3B(200, 0, 200))) << "the last clip";
+    EXPECT_TRUE(isColor(frameAt(frame, 105, 75), kContent)) << "the first inner clip within the last";
+    EXPECT_TRUE(isColor(frameAt(frame, 105, 30), kOther)) << "the second inner clip within the last";
+    EXPECT_TRUE(isColor(frameAt(frame, 65, 75), kBackdrop)) << "the inner clip outside the last";
+    EXPECT_TRUE(frames[0].rgba == frames[1].rgba) << "trimmed clears changed the frame";
+    // Untrimmed: five whole clears a frame. Trimmed: the first clip and the first inner one find their
+    // bit clear.
+    EXPECT_DOUBLE_EQ(clearedPixels[0], 5.0 * kSize * kSize);
+    EXPECT_EQ(skippedClears[0], 0u);
+    EXPECT_EQ(skippedClears[1], 2u);
+    EXPECT_LT(clearedPixels[1], 0.2 * clearedPixels[0]);
+}
+
+// Sets every stencil bit of the framebuffer from a command of its own, as game code calling GL may.
+class StencilFillingNode : public Node {
+public:
+    static StencilFillingNode* create()
+    {
+        auto* node = new StencilFillingNode();
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override
+    {
+        Node::visit(renderer, parentTransform, parentFlags);
+        renderer->addCommand([] {
+            glStencilMask(0xFF);
+            glClearStencil(0xFF);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            glClearStencil(0);
+        });
+    }
+};
+
+TEST_F(ClippingNodeTest, AStencilWrittenByACommandOfTheGamesOwnIsClearedWhole)
+{
+    _scene->addChild(block(0, 0, kSize, kSize, kBackdrop));
+    _scene->addChild(StencilFillingNode::create());
+    ClippingNode* clip = ClippingNode::create(block(10, 10, 30, 100, Color3B(255, 255, 255)));
+    clip->addChild(block(0, 0, kSize, kSize, kContent));
+    _scene->addChild(clip);
+    _stage->step();
+
+    engine::FramePixels frame = _stage->readFrame();
+    EXPECT_TRUE(isColor(frameAt(frame, 25, 60), kContent)) << "inside the stencil";
+    EXPECT_TRUE(isColor(frameAt(frame, 100, 60), kBackdrop)) << "outside the stencil, where the command set the bit";
 }
 
 // Stamps a block into a render texture while it is visited: a render texture drawn into from inside a
