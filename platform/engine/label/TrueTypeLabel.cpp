@@ -126,9 +126,10 @@ void TrueTypeLabel::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlig
 void TrueTypeLabel::updateContent()
 {
     _bitmap = TextRasterizer::renderText(_font, _text, _definition, TextBitmapFormat::Rgba8);
+    _hasPicture = !_bitmap.isEmpty();
     // An empty text still has its box when dimensions are given.
     Size size = _bitmap.contentSize;
-    if (_bitmap.isEmpty()) size = _definition.dimensions;
+    if (!_hasPicture) size = _definition.dimensions;
     setContentSize(size);
     _textureDirty = true;
 }
@@ -137,6 +138,9 @@ void TrueTypeLabel::uploadTexture()
 {
     _textureDirty = false;
     safeRelease(_texture);
+    if (!_hasPicture) return;
+    // The pixels went with the last upload: the same text is drawn again, to the same picture.
+    if (_bitmap.isEmpty()) _bitmap = TextRasterizer::renderText(_font, _text, _definition, TextBitmapFormat::Rgba8);
     if (_bitmap.isEmpty()) return;
     // The rasteriser gives straight alpha; the texture premultiplies it on upload.
     Texture2D* texture =
@@ -146,12 +150,14 @@ void TrueTypeLabel::uploadTexture()
         return;
     }
     safeAssign(_texture, texture);
+    // GL has its copy: a label's picture is not kept twice, as a cached one is not.
+    std::vector<uint8_t>().swap(_bitmap.pixels);
 }
 
 void TrueTypeLabel::draw(Renderer* renderer, const Mat4& transform, uint32_t /*flags*/)
 {
-    if (!renderer || _bitmap.isEmpty() || !Renderer::isContextCurrent()) return;
-    // A texture of a context that went away is made again from the picture kept here.
+    if (!renderer || !_hasPicture || !Renderer::isContextCurrent()) return;
+    // A texture of a context that went away is made again from the text.
     if (_textureDirty || (_texture && !_texture->isValid())) uploadTexture();
     if (!_texture) return;
     ProgramState* state = ProgramState::resolveForDrawing(_glProgramState, GLProgram::kPositionTextureColor);

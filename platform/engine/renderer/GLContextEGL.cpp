@@ -76,6 +76,28 @@ void pinDriverLibraries()
     for (const std::string& path : paths) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
+// EGL_KHR_fence_sync's calls, looked up once; all null where the driver lacks them.
+struct FenceSync {
+    PFNEGLCREATESYNCKHRPROC create = nullptr;
+    PFNEGLDESTROYSYNCKHRPROC destroy = nullptr;
+    PFNEGLCLIENTWAITSYNCKHRPROC wait = nullptr;
+    PFNEGLGETSYNCATTRIBKHRPROC getAttrib = nullptr;
+    bool isComplete() const { return create && destroy && wait && getAttrib; }
+};
+
+const FenceSync& fenceSync()
+{
+    static const FenceSync calls = [] {
+        FenceSync found;
+        found.create = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+        found.destroy = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+        found.wait = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
+        found.getAttrib = reinterpret_cast<PFNEGLGETSYNCATTRIBKHRPROC>(eglGetProcAddress("eglGetSyncAttribKHR"));
+        return found;
+    }();
+    return calls;
+}
+
 std::string eglErrorText(const char* call)
 {
     char text[96];
@@ -139,6 +161,7 @@ bool GLContextEGL::init(int width, int height, const GLContextAttrs& attrs)
     ++liveContexts;
     if (!makeCurrent()) return fail(eglErrorText("eglMakeCurrent"));
 
+    _hasFenceSync = hasExtension(extensions, "EGL_KHR_fence_sync") && fenceSync().isComplete();
     if (!createFramebuffer(width, height)) return false;
     engine::log("GLContextEGL: EGL %d.%d, %s, %d x %d", major, minor, getRendererString().c_str(), width, height);
     return true;
@@ -264,8 +287,53 @@ void GLContextEGL::destroyFramebuffer()
     _width = _height = 0;
 }
 
+void GLContextEGL::endFrame()
+{
+    if (!isReady()) return;
+    EGLSyncKHR fence = _hasFenceSync ? fenceSync().create(_display, EGL_SYNC_FENCE_KHR, nullptr) : EGL_NO_SYNC_KHR;
+    if (fence == EGL_NO_SYNC_KHR) {
+        glFlush();
+        return;
+    }
+    // The fence's flush hands the frame over; a frame older than the last few is waited for.
+    _frameFences.push_back(fence);
+    dropFinishedFrames();
+    while (static_cast<int>(_frameFences.size()) > kMaxFramesInFlight) {
+        fenceSync().wait(_display, _frameFences.front(), 0, EGL_FOREVER_KHR);
+        fenceSync().destroy(_display, _frameFences.front());
+        _frameFences.pop_front();
+    }
+}
+
+int GLContextEGL::getFramesInFlight()
+{
+    dropFinishedFrames();
+    return static_cast<int>(_frameFences.size());
+}
+
+void GLContextEGL::dropFinishedFrames()
+{
+    for (auto it = _frameFences.begin(); it != _frameFences.end();) {
+        EGLint status = EGL_UNSIGNALED_KHR;
+        fenceSync().getAttrib(_display, *it, EGL_SYNC_STATUS_KHR, &status);
+        if (status != EGL_SIGNALED_KHR) {
+            ++it;
+            continue;
+        }
+        fenceSync().destroy(_display, *it);
+        it = _frameFences.erase(it);
+    }
+}
+
+void GLContextEGL::destroyFrameFences()
+{
+    for (void* fence : _frameFences) fenceSync().destroy(_display, fence);
+    _frameFences.clear();
+}
+
 void GLContextEGL::destroy()
 {
+    destroyFrameFences();
     if (_context) {
         // GL objects are deleted with their context current; caches drop theirs first.
         if (makeCurrent()) {

@@ -4,6 +4,7 @@
 // Needs no display, so tests and the headless tour run anywhere Mesa's software renderer does.
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,14 @@ public:
     // Rebuilds the framebuffer at a new size (its content is lost).
     bool resize(int width, int height);
 
+    // Hands the frame drawn so far to the driver, as a window's present does, and waits while more than
+    // kMaxFramesInFlight frames are still being drawn: a software driver that falls behind would otherwise
+    // queue every frame's commands (and keep the textures they use) until the next read-back.
+    void endFrame();
+    // Frames handed to the driver by endFrame() that it has not finished drawing.
+    int getFramesInFlight();
+    static constexpr int kMaxFramesInFlight = 2;
+
     // The framebuffer's pixels, RGBA, top row first; empty when not ready. Waits for queued drawing.
     std::vector<uint8_t> readPixels();
 
@@ -59,6 +68,8 @@ private:
     bool fail(const std::string& reason);
     bool createFramebuffer(int width, int height);
     void destroyFramebuffer();
+    void dropFinishedFrames();
+    void destroyFrameFences();
 
     void* _display = nullptr;
     void* _context = nullptr;
@@ -68,6 +79,9 @@ private:
     int _width = 0;
     int _height = 0;
     std::string _failureReason;
+    // One EGL fence per frame in flight, oldest first; empty where EGL_KHR_fence_sync is missing.
+    std::deque<void*> _frameFences;
+    bool _hasFenceSync = false;
 };
 
 } // namespace engine

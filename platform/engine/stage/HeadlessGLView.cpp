@@ -1,7 +1,5 @@
 #include "engine/stage/HeadlessGLView.h"
 
-#include <GLES2/gl2.h>
-
 #include <cmath>
 
 #if defined(__GLIBC__)
@@ -71,7 +69,7 @@ bool HeadlessGLView::initWithSize(const std::string& name, int width, int height
 
 void HeadlessGLView::swapBuffers()
 {
-    if (_context.isReady()) glFlush();
+    _context.endFrame();
 }
 
 void HeadlessGLView::setFrameSize(float width, float height)

@@ -26,8 +26,9 @@ public:
     // Makes the context current and binds the framebuffer (the viewport covers the whole frame).
     void makeCurrent() override;
     // No surface to present: the framebuffer keeps the frame until it is read. The frame's drawing is
-    // still handed to the driver, as a present does: else a software driver holds every frame's commands
-    // (and the textures they use) until the next read, hundreds of megabytes over a few seconds of frames.
+    // still handed to the driver, and at most a few frames are in flight, as with a window's present:
+    // else a software driver holds every frame's commands (and the textures they use) until it catches
+    // up, hundreds of megabytes over a few seconds of frames.
     void swapBuffers() override;
     // Destroys the context; the view draws nothing afterwards.
     void end() override;

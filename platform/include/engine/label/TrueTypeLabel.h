@@ -67,7 +67,8 @@ public:
 
     // Lines of the laid-out text.
     int getLineCount() const { return _bitmap.lineCount; }
-    // The rasterised text (straight-alpha RGBA, rows top first) the texture is made from.
+    // The rasterised text (straight-alpha RGBA, rows top first) the texture is made from; its pixels are
+    // let go once uploaded (sizes and line count stay).
     const TextBitmap& getBitmap() const { return _bitmap; }
     // The texture of the current text; null until the first draw with a GL context after a change.
     Texture2D* getTexture() const { return _texture; }
@@ -90,6 +91,8 @@ private:
     TextDefinition _definition;
     TrueTypeFont* _font = nullptr;
     TextBitmap _bitmap;
+    // The text rasterises to a picture (the bitmap's pixels may be gone to GL).
+    bool _hasPicture = false;
     Texture2D* _texture = nullptr;
     bool _textureDirty = false;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;

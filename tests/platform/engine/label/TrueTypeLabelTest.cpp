@@ -292,6 +292,11 @@ TEST_F(TrueTypeLabelDrawing, EnglishAndChineseMatchTheReference)
 
     stage->step(2);
     expectMatchesReference(*stage, "label_english_chinese");
+    // GL holds the pictures now; the labels keep their sizes only.
+    for (TrueTypeLabel* label : {english, chinese}) {
+        EXPECT_TRUE(label->getBitmap().pixels.empty());
+        EXPECT_EQ(label->getBitmap().width, static_cast<int>(label->getContentSize().width));
+    }
 }
 
 TEST_F(TrueTypeLabelDrawing, NodeColourAndOpacityTintTheText)
@@ -329,13 +334,18 @@ TEST_F(TrueTypeLabelDrawing, ANewStringIsDrawnAtTheNextFrame)
 
 TEST_F(TrueTypeLabelDrawing, TheTextureIsMadeAgainInANewContext)
 {
-    TrueTypeLabel* label = TrueTypeLabel::create("█", kFont, 40);
+    TrueTypeLabel* label = TrueTypeLabel::create("Salon 美", kFont, 24);
     ASSERT_NE(label, nullptr);
     label->retain();
+    label->enableOutline(Color4B(187, 19, 67, 255), 1);
     label->setPosition(64, 32);
     scene->addChild(label);
     stage->step(1);
-    EXPECT_GT(stage->readFrame().at(64, 32).r, 200);
+    const engine::FramePixels first = stage->readFrame();
+    int inked = 0;
+    for (size_t i = 0; i < first.rgba.size(); i += 4) inked += first.rgba[i] > 150 ? 1 : 0;
+    EXPECT_GT(inked, 50) << "the text is drawn";
+    ASSERT_TRUE(label->getBitmap().pixels.empty()) << "the picture is let go once GL has it";
     label->removeFromParent();
 
     stage.reset();
@@ -345,7 +355,8 @@ TEST_F(TrueTypeLabelDrawing, TheTextureIsMadeAgainInANewContext)
     engine::Director::getInstance()->runWithScene(scene);
     scene->addChild(label);
     stage->step(1);
-    EXPECT_GT(stage->readFrame().at(64, 32).r, 200) << stage->getRendererString();
+    // Drawn again from the text alone, to the same pixels.
+    EXPECT_EQ(stage->readFrame().rgba, first.rgba) << stage->getRendererString();
     EXPECT_TRUE(label->getTexture()->isValid());
     label->release();
 }

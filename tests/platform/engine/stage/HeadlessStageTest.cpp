@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/GLContextEGL.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/HeadlessGLView.h"
 #include "support/ChildProcess.h"
@@ -125,6 +128,34 @@ TEST(HeadlessStage, EmptySceneIsClearedToOpaqueBlackEachFrame)
     backdrop->removeFromParent();
     stage.step();
     EXPECT_EQ(stage.readFrame().at(3, 3), Color4B(0, 0, 0, 255)) << stage.getRendererString();
+}
+
+TEST(HeadlessStage, FramesTheDriverIsBehindOnStayFewAndAllAreDrawn)
+{
+    // Frames a software driver takes far longer to fill than to queue: dozens of blended full-frame
+    // layers. A queue that grows with them holds every frame's commands in memory.
+    constexpr int kSide = 1024;
+    constexpr int kLayers = 40;
+    constexpr int kFrames = 24;
+    HeadlessStage stage(kSide, kSide);
+    SKIP_WITHOUT_EGL(stage);
+    engine::Scene* scene = engine::Scene::create();
+    for (int i = 0; i < kLayers; ++i) scene->addChild(engine::LayerColor::create(Color4B(255, 0, 0, 8)));
+    Director::getInstance()->runWithScene(scene);
+    engine::GLContextEGL& context = stage.getView()->getContext();
+    int most = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        stage.step();
+        most = std::max(most, context.getFramesInFlight());
+    }
+    EXPECT_LE(most, engine::GLContextEGL::kMaxFramesInFlight) << stage.getRendererString();
+    // Such a frame cannot be filled in the moment after it is handed over: none seen means none tracked.
+    EXPECT_GE(most, 1) << "the director's frames go to the driver through the bounded hand-over";
+    // 40 layers of 8/255 red over black, premultiplied: the last frame drawn whole.
+    const Color4B seen = stage.readFrame().at(kSide / 2, kSide / 2);
+    EXPECT_GT(seen.r, 180);
+    EXPECT_EQ(seen.g, 0);
+    EXPECT_EQ(context.getFramesInFlight(), 0) << "a read-back waits for every frame";
 }
 
 TEST(HeadlessStage, TouchesAtScreenPixelsArriveAtGLPoints)
