@@ -299,7 +299,8 @@ void GLContextEGL::endFrame()
     _frameFences.push_back(fence);
     dropFinishedFrames();
     while (static_cast<int>(_frameFences.size()) > kMaxFramesInFlight) {
-        fenceSync().wait(_display, _frameFences.front(), 0, EGL_FOREVER_KHR);
+        // Flushed on the wait too: a fence never handed to the driver would never be signalled.
+        fenceSync().wait(_display, _frameFences.front(), EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
         fenceSync().destroy(_display, _frameFences.front());
         _frameFences.pop_front();
     }
