@@ -73,8 +73,10 @@ inline engine::Texture2D* makeTexture(int size, bool disc)
     return engine::Texture2D::createWithImage(&image);
 }
 
-// The ceiling; state.range(0) is the brush width, smearShader picks the canvas's shader over the plain one.
-inline void fillRate(benchmark::State& state, bool smearShader)
+// The ceiling; state.range(0) is the brush width, smearShader picks the canvas's shader over the plain one;
+// perSegment draws each touch segment's stamps with a call of its own (the driver's own cost per call, with
+// nothing changed between the calls).
+inline void fillRate(benchmark::State& state, bool smearShader, bool perSegment = false)
 {
     const int width = static_cast<int>(state.range(0));
     engine::HeadlessStage stage(64, 64);
@@ -137,8 +139,11 @@ inline void fillRate(benchmark::State& state, bool smearShader)
     };
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
+    // Where each segment's indices end.
+    std::vector<size_t> segmentEnds;
     const float half = width / 2.0f;
     for (const auto& segment : strokeSegments(width)) {
+        if (!segment.empty()) segmentEnds.push_back(indices.size() + segment.size() * 6);
         for (const engine::Vec2& p : segment) {
             const float cx = p.x - half, cy = kCanvas - (p.y + half);
             const auto base = static_cast<uint16_t>(vertices.size());
@@ -165,7 +170,16 @@ inline void fillRate(benchmark::State& state, bool smearShader)
     }
 
     for (auto _ : state) {
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, indices.data());
+        if (perSegment) {
+            size_t first = 0;
+            for (size_t end : segmentEnds) {
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_SHORT,
+                               indices.data() + first);
+                first = end;
+            }
+        } else {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, indices.data());
+        }
         glFinish();
     }
     const auto stamps = static_cast<double>(indices.size() / 6);
@@ -185,6 +199,11 @@ inline void fillRate(benchmark::State& state, bool smearShader)
 inline void BM_FillRateSmearShader(benchmark::State& state)
 {
     fillRate(state, true);
+}
+
+inline void BM_FillRateSmearShaderPerSegment(benchmark::State& state)
+{
+    fillRate(state, true, true);
 }
 
 inline void BM_FillRatePlainShader(benchmark::State& state)

@@ -113,15 +113,16 @@ void SmearNode::draw(std::vector<Vec2> points)
     // The stamps differ only in their place, which the program state takes per stamp: the renderer draws
     // them in one pass, in order, and every stamp sees the ones before it.
     bool drawing = false;
-    // Lookups that land on texel centres read the same with point sampling, which costs a quarter.
+    // Lookups that land on texel centres read the same with point sampling, which costs a quarter. It is
+    // only lent for these stamps: the next touch segment's stamps, right after, find it still in place
+    // (switching the filtering back and forth costs the driver more than a segment's stamps).
     Texture2D* pointSampled = targetLookupsOnTexelCentres() ? m_pTargetSprite->getTexture() : nullptr;
     const float z = getGlobalZOrder();
     auto startStamps = [&] {
         begin();
-        if (pointSampled) renderer->addStateCommand([pointSampled] { pointSampled->setAliasTexParameters(); }, z);
+        if (pointSampled) renderer->addStateCommand([pointSampled] { pointSampled->lendPointSampling(); }, z);
     };
     auto endStamps = [&] {
-        if (pointSampled) renderer->addStateCommand([pointSampled] { pointSampled->setAntiAliasTexParameters(); }, z);
         end();
         renderer->executeQueuedCommands();
     };

@@ -88,6 +88,13 @@ struct State {
     bool restorePending = false;
     unsigned int stillBound = 0;
     SavedTargetState pending;
+    // Textures point sampled on the GL side for the target pushed last (retained); claimed: lent again
+    // since that target was last pushed.
+    struct Lent {
+        Texture2D* texture;
+        bool claimed;
+    };
+    std::vector<Lent> lent;
 };
 
 State& state()
@@ -260,9 +267,68 @@ void applyTargetState(int width, int height)
 
 } // namespace
 
+namespace {
+
+uint64_t gFilterSwitches = 0;
+
+void writeFilters(Texture2D* texture, GLint minFilter, GLint magFilter)
+{
+    ++gFilterSwitches;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture->getName());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+}
+
+// Gives the lent textures their own filtering back: all of them, or those not lent again since the last push.
+void giveBackLent(State& s, bool all)
+{
+    if (s.lent.empty()) return;
+    auto kept = s.lent.begin();
+    for (State::Lent& entry : s.lent) {
+        if (entry.claimed && !all) {
+            *kept++ = entry;
+            continue;
+        }
+        const Texture2D::TexParams& own = entry.texture->getTexParameters();
+        if (entry.texture->isValid() && hasContext())
+            writeFilters(entry.texture, static_cast<GLint>(own.minFilter), static_cast<GLint>(own.magFilter));
+        entry.texture->release();
+    }
+    s.lent.erase(kept, s.lent.end());
+}
+
+} // namespace
+
+void ClipStack::lendPointSampling(Texture2D* texture)
+{
+    State& s = state();
+    if (!texture || s.targets.size() <= 1 || !texture->isValid() || !hasContext()) return;
+    for (State::Lent& entry : s.lent) {
+        if (entry.texture != texture) continue;
+        entry.claimed = true;
+        return;
+    }
+    writeFilters(texture, GL_NEAREST, GL_NEAREST);
+    texture->retain();
+    s.lent.push_back(State::Lent{texture, true});
+}
+
+void ClipStack::forgetLent(Texture2D* texture)
+{
+    State& s = state();
+    for (auto it = s.lent.begin(); it != s.lent.end(); ++it) {
+        if (it->texture != texture) continue;
+        it->texture->release();
+        s.lent.erase(it);
+        return;
+    }
+}
+
 void ClipStack::settle()
 {
     State& s = state();
+    giveBackLent(s, s.restorePending);
     if (!s.restorePending) return;
     s.restorePending = false;
     if (hasContext()) restoreTargetState(s.pending);
@@ -284,11 +350,14 @@ void ClipStack::pushRenderTarget(unsigned int framebuffer, int width, int height
             s.restorePending = false;
             target.saved = s.pending;
             applyTargetState(width, height);
+            // Kept only for whoever lends them again before drawing.
+            for (State::Lent& entry : s.lent) entry.claimed = false;
             s.targets.push_back(std::move(target));
             return;
         }
     }
     settle();
+    giveBackLent(s, true);
     if (hasContext()) {
         SavedTargetState& saved = target.saved;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &saved.framebuffer);
@@ -515,6 +584,11 @@ int ClipStack::getStencilDepth()
     return static_cast<int>(state().targets.back().levels.size());
 }
 
+uint64_t ClipStack::getLentFilterSwitchCount()
+{
+    return gFilterSwitches;
+}
+
 uint64_t ClipStack::getFramebufferBindCount()
 {
     return gFramebufferBinds;
@@ -538,6 +612,9 @@ void ClipStack::reset()
     s.targets.emplace_back();
     s.scissors.clear();
     s.restorePending = false;
+    // Their GL names went with the context.
+    for (State::Lent& entry : s.lent) entry.texture->release();
+    s.lent.clear();
 }
 
 } // namespace engine

@@ -34,6 +34,13 @@ public:
                                  Texture2D* texture = nullptr);
     static void popRenderTarget();
     static void settle();
+    // Point sampling on the GL side for the draws into the render target pushed now, the texture keeping its
+    // own filtering (Texture2D::lendPointSampling). Given back at the first settle() that does not follow
+    // a lend since the target was last pushed: the same target pushed again right after keeps it only for
+    // a lender that lends it again before drawing. Nothing outside a pushed target.
+    static void lendPointSampling(Texture2D* texture);
+    // The texture's GL filtering was written anew: nothing to give back.
+    static void forgetLent(Texture2D* texture);
     // The texture of the render target pushed last (null for the frame's own framebuffer).
     static Texture2D* getTargetTexture();
 
@@ -78,6 +85,8 @@ public:
     static int getRenderTargetDepth();
     // Framebuffer switches made by pushes and pops since start.
     static uint64_t getFramebufferBindCount();
+    // Filter switches made by lending point sampling and giving it back since start.
+    static uint64_t getLentFilterSwitchCount();
 
     // Forgets every pushed target, scissor and level (a context was destroyed; nothing of it is restored).
     static void reset();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/renderer/ClipStack.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Premultiply.h"
 #include "engine/renderer/Renderer.h"
@@ -272,6 +273,12 @@ void Texture2D::setTexParameters(const TexParams& params)
     applyTexParameters();
 }
 
+void Texture2D::lendPointSampling()
+{
+    if (_params.minFilter == GL_NEAREST && _params.magFilter == GL_NEAREST) return;
+    ClipStack::lendPointSampling(this);
+}
+
 bool Texture2D::isAntiAliased() const
 {
     return _params.magFilter == GL_LINEAR;
@@ -279,6 +286,7 @@ bool Texture2D::isAntiAliased() const
 
 void Texture2D::applyTexParameters()
 {
+    ClipStack::forgetLent(this);
     if (!isValid() || !Renderer::isContextCurrent()) return;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _name);

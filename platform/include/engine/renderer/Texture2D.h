@@ -112,6 +112,11 @@ public:
     void setTexParameters(const TexParams& params);
     const TexParams& getTexParameters() const { return _params; }
     bool isAntiAliased() const;
+    // Point sampling for the draws queued next into the render target they run in, the texture keeping
+    // its own filtering here: GL gets that back before anything else draws, clears or runs a command, or
+    // when the target is left. Queue it (Renderer::addStateCommand) inside the target's begin and end
+    // before every batch of draws that wants it: the same target begun again right after keeps it only so.
+    void lendPointSampling();
 
     // The file the texture was loaded from, when the texture cache made it ("" otherwise).
     const std::string& getFilePath() const { return _filePath; }

@@ -19,6 +19,7 @@
 #include "editor/armature/ArmatureData.h"
 #include "editor/armature/BoneData.h"
 #include "engine/renderer/ProgramState.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -193,6 +194,66 @@ INSTANTIATE_TEST_SUITE_P(
                       BatchCase{"ClippingBoneAntiAliased", Kind::ClippingBone, true},
                       BatchCase{"Segment", Kind::Segment, false}, BatchCase{"SegmentAntiAliased", Kind::Segment, true}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+
+// A stroke comes one touch segment at a time. Segments stamped one right after another (as a burst of touch
+// moves arrives) leave, byte for byte, what the same segments leave with a frame drawn between each, one
+// draw call a segment either way; and the screen, showing the target picture enlarged, draws it filtered
+// right after the stroke as before it.
+class SmearSegments : public smear_test::SmearTest {};
+
+TEST_F(SmearSegments, OneRightAfterAnotherLeaveWhatAFrameBetweenThemLeaves)
+{
+    Sprite* target = smear_test::makeSprite(kCanvas, kCanvas, smear_test::gradientPixel);
+    auto canvasOn = [&] {
+        SmearNode* canvas = SmearNode::create(target, smear_test::makeSprite(kBrush, kBrush, softDisc));
+        if (!canvas) return canvas;
+        smear_test::placeAtOrigin(canvas);
+        canvas->setAntiAliasingPaint(true);
+        canvas->setPaintType(SmearNode::PAINT);
+        return canvas;
+    };
+    SmearNode* burst = canvasOn();
+    SmearNode* framed = canvasOn();
+    ASSERT_TRUE(burst && framed);
+    // Frames drain the autorelease pool.
+    burst->retain();
+    framed->retain();
+    // The target picture on the screen, twice its size: filtered between its texels.
+    Sprite* shown = Sprite::createWithTexture(target->getTexture());
+    shown->setAnchorPoint(Vec2::ZERO);
+    shown->setScale(2.0f);
+    _stage->scene()->addChild(shown);
+    const engine::FramePixels before = _stage->drawFrame();
+
+    std::vector<Vec2> touches;
+    for (int i = 0; i < 12; ++i) touches.emplace_back(6.0f + i * 3.2f, 8.0f + std::sin(i * 0.7f) * 14.0f + i * 1.5f);
+    size_t segments = 0;
+    for (size_t i = 1; i < touches.size(); ++i)
+        if (!smearMath::interpolate(touches[i - 1], touches[i], kBrush / 4).empty()) ++segments;
+    ASSERT_GE(segments, 10u);
+
+    uint64_t calls = renderer()->getDrawCallCount();
+    for (size_t i = 1; i < touches.size(); ++i) burst->draw(touches[i - 1], touches[i]);
+    EXPECT_EQ(renderer()->getDrawCallCount() - calls, segments) << "one draw call per segment";
+    const engine::FramePixels after = _stage->drawFrame();
+    for (size_t i = 1; i < touches.size(); ++i) {
+        calls = renderer()->getDrawCallCount();
+        framed->draw(touches[i - 1], touches[i]);
+        const uint64_t segmentCalls = renderer()->getDrawCallCount() - calls;
+        EXPECT_LE(segmentCalls, 1u) << "segment " << i;
+        _stage->drawFrame();
+    }
+
+    EXPECT_EQ(after.rgba, before.rgba) << "the target picture on the screen, right after the stroke";
+    smear_test::CanvasPixels expected = smear_test::readCanvas(framed);
+    smear_test::CanvasPixels actual = smear_test::readCanvas(burst);
+    int painted = 0;
+    for (const Color4B& p : expected.pixels) painted += p.a > 0;
+    EXPECT_GT(painted, 200);
+    EXPECT_TRUE(smear_test::pixelsMatch(actual, [&](int x, int y) { return expected.at(x, y); }));
+    burst->release();
+    framed->release();
+}
 
 // The delegate runs where it ran when every stamp was its own draw: after the stamps before the one that
 // marks a new cell are in the canvas (nothing of the call waits in the queue), before that one is, and what

@@ -458,6 +458,92 @@ TEST_F(RenderTextureTest, StampsExecutedOneAfterAnotherKeepTheirTargetBoundAndTh
     other->release();
 }
 
+// Point sampling lent to a target's draws: kept across that target's stamps begun one right after another
+// while each lends it again (switched once), and given back before anything else reads the picture: the
+// same target begun without lending, another target, the screen.
+TEST_F(RenderTextureTest, LentPointSamplingStaysOnlyWithTheLenderAndComesBackBeforeAnyoneElseDraws)
+{
+    // Two texels, black and white, shown eight times wider: filtered, the middle of the picture is grey.
+    const uint8_t texels[8] = {0, 0, 0, 255, 255, 255, 255, 255};
+    Image* image = new Image();
+    ASSERT_TRUE(image->initWithRawData(texels, sizeof texels, 2, 1, 8, false));
+    Texture2D* picture = textureOf(image);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->isAntiAliased());
+    auto wide = [&] {
+        Sprite* s = Sprite::createWithTexture(picture);
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setScale(8.0f, 4.0f);
+        return s;
+    };
+    // The picture drawn into a fresh target, lent point sampling or not; the target is kept.
+    std::vector<RenderTexture*> targets;
+    auto drawInto = [&](RenderTexture* target, bool lend) {
+        target->beginWithClear(0, 0, 0, 0);
+        if (lend) renderer()->addStateCommand([picture] { picture->lendPointSampling(); }, 0);
+        wide()->visit();
+        target->end();
+        renderer()->executeQueuedCommands();
+    };
+    auto fresh = [&] {
+        RenderTexture* target = RenderTexture::create(16, 4);
+        target->retain();
+        targets.push_back(target);
+        return target;
+    };
+    auto pixelsOf = [&](RenderTexture* target) {
+        Image* read = target->newImage();
+        std::vector<uint8_t> bytes(read->getData(), read->getData() + read->getDataLen());
+        read->release();
+        return bytes;
+    };
+    RenderTexture* filteredReference = fresh();
+    drawInto(filteredReference, false);
+    const std::vector<uint8_t> filtered = pixelsOf(filteredReference);
+    picture->setAliasTexParameters();
+    RenderTexture* pointReference = fresh();
+    drawInto(pointReference, false);
+    const std::vector<uint8_t> pointSampled = pixelsOf(pointReference);
+    picture->setAntiAliasTexParameters();
+    ASSERT_NE(filtered, pointSampled) << "the picture must show the filtering";
+
+    RenderTexture* canvas = fresh();
+    const uint64_t switchesBefore = engine::ClipStack::getLentFilterSwitchCount();
+    for (int i = 0; i < 4; ++i) {
+        drawInto(canvas, true);
+        EXPECT_EQ(pixelsOf(canvas), pointSampled) << "stamp " << i;
+    }
+    EXPECT_EQ(engine::ClipStack::getLentFilterSwitchCount() - switchesBefore, 1u) << "lent once for four stamps";
+    EXPECT_TRUE(picture->isAntiAliased()) << "the picture keeps its own filtering";
+
+    // The same target begun again right after, without lending.
+    drawInto(canvas, false);
+    EXPECT_EQ(pixelsOf(canvas), filtered) << "the same target, not lent again";
+    drawInto(canvas, true);
+    RenderTexture* other = fresh();
+    drawInto(other, false);
+    EXPECT_EQ(pixelsOf(other), filtered) << "another target";
+    drawInto(canvas, true);
+    Director::getInstance()->getRunningScene()->addChild(wide());
+    _stage->step();
+    engine::FramePixels frame = _stage->readFrame();
+    RenderTexture* screenReference = fresh();
+    drawInto(screenReference, false);
+    // The frame's bottom rows, top row first, against the reference read upright.
+    const std::vector<uint8_t> expected = pixelsOf(screenReference);
+    for (int x = 0; x < 16; ++x) {
+        const uint8_t* e = expected.data() + x * 4;
+        EXPECT_TRUE(isColor(frame.at(x, 127), Color4B(e[0], e[1], e[2], 255))) << "the screen, x " << x;
+    }
+    // Lent again, then the picture's own filtering set anew: nothing is given back over it.
+    drawInto(canvas, true);
+    picture->setAliasTexParameters();
+    RenderTexture* afterSet = fresh();
+    drawInto(afterSet, false);
+    EXPECT_EQ(pixelsOf(afterSet), pointSampled) << "filtering set while lent";
+    for (RenderTexture* target : targets) target->release();
+}
+
 // What runs after a canvas's stamps finds the framebuffer it expects: a command of its own (here one that
 // clears what is bound), and a canvas made after the stamped one went (GL may give it the same name).
 TEST_F(RenderTextureTest, AfterStampsACommandOrANewCanvasFindsItsOwnFramebuffer)
