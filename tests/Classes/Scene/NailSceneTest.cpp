@@ -1137,7 +1137,8 @@ TEST_F(NailSceneTouchTest, APickedRingIsABandAcrossTheFingerWithItsStoneOnTop)
     for (int item = 1; item <= 4; ++item) {
         SCOPED_TRACE(item);
         tapAt(adapter->getItemWorldPos(item));
-        step(kSecond);
+        // The pick's candies (thrown to a random side) have flown to the bar and faded: none lies on the stone.
+        step(2 * kSecond);
         engine::Node* shown = ring->getDisplayRenderNode();
         ASSERT_NE(shown, nullptr);
         ASSERT_TRUE(shown->isVisible());
