@@ -319,6 +319,16 @@ struct Renderer::Batch {
     }
 };
 
+bool Renderer::allOpaqueWhite(Batch* const* batches, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        for (const TexturedVertex& v : batches[i]->vertices) {
+            if ((v.color.r & v.color.g & v.color.b & v.color.a) != 255) return false;
+        }
+    }
+    return true;
+}
+
 Renderer::Renderer() = default;
 
 Renderer::~Renderer()
@@ -628,8 +638,19 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
     const int stampValues = first.stampValues;
     const std::vector<std::string>& names = first.state->getPerStampUniforms();
     GLProgram* drawn = program;
+    bool stamped = false;
+    bool textureOnly = false;
     if (stampValues > 0 && static_cast<size_t>(stampValues) == 2 * names.size()) {
-        if (GLProgram* variant = program->getStampVariant(names)) drawn = variant;
+        if (GLProgram* variant = program->getStampVariant(names)) {
+            drawn = variant;
+            stamped = true;
+        }
+    } else if (_drawShortcuts && stampValues == 0 && program->getOutput() == GLProgram::Output::TextureTimesColor &&
+               allOpaqueWhite(batches, count)) {
+        if (GLProgram* plain = program->getTextureOnlyVariant()) {
+            drawn = plain;
+            textureOnly = true;
+        }
     }
     first.state->applyTo(drawn);
     int projection = drawn->getUniformLocation(GLProgram::kUniformNameProjection);
@@ -689,6 +710,7 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
         pointSampling.set(first.texture->getName());
         ++_pointSampledDrawCallCount;
     }
+    if (textureOnly) ++_textureOnlyDrawCallCount;
     const int scissorBox[4] = {trimmed.x0, trimmed.y0, trimmed.x1, trimmed.y1};
     countPixels(vertices, indices, indexCount, first.projection, viewport, blend != BlendFunc::DISABLE,
                 trim ? scissorBox : nullptr);
@@ -727,7 +749,7 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
     glVertexAttribPointer(GLProgram::kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &vertices[0].color);
     glVertexAttribPointer(GLProgram::kVertexAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride, &vertices[0].u);
 
-    if (drawn != program) {
+    if (stamped) {
         drawWithStampStream(batches, count, stampValues, indices, indexCount);
         return;
     }
