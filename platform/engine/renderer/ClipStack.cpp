@@ -485,6 +485,14 @@ void ClipStack::noteStencilUnknown()
     for (StencilBox& box : state().targets.back().stencilSet) box = StencilBox();
 }
 
+bool ClipStack::isStencilClear()
+{
+    if (!gStencilClearsTrimmed) return false;
+    for (const StencilBox& box : state().targets.back().stencilSet)
+        if (!box.isEmpty()) return false;
+    return true;
+}
+
 bool ClipStack::isMarkingStencil()
 {
     return markedBit(state().targets.back()) >= 0;

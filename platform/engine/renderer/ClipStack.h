@@ -67,6 +67,9 @@ public:
     static void addStencilMarkedBox(int x0, int y0, int x1, int y1);
     static void noteStencilCleared();
     static void noteStencilUnknown();
+    // Whether every stencil bit of the framebuffer bound now is known to be 0 (cleared whole, marked nowhere
+    // and no command of the game's own run since); never while clears are not trimmed.
+    static bool isStencilClear();
     // Levels' stencil clears issued and left out since start, and the pixels the issued ones covered.
     static uint64_t getStencilClearCount();
     static uint64_t getSkippedStencilClearCount();

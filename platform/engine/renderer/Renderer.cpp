@@ -414,8 +414,16 @@ void Renderer::clear(const Color4F& color)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
+    // No draw of the engine tests depth, so while the stencil is known 0 everywhere the depth and stencil
+    // buffers are left as they are: the software rasteriser would fill them, tile by tile, every frame.
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+    if (!scissored && ClipStack::isStencilClear() && !glIsEnabled(GL_DEPTH_TEST)) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        ++_colorOnlyClearCount;
+        return;
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (!glIsEnabled(GL_SCISSOR_TEST)) ClipStack::noteStencilCleared();
+    if (!scissored) ClipStack::noteStencilCleared();
 }
 
 void Renderer::addCommand(std::function<void()> command, float globalZ)

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "ClipStage.h"
 #include "engine/actions/MoveBy.h"
+#include "engine/director/Director.h"
 #include "engine/renderer/ClipStack.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ProgramCache.h"
@@ -223,6 +225,41 @@ TEST_F(ClippingNodeTest, SiblingClipsClearTheirBitOnlyWhereEarlierStencilsMarked
     EXPECT_EQ(skippedClears[0], 0u);
     EXPECT_EQ(skippedClears[1], 2u);
     EXPECT_LT(clearedPixels[1], 0.2 * clearedPixels[0]);
+}
+
+TEST_F(ClippingNodeTest, TheFrameClearsTheStencilOnlyWhenAClipMayHaveMarkedIt)
+{
+    // A wide clip, then a narrow one in its place, then none, then the narrow one again: each frame shows
+    // its own clip's stencil only, and the frames after one without clips leave the stencil as it is.
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    _scene->addChild(block(0, 0, kSize, kSize, kBackdrop));
+    auto clipOf = [](float width) {
+        ClippingNode* clip = ClippingNode::create(block(10, 10, width, 100, Color3B(255, 255, 255)));
+        clip->addChild(block(0, 0, kSize, kSize, kContent));
+        return clip;
+    };
+    struct Step {
+        float width; // 0: no clip
+        int stencilKept; // -1: whatever the frames before left
+    };
+    const Step steps[] = {{100, -1}, {30, 0}, {0, 0}, {0, 1}, {30, 1}, {30, 0}};
+    ClippingNode* clip = nullptr;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        if (clip) clip->removeFromParent();
+        clip = step.width > 0 ? clipOf(step.width) : nullptr;
+        if (clip) _scene->addChild(clip);
+        const uint64_t kept = renderer->getColorOnlyClearCount();
+        _stage->step();
+        if (step.stencilKept >= 0) {
+            EXPECT_EQ(renderer->getColorOnlyClearCount() - kept, static_cast<uint64_t>(step.stencilKept))
+                << "frame " << i;
+        }
+        engine::FramePixels frame = _stage->readFrame();
+        EXPECT_EQ(isColor(frameAt(frame, 25, 60), kContent), step.width > 0) << "frame " << i << ", in both clips";
+        EXPECT_TRUE(isColor(frameAt(frame, 80, 60), step.width > 60 ? kContent : kBackdrop))
+            << "frame " << i << ", in the wide clip only";
+    }
 }
 
 // Sets every stencil bit of the framebuffer from a command of its own, as game code calling GL may.
