@@ -260,6 +260,13 @@ TEST_F(ClippingNodeTest, TheFrameClearsTheStencilOnlyWhenAClipMayHaveMarkedIt)
         EXPECT_TRUE(isColor(frameAt(frame, 80, 60), step.width > 60 ? kContent : kBackdrop))
             << "frame " << i << ", in the wide clip only";
     }
+    // Untrimmed, every frame clears the stencil whole, as the trimmed frames are compared with.
+    clip->removeFromParent();
+    engine::ClipStack::setStencilClearsTrimmed(false);
+    const uint64_t kept = renderer->getColorOnlyClearCount();
+    _stage->step(3);
+    engine::ClipStack::setStencilClearsTrimmed(true);
+    EXPECT_EQ(renderer->getColorOnlyClearCount(), kept) << "untrimmed";
 }
 
 // Sets every stencil bit of the framebuffer from a command of its own, as game code calling GL may.
