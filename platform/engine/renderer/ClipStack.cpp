@@ -485,11 +485,16 @@ void ClipStack::noteStencilUnknown()
     for (StencilBox& box : state().targets.back().stencilSet) box = StencilBox();
 }
 
-bool ClipStack::isStencilClear()
+bool ClipStack::getStencilSetBox(int box[4])
 {
     if (!gStencilClearsTrimmed) return false;
-    for (const StencilBox& box : state().targets.back().stencilSet)
-        if (!box.isEmpty()) return false;
+    StencilBox all = StencilBox::empty();
+    for (const StencilBox& set : state().targets.back().stencilSet) {
+        if (set.whole) return false;
+        if (!set.isEmpty()) all.add(set.x0, set.y0, set.x1, set.y1);
+    }
+    if (all.isEmpty()) all.x0 = all.y0 = all.x1 = all.y1 = 0;
+    box[0] = all.x0, box[1] = all.y0, box[2] = all.x1, box[3] = all.y1;
     return true;
 }
 

@@ -414,15 +414,31 @@ void Renderer::clear(const Color4F& color)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
-    // No draw of the engine tests depth, so while the stencil is known 0 everywhere the depth and stencil
-    // buffers are left as they are: the software rasteriser would fill them, tile by tile, every frame.
+    // No draw of the engine tests depth, so depth and stencil are cleared only where a clip may have set
+    // the stencil, when that is known: the software rasteriser would fill them, tile by tile, every frame.
     const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
-    if (!scissored && ClipStack::isStencilClear() && !glIsEnabled(GL_DEPTH_TEST)) {
+    int set[4] = {0, 0, 0, 0};
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (!scissored && !glIsEnabled(GL_DEPTH_TEST) && ClipStack::getStencilSetBox(set)) {
         glClear(GL_COLOR_BUFFER_BIT);
-        ++_colorOnlyClearCount;
+        const PixelBox box = PixelBox{set[0], set[1], set[2], set[3]}.meet(
+            PixelBox{viewport[0], viewport[1], viewport[0] + viewport[2], viewport[1] + viewport[3]});
+        if (!box.isEmpty()) {
+            GLint was[4] = {0, 0, 0, 0};
+            glGetIntegerv(GL_SCISSOR_BOX, was);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glScissor(was[0], was[1], was[2], was[3]);
+            glDisable(GL_SCISSOR_TEST);
+            _depthStencilClearedPixels += box.area();
+        }
+        ClipStack::noteStencilCleared();
         return;
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    _depthStencilClearedPixels += double(viewport[2]) * double(viewport[3]);
     if (!scissored) ClipStack::noteStencilCleared();
 }
 

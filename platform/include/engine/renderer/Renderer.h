@@ -34,8 +34,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears colour, depth and stencil of the bound framebuffer now (colour alone while the stencil is known
-    // 0 everywhere and the depth test is off); nothing without a current context.
+    // Clears colour, depth and stencil of the bound framebuffer now (depth and stencil only where a clip may
+    // have set the stencil, while the depth test is off); nothing without a current context.
     void clear(const Color4F& color);
 
     // Queues a function run when the queue is executed; globalZ orders it among the frame's commands.
@@ -104,9 +104,9 @@ public:
     // The built-in texture-times-colour program with every vertex colour opaque white is drawn by a program
     // that reads the texture alone: the same pixels, shaded for less. Draw calls so, since construction.
     uint64_t getTextureOnlyDrawCallCount() const { return _textureOnlyDrawCallCount; }
-    // Clears (clear) that left the depth and stencil buffers as they were, the stencil known 0 everywhere
-    // (ClipStack::isStencilClear), since construction.
-    uint64_t getColorOnlyClearCount() const { return _colorOnlyClearCount; }
+    // Pixels whose depth and stencil clear() cleared, since construction (the whole framebuffer counted as
+    // the viewport's pixels): only where a clip may have set the stencil (ClipStack::getStencilSetBox).
+    double getDepthStencilClearedPixelCount() const { return _depthStencilClearedPixels; }
     // Pixels the draw calls covered with and without blending (their triangles' area in the viewport).
     double getBlendedPixelCount() const { return _blendedPixels; }
     double getUnblendedPixelCount() const { return _unblendedPixels; }
@@ -184,7 +184,7 @@ private:
     uint64_t _trimmedDrawCallCount = 0;
     uint64_t _pointSampledDrawCallCount = 0;
     uint64_t _textureOnlyDrawCallCount = 0;
-    uint64_t _colorOnlyClearCount = 0;
+    double _depthStencilClearedPixels = 0;
     double _blendedPixels = 0;
     double _unblendedPixels = 0;
     std::vector<TexturedVertex> _mergedVertices;

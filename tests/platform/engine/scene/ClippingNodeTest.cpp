@@ -227,10 +227,11 @@ TEST_F(ClippingNodeTest, SiblingClipsClearTheirBitOnlyWhereEarlierStencilsMarked
     EXPECT_LT(clearedPixels[1], 0.2 * clearedPixels[0]);
 }
 
-TEST_F(ClippingNodeTest, TheFrameClearsTheStencilOnlyWhenAClipMayHaveMarkedIt)
+TEST_F(ClippingNodeTest, TheFrameClearsTheStencilOnlyWhereAClipMayHaveMarkedIt)
 {
     // A wide clip, then a narrow one in its place, then none, then the narrow one again: each frame shows
-    // its own clip's stencil only, and the frames after one without clips leave the stencil as it is.
+    // its own clip's stencil only, and each frame's clear clears depth and stencil only over the box of
+    // the clip drawn in the frame before.
     engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
     _scene->addChild(block(0, 0, kSize, kSize, kBackdrop));
     auto clipOf = [](float width) {
@@ -240,20 +241,24 @@ TEST_F(ClippingNodeTest, TheFrameClearsTheStencilOnlyWhenAClipMayHaveMarkedIt)
     };
     struct Step {
         float width; // 0: no clip
-        int stencilKept; // -1: whatever the frames before left
+        // The fractions of the frame's pixels between which its clear cleared depth and stencil (-1: not
+        // asked, the frames before the first decide).
+        double least, most;
     };
-    const Step steps[] = {{100, -1}, {30, 0}, {0, 0}, {0, 1}, {30, 1}, {30, 0}};
+    const Step steps[] = {{100, -1, -1}, {30, 0.5, 0.7}, {0, 0.15, 0.25}, {0, 0, 0}, {30, 0, 0}, {30, 0.15, 0.25}};
+    const double pixels = double(kSize) * kSize;
     ClippingNode* clip = nullptr;
     for (size_t i = 0; i < std::size(steps); ++i) {
         const Step& step = steps[i];
         if (clip) clip->removeFromParent();
         clip = step.width > 0 ? clipOf(step.width) : nullptr;
         if (clip) _scene->addChild(clip);
-        const uint64_t kept = renderer->getColorOnlyClearCount();
+        const double before = renderer->getDepthStencilClearedPixelCount();
         _stage->step();
-        if (step.stencilKept >= 0) {
-            EXPECT_EQ(renderer->getColorOnlyClearCount() - kept, static_cast<uint64_t>(step.stencilKept))
-                << "frame " << i;
+        const double cleared = (renderer->getDepthStencilClearedPixelCount() - before) / pixels;
+        if (step.least >= 0) {
+            EXPECT_GE(cleared, step.least) << "frame " << i;
+            EXPECT_LE(cleared, step.most) << "frame " << i;
         }
         engine::FramePixels frame = _stage->readFrame();
         EXPECT_EQ(isColor(frameAt(frame, 25, 60), kContent), step.width > 0) << "frame " << i << ", in both clips";
@@ -263,10 +268,10 @@ TEST_F(ClippingNodeTest, TheFrameClearsTheStencilOnlyWhenAClipMayHaveMarkedIt)
     // Untrimmed, every frame clears the stencil whole, as the trimmed frames are compared with.
     clip->removeFromParent();
     engine::ClipStack::setStencilClearsTrimmed(false);
-    const uint64_t kept = renderer->getColorOnlyClearCount();
+    const double before = renderer->getDepthStencilClearedPixelCount();
     _stage->step(3);
     engine::ClipStack::setStencilClearsTrimmed(true);
-    EXPECT_EQ(renderer->getColorOnlyClearCount(), kept) << "untrimmed";
+    EXPECT_DOUBLE_EQ(renderer->getDepthStencilClearedPixelCount() - before, 3 * pixels) << "untrimmed";
 }
 
 // Sets every stencil bit of the framebuffer from a command of its own, as game code calling GL may.
