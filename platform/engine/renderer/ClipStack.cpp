@@ -554,6 +554,19 @@ void ClipStack::noteStencilUnknown()
     for (StencilBox& box : state().targets.back().stencilSet) box = StencilBox();
 }
 
+bool ClipStack::getStencilSetBox(int box[4])
+{
+    if (!gStencilClearsTrimmed) return false;
+    StencilBox all = StencilBox::empty();
+    for (const StencilBox& set : state().targets.back().stencilSet) {
+        if (set.whole) return false;
+        if (!set.isEmpty()) all.add(set.x0, set.y0, set.x1, set.y1);
+    }
+    if (all.isEmpty()) all.x0 = all.y0 = all.x1 = all.y1 = 0;
+    box[0] = all.x0, box[1] = all.y0, box[2] = all.x1, box[3] = all.y1;
+    return true;
+}
+
 bool ClipStack::isMarkingStencil()
 {
     return markedBit(state().targets.back()) >= 0;

@@ -74,6 +74,10 @@ public:
     static void addStencilMarkedBox(int x0, int y0, int x1, int y1);
     static void noteStencilCleared();
     static void noteStencilUnknown();
+    // The window box [x0, x1) x [y0, y1) outside which every stencil bit of the framebuffer bound now is known
+    // to be 0 (empty when every bit is 0 everywhere); false when that is not known (not cleared whole yet, or
+    // a command of the game's own run since) and always while clears are not trimmed.
+    static bool getStencilSetBox(int box[4]);
     // Levels' stencil clears issued and left out since start, and the pixels the issued ones covered.
     static uint64_t getStencilClearCount();
     static uint64_t getSkippedStencilClearCount();

@@ -41,6 +41,30 @@ void main()
 }
 )";
 
+// The texture-times-colour program with the colour left out: where every vertex colour is opaque white the
+// product is the texel itself, and the software rasteriser shades a fragment that reads no colour for less.
+const char* const kPositionTextureVertex = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+uniform mat4 u_projection;
+varying highp vec2 v_texCoord;
+void main()
+{
+    gl_Position = u_projection * a_position;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* const kPositionTextureFragment = R"(
+precision mediump float;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main()
+{
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 const char* const kPositionTextureColorAlphaTestFragment = R"(
 precision mediump float;
 varying vec4 v_fragmentColor;
@@ -176,6 +200,7 @@ GLProgram::GLProgram() = default;
 GLProgram::~GLProgram()
 {
     safeRelease(_stampVariant);
+    safeRelease(_textureOnlyVariant);
     if (_state) {
         _state->detachProgram();
         _state->release();
@@ -246,6 +271,8 @@ bool GLProgram::initWithByteArrays(const char* vertexShader, const char* fragmen
         if (_fragmentSource == kPositionColorFragment) _output = Output::Color;
     }
     safeRelease(_stampVariant);
+    safeRelease(_textureOnlyVariant);
+    _textureOnlyVariantFailed = false;
     _stampVariantNames.clear();
     _stampVariantFailed = false;
     readActiveUniforms();
@@ -377,6 +404,22 @@ ProgramState* GLProgram::getProgramState()
 bool GLProgram::hasStandardVertexShader() const
 {
     return _vertexSource == kStandardVertexShader;
+}
+
+GLProgram* GLProgram::getTextureOnlyVariant()
+{
+    if (_output != Output::TextureTimesColor || !isValid()) return nullptr;
+    if (_textureOnlyVariant && _textureOnlyVariant->isValid()) return _textureOnlyVariant;
+    if (_textureOnlyVariantFailed) return nullptr;
+    safeRelease(_textureOnlyVariant);
+    auto* variant = new GLProgram();
+    if (!variant->initWithByteArrays(kPositionTextureVertex, kPositionTextureFragment)) {
+        delete variant;
+        _textureOnlyVariantFailed = true;
+        return nullptr;
+    }
+    _textureOnlyVariant = variant;
+    return _textureOnlyVariant;
 }
 
 GLProgram* GLProgram::getStampVariant(const std::vector<std::string>& names)

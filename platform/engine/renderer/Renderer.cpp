@@ -319,6 +319,16 @@ struct Renderer::Batch {
     }
 };
 
+bool Renderer::allOpaqueWhite(Batch* const* batches, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        for (const TexturedVertex& v : batches[i]->vertices) {
+            if ((v.color.r & v.color.g & v.color.b & v.color.a) != 255) return false;
+        }
+    }
+    return true;
+}
+
 Renderer::Renderer() = default;
 
 Renderer::~Renderer()
@@ -404,8 +414,32 @@ void Renderer::clear(const Color4F& color)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
+    // No draw of the engine tests depth, so depth and stencil are cleared only where a clip may have set
+    // the stencil, when that is known: the software rasteriser would fill them, tile by tile, every frame.
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+    int set[4] = {0, 0, 0, 0};
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (!scissored && !glIsEnabled(GL_DEPTH_TEST) && ClipStack::getStencilSetBox(set)) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        const PixelBox box = PixelBox{set[0], set[1], set[2], set[3]}.meet(
+            PixelBox{viewport[0], viewport[1], viewport[0] + viewport[2], viewport[1] + viewport[3]});
+        if (!box.isEmpty()) {
+            GLint was[4] = {0, 0, 0, 0};
+            glGetIntegerv(GL_SCISSOR_BOX, was);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glScissor(was[0], was[1], was[2], was[3]);
+            glDisable(GL_SCISSOR_TEST);
+            _depthStencilClearedPixels += box.area();
+        }
+        ClipStack::noteStencilCleared();
+        return;
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (!glIsEnabled(GL_SCISSOR_TEST)) ClipStack::noteStencilCleared();
+    _depthStencilClearedPixels += double(viewport[2]) * double(viewport[3]);
+    if (!scissored) ClipStack::noteStencilCleared();
 }
 
 void Renderer::addCommand(std::function<void()> command, float globalZ)
@@ -628,8 +662,19 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
     const int stampValues = first.stampValues;
     const std::vector<std::string>& names = first.state->getPerStampUniforms();
     GLProgram* drawn = program;
+    bool stamped = false;
+    bool textureOnly = false;
     if (stampValues > 0 && static_cast<size_t>(stampValues) == 2 * names.size()) {
-        if (GLProgram* variant = program->getStampVariant(names)) drawn = variant;
+        if (GLProgram* variant = program->getStampVariant(names)) {
+            drawn = variant;
+            stamped = true;
+        }
+    } else if (_drawShortcuts && stampValues == 0 && program->getOutput() == GLProgram::Output::TextureTimesColor &&
+               allOpaqueWhite(batches, count)) {
+        if (GLProgram* plain = program->getTextureOnlyVariant()) {
+            drawn = plain;
+            textureOnly = true;
+        }
     }
     first.state->applyTo(drawn);
     int projection = drawn->getUniformLocation(GLProgram::kUniformNameProjection);
@@ -689,6 +734,7 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
         pointSampling.set(first.texture->getName());
         ++_pointSampledDrawCallCount;
     }
+    if (textureOnly) ++_textureOnlyDrawCallCount;
     const int scissorBox[4] = {trimmed.x0, trimmed.y0, trimmed.x1, trimmed.y1};
     countPixels(vertices, indices, indexCount, first.projection, viewport, blend != BlendFunc::DISABLE,
                 trim ? scissorBox : nullptr);
@@ -727,7 +773,7 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
     glVertexAttribPointer(GLProgram::kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &vertices[0].color);
     glVertexAttribPointer(GLProgram::kVertexAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride, &vertices[0].u);
 
-    if (drawn != program) {
+    if (stamped) {
         drawWithStampStream(batches, count, stampValues, indices, indexCount);
         return;
     }

@@ -1040,6 +1040,7 @@ TEST_F(MakeUpScenePackTest, TheRenderersShortcutsChangeNoPixelOfThePaintingStudi
         uint64_t skipped = 0;
         uint64_t trimmed = 0;
         uint64_t pointSampled = 0;
+        uint64_t textureOnly = 0;
     };
     fullFrame();
     auto draw = [&](bool shortcuts) {
@@ -1048,10 +1049,12 @@ TEST_F(MakeUpScenePackTest, TheRenderersShortcutsChangeNoPixelOfThePaintingStudi
         const uint64_t skipped = renderer->getSkippedDrawCount();
         const uint64_t trimmed = renderer->getTrimmedDrawCallCount();
         const uint64_t pointSampled = renderer->getPointSampledDrawCallCount();
+        const uint64_t textureOnly = renderer->getTextureOnlyDrawCallCount();
         stage().step(1, 0.0f);
         Drawn drawn{stage().readFrame(), renderer->getBlendedPixelCount() - blended,
                     renderer->getSkippedDrawCount() - skipped, renderer->getTrimmedDrawCallCount() - trimmed,
-                    renderer->getPointSampledDrawCallCount() - pointSampled};
+                    renderer->getPointSampledDrawCallCount() - pointSampled,
+                    renderer->getTextureOnlyDrawCallCount() - textureOnly};
         renderer->setDrawShortcuts(true);
         return drawn;
     };
@@ -1064,10 +1067,11 @@ TEST_F(MakeUpScenePackTest, TheRenderersShortcutsChangeNoPixelOfThePaintingStudi
     ASSERT_FALSE(plain.pixels.empty());
     ASSERT_EQ(plain.pixels.rgba, again.pixels.rgba) << "the moment is drawn the same twice";
     EXPECT_TRUE(plain.pixels.rgba == quick.pixels.rgba) << "the same frame with the shortcuts";
-    EXPECT_EQ(plain.skipped + plain.trimmed + plain.pointSampled, 0u);
+    EXPECT_EQ(plain.skipped + plain.trimmed + plain.pointSampled + plain.textureOnly, 0u);
     EXPECT_GT(quick.skipped, 0u);
     EXPECT_GT(quick.trimmed, 0u);
     EXPECT_GT(quick.pointSampled, 0u);
+    EXPECT_GT(quick.textureOnly, 0u);
     EXPECT_LT(quick.blended, 0.6 * plain.blended);
 }
 

@@ -115,6 +115,10 @@ public:
     // attributes. Compiled on first ask and kept with the program (a new list replaces it); null when the
     // texts do not declare each name as a plain "uniform vec2 name;" or the variant does not build.
     GLProgram* getStampVariant(const std::vector<std::string>& names);
+    // For a texture-times-colour program: the one that writes the texture alone, which draws the same
+    // pixels where every vertex colour is opaque white. Compiled on first ask and kept with the program;
+    // null for any other program or when it does not build.
+    GLProgram* getTextureOnlyVariant();
 
     GLProgram();
     ~GLProgram() override;
@@ -133,6 +137,8 @@ private:
     std::string _fragmentSource;
     Output _output = Output::Other;
     GLProgram* _stampVariant = nullptr;
+    GLProgram* _textureOnlyVariant = nullptr;
+    bool _textureOnlyVariantFailed = false;
     std::vector<std::string> _stampVariantNames;
     // Set when the variant for _stampVariantNames cannot be made, so that it is not tried every draw.
     bool _stampVariantFailed = false;

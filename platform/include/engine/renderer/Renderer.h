@@ -34,7 +34,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears colour, depth and stencil of the bound framebuffer now; nothing without a current context.
+    // Clears colour, depth and stencil of the bound framebuffer now (depth and stencil only where a clip may
+    // have set the stencil, while the depth test is off); nothing without a current context.
     void clear(const Color4F& color);
 
     // Queues a function run when the queue is executed; globalZ orders it among the frame's commands.
@@ -100,6 +101,12 @@ public:
     // for the draw: each lookup reads one texel either way, and a point lookup costs a fraction. Draw
     // calls so, since construction.
     uint64_t getPointSampledDrawCallCount() const { return _pointSampledDrawCallCount; }
+    // The built-in texture-times-colour program with every vertex colour opaque white is drawn by a program
+    // that reads the texture alone: the same pixels, shaded for less. Draw calls so, since construction.
+    uint64_t getTextureOnlyDrawCallCount() const { return _textureOnlyDrawCallCount; }
+    // Pixels whose depth and stencil clear() cleared, since construction (the whole framebuffer counted as
+    // the viewport's pixels): only where a clip may have set the stencil (ClipStack::getStencilSetBox).
+    double getDepthStencilClearedPixelCount() const { return _depthStencilClearedPixels; }
     // Pixels the draw calls covered with and without blending (their triangles' area in the viewport).
     double getBlendedPixelCount() const { return _blendedPixels; }
     double getUnblendedPixelCount() const { return _unblendedPixels; }
@@ -139,6 +146,8 @@ private:
         Covering
     };
     Seen seenOf(GLProgram* program, Batch* const* batches, size_t count) const;
+    // Whether every vertex of the batches is opaque white, a colour that leaves a texel as it is.
+    static bool allOpaqueWhite(Batch* const* batches, size_t count);
     // Adds the triangles' area in the viewport (within the scissor box x0, y0, x1, y1, when given) to the
     // pixel counts.
     void countPixels(const TexturedVertex* vertices, const uint16_t* indices, size_t indexCount, const Mat4& projection,
@@ -174,6 +183,8 @@ private:
     uint64_t _unblendedDrawCallCount = 0;
     uint64_t _trimmedDrawCallCount = 0;
     uint64_t _pointSampledDrawCallCount = 0;
+    uint64_t _textureOnlyDrawCallCount = 0;
+    double _depthStencilClearedPixels = 0;
     double _blendedPixels = 0;
     double _unblendedPixels = 0;
     std::vector<TexturedVertex> _mergedVertices;

@@ -85,6 +85,7 @@ struct Counts {
     double unblendedPixels = 0;
     uint64_t trimmed = 0;
     uint64_t pointSampled = 0;
+    uint64_t textureOnly = 0;
 };
 
 // One frame with the shortcuts on or off: its pixels and what the renderer did.
@@ -100,6 +101,7 @@ engine::FramePixels frame(DrawingStage& s, bool shortcuts, Counts& counts)
     before.unblendedPixels = r->getUnblendedPixelCount();
     before.trimmed = r->getTrimmedDrawCallCount();
     before.pointSampled = r->getPointSampledDrawCallCount();
+    before.textureOnly = r->getTextureOnlyDrawCallCount();
     engine::FramePixels pixels = s.drawFrame();
     counts = Counts{r->getDrawCallCount() - before.draws,
                     r->getSkippedDrawCount() - before.skipped,
@@ -107,7 +109,8 @@ engine::FramePixels frame(DrawingStage& s, bool shortcuts, Counts& counts)
                     r->getBlendedPixelCount() - before.blendedPixels,
                     r->getUnblendedPixelCount() - before.unblendedPixels,
                     r->getTrimmedDrawCallCount() - before.trimmed,
-                    r->getPointSampledDrawCallCount() - before.pointSampled};
+                    r->getPointSampledDrawCallCount() - before.pointSampled,
+                    r->getTextureOnlyDrawCallCount() - before.textureOnly};
     r->setDrawShortcuts(true);
     return pixels;
 }
@@ -436,6 +439,34 @@ TEST(DrawShortcuts, APictureLaidTexelForPixelIsPointSampled)
     EXPECT_TRUE(canvas->getTexture()->isAntiAliased()) << "linear again after the draw";
     const engine::FramePixels later = frame(s, false, off);
     EXPECT_TRUE(plain.rgba == later.rgba) << "every picture filtered as before";
+}
+
+// Pictures under opaque white (opaque or soft, laid texel for pixel, turned and scaled) are drawn by the
+// texture alone, with the same pixels; a tint, an opacity or a colour layer keep the colour.
+TEST(DrawShortcuts, APictureUnderOpaqueWhiteIsDrawnByItsTextureAlone)
+{
+    DrawingStage s(96, 64);
+    if (!s.isReady()) GTEST_SKIP() << s.failureReason();
+    auto* layer = engine::LayerColor::create(Color4B(20, 90, 160, 255), 96, 64);
+    s.scene()->addChild(layer);
+    place(s, opaque(), 2, 2)->setScale(1); // texture alone
+    place(s, soft(), 40, 2); // texture alone
+    Sprite* turned = place(s, soft(), 60, 30); // texture alone
+    turned->setRotation(30);
+    turned->setScale(2.5f);
+    place(s, soft(), 2, 30)->setColor(Color3B(200, 100, 50));
+    place(s, opaque(), 20, 30)->setOpacity(128);
+
+    Counts off, on;
+    const engine::FramePixels plain = frame(s, false, off);
+    const engine::FramePixels quick = frame(s, true, on);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_TRUE(plain.rgba == quick.rgba) << "the same frame";
+    EXPECT_EQ(off.textureOnly, 0u);
+    EXPECT_EQ(on.textureOnly, 3u);
+    EXPECT_EQ(on.draws, off.draws);
+    const engine::FramePixels later = frame(s, false, off);
+    EXPECT_TRUE(plain.rgba == later.rgba) << "the tinted pictures drawn with their colour again";
 }
 
 TEST(DrawShortcuts, AStencilOfATransparentPictureStillClips)

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "ClipStage.h"
 #include "engine/actions/MoveBy.h"
+#include "engine/director/Director.h"
 #include "engine/renderer/ClipStack.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/ProgramCache.h"
@@ -223,6 +225,53 @@ TEST_F(ClippingNodeTest, SiblingClipsClearTheirBitOnlyWhereEarlierStencilsMarked
     EXPECT_EQ(skippedClears[0], 0u);
     EXPECT_EQ(skippedClears[1], 2u);
     EXPECT_LT(clearedPixels[1], 0.2 * clearedPixels[0]);
+}
+
+TEST_F(ClippingNodeTest, TheFrameClearsTheStencilOnlyWhereAClipMayHaveMarkedIt)
+{
+    // A wide clip, then a narrow one in its place, then none, then the narrow one again: each frame shows
+    // its own clip's stencil only, and each frame's clear clears depth and stencil only over the box of
+    // the clip drawn in the frame before.
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    _scene->addChild(block(0, 0, kSize, kSize, kBackdrop));
+    auto clipOf = [](float width) {
+        ClippingNode* clip = ClippingNode::create(block(10, 10, width, 100, Color3B(255, 255, 255)));
+        clip->addChild(block(0, 0, kSize, kSize, kContent));
+        return clip;
+    };
+    struct Step {
+        float width; // 0: no clip
+        // The fractions of the frame's pixels between which its clear cleared depth and stencil (-1: not
+        // asked, the frames before the first decide).
+        double least, most;
+    };
+    const Step steps[] = {{100, -1, -1}, {30, 0.5, 0.7}, {0, 0.15, 0.25}, {0, 0, 0}, {30, 0, 0}, {30, 0.15, 0.25}};
+    const double pixels = double(kSize) * kSize;
+    ClippingNode* clip = nullptr;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        if (clip) clip->removeFromParent();
+        clip = step.width > 0 ? clipOf(step.width) : nullptr;
+        if (clip) _scene->addChild(clip);
+        const double before = renderer->getDepthStencilClearedPixelCount();
+        _stage->step();
+        const double cleared = (renderer->getDepthStencilClearedPixelCount() - before) / pixels;
+        if (step.least >= 0) {
+            EXPECT_GE(cleared, step.least) << "frame " << i;
+            EXPECT_LE(cleared, step.most) << "frame " << i;
+        }
+        engine::FramePixels frame = _stage->readFrame();
+        EXPECT_EQ(isColor(frameAt(frame, 25, 60), kContent), step.width > 0) << "frame " << i << ", in both clips";
+        EXPECT_TRUE(isColor(frameAt(frame, 80, 60), step.width > 60 ? kContent : kBackdrop))
+            << "frame " << i << ", in the wide clip only";
+    }
+    // Untrimmed, every frame clears the stencil whole, as the trimmed frames are compared with.
+    clip->removeFromParent();
+    engine::ClipStack::setStencilClearsTrimmed(false);
+    const double before = renderer->getDepthStencilClearedPixelCount();
+    _stage->step(3);
+    engine::ClipStack::setStencilClearsTrimmed(true);
+    EXPECT_DOUBLE_EQ(renderer->getDepthStencilClearedPixelCount() - before, 3 * pixels) << "untrimmed";
 }
 
 // Sets every stencil bit of the framebuffer from a command of its own, as game code calling GL may.
