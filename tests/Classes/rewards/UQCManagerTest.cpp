@@ -201,6 +201,16 @@ TEST_F(IconAd, TheContainerIsLetGoOnceAHideLeavesNoCaptionInIt)
     EXPECT_EQ(GameData::getInstance()->getShowNativeIconParent(), plain);
     manager->hideNativeIconAdWithContainer();
     EXPECT_EQ(plain->getReferenceCount(), held);
+
+    // A scene whose popups show the icon again when they close keeps it recorded through their hide.
+    GameData::getInstance()->setCurSceneShowNativeIcon(true);
+    manager->showNativeIconAdWithContainer(plain, 20, 300, 90, 90);
+    manager->hideNativeIconAdWithContainer();
+    EXPECT_EQ(plain->getReferenceCount(), held + 1);
+    EXPECT_EQ(GameData::getInstance()->getShowNativeIconParent(), plain);
+    GameData::getInstance()->setCurSceneShowNativeIcon(false);
+    manager->hideNativeIconAdWithContainer();
+    EXPECT_EQ(plain->getReferenceCount(), held);
 }
 
 // The wallet and the remote switches, answered by the Java side's RemoteSwitches.
