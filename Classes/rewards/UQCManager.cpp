@@ -110,4 +110,13 @@ void UQCManager::hideNativeIconAdWithContainer()
         m_pIconContainer->removeChild(caption, true);
         m_pIconCaption = nullptr;
     }
+    // The screens hide the icon as they leave: held on, the container would keep the whole screen and
+    // its pictures alive through the next scenes. With no caption left a later hide has nothing in it
+    // to remove, so it is let go (and forgotten in GameData, where it would be left dangling), unless
+    // the scene has the popups show the icon in it again when they close.
+    if (m_pIconContainer->getChildByTag(kCaptionTag)) return;
+    GameData* data = GameData::getInstance();
+    if (data->getCurSceneShowNativeIcon()) return;
+    if (data->getShowNativeIconParent() == m_pIconContainer) data->setShowNativeIconParent(nullptr);
+    engine::safeRelease(m_pIconContainer);
 }

@@ -43,7 +43,7 @@ private:
 
     // The caption made by the last show; null after a hide removed one. Owned by the container.
     engine::Sprite* m_pIconCaption = nullptr;
-    // The container given to the last show; kept alive while recorded, so a hide after its screen
-    // went away still finds a valid node.
+    // The container given to the last show, held until a hide leaves no caption in it: a hide after
+    // its screen went away finds a valid node or none.
     engine::Node* m_pIconContainer = nullptr;
 };

@@ -178,6 +178,9 @@ JavaVM* createJavaVM(const std::string& classPath, const std::vector<std::string
     texts.push_back("-XX:CICompilerCount=1");
     texts.push_back("-XX:ReservedCodeCacheSize=16m");
     texts.push_back("-XX:-UsePerfData");
+    // The JDK maps its class archive at a random address and rewrites every pointer in it, so all of it
+    // becomes private memory (some 12 MB); the few classes we use cost less loaded from the modules.
+    texts.push_back("-Xshare:off");
     texts.insert(texts.end(), options.begin(), options.end());
 
     std::vector<JavaVMOption> vmOptions;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -243,8 +244,33 @@ bool GLContextEGL::resize(int width, int height)
     if (!_context || width <= 0 || height <= 0) return false;
     if (width == _width && height == _height) return true;
     if (!makeCurrent()) return false;
-    destroyFramebuffer();
-    return createFramebuffer(width, height);
+    const bool spareFits = _spareFramebuffer != 0 && _spareWidth == width && _spareHeight == height;
+    if (!spareFits) {
+        destroySpareFramebuffer();
+        swapWithSpare();
+        return createFramebuffer(width, height);
+    }
+    swapWithSpare();
+    bindFramebuffer();
+    return true;
+}
+
+void GLContextEGL::swapWithSpare()
+{
+    std::swap(_framebuffer, _spareFramebuffer);
+    std::swap(_colorTexture, _spareColorTexture);
+    std::swap(_depthStencil, _spareDepthStencil);
+    std::swap(_width, _spareWidth);
+    std::swap(_height, _spareHeight);
+}
+
+void GLContextEGL::destroySpareFramebuffer()
+{
+    if (_spareFramebuffer) glDeleteFramebuffers(1, &_spareFramebuffer);
+    if (_spareDepthStencil) glDeleteRenderbuffers(1, &_spareDepthStencil);
+    if (_spareColorTexture) glDeleteTextures(1, &_spareColorTexture);
+    _spareFramebuffer = _spareDepthStencil = _spareColorTexture = 0;
+    _spareWidth = _spareHeight = 0;
 }
 
 std::vector<uint8_t> GLContextEGL::readPixels()
@@ -340,6 +366,7 @@ void GLContextEGL::destroy()
         if (makeCurrent()) {
             Renderer::notifyContextWillBeDestroyed();
             destroyFramebuffer();
+            destroySpareFramebuffer();
         }
         eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(_display, _context);
@@ -348,6 +375,8 @@ void GLContextEGL::destroy()
     }
     _framebuffer = _depthStencil = _colorTexture = 0;
     _width = _height = 0;
+    _spareFramebuffer = _spareDepthStencil = _spareColorTexture = 0;
+    _spareWidth = _spareHeight = 0;
     _display = nullptr;
 }
 

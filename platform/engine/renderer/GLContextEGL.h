@@ -39,7 +39,9 @@ public:
     void bindFramebuffer();
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
-    // Rebuilds the framebuffer at a new size (its content is lost).
+    // Gives the frame a new size (its content is then undefined). The framebuffer of the size before is
+    // kept aside, so a frame that goes back and forth between two sizes (the tour's small frames of a
+    // wait and its full ones) builds neither again: a rebuilt one lived beside the old one in the driver.
     bool resize(int width, int height);
 
     // Hands the frame drawn so far to the driver, as a window's present does, and waits while more than
@@ -68,6 +70,8 @@ private:
     bool fail(const std::string& reason);
     bool createFramebuffer(int width, int height);
     void destroyFramebuffer();
+    void destroySpareFramebuffer();
+    void swapWithSpare();
     void dropFinishedFrames();
     void destroyFrameFences();
 
@@ -78,6 +82,12 @@ private:
     unsigned int _depthStencil = 0;
     int _width = 0;
     int _height = 0;
+    // The framebuffer of the size before the last resize; 0 when none is kept.
+    unsigned int _spareFramebuffer = 0;
+    unsigned int _spareColorTexture = 0;
+    unsigned int _spareDepthStencil = 0;
+    int _spareWidth = 0;
+    int _spareHeight = 0;
     std::string _failureReason;
     // One EGL fence per frame in flight, oldest first; empty where EGL_KHR_fence_sync is missing.
     std::deque<void*> _frameFences;

@@ -244,6 +244,27 @@ bool Image::initWithRawData(const unsigned char* data, size_t length, int width,
     return true;
 }
 
+bool Image::initWithPixels(std::vector<unsigned char>&& pixels, int width, int height, bool premultiplied)
+{
+    std::vector<unsigned char> taken = std::move(pixels);
+    pixels.clear();
+    clear();
+    if (!acceptSize(width, height, "raw data")) return false;
+    size_t needed = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (taken.size() < needed) {
+        log("Image: raw data of %zu bytes is short of %zu for %d x %d", taken.size(), needed, width, height);
+        return false;
+    }
+    taken.resize(needed);
+    _data = std::move(taken);
+    _width = width;
+    _height = height;
+    _hasAlpha = true;
+    _premultiplied = premultiplied;
+    _format = Format::RawData;
+    return true;
+}
+
 bool Image::acceptSize(long long width, long long height, const char* what)
 {
     if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) {

@@ -159,8 +159,9 @@ Image* HeadlessStage::readImage()
 {
     FramePixels frame = readFrame();
     if (frame.empty()) return nullptr;
-    return engine::createWith(new Image(), &Image::initWithRawData, frame.rgba.data(), frame.rgba.size(), frame.width,
-                              frame.height, 8, false);
+    // The image takes the frame's pixels: a copy would hold the frame twice at every shot.
+    return engine::createWith(new Image(), &Image::initWithPixels, std::move(frame.rgba), frame.width, frame.height,
+                              false);
 }
 
 bool HeadlessStage::savePng(const std::string& path)

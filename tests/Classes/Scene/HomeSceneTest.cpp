@@ -20,6 +20,7 @@
 #include "editor/layout/Timeline.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -156,6 +157,37 @@ TEST_F(Home, PlayTappedOnTheScreenLeadsToTheHub)
     EXPECT_EQ(playCount("sounds/ui/bt_play.mp3"), 1);
     clock.run(stage(), 8 * 60, [] { return runningScene()->getName().rfind("scene ", 0) == 0; });
     EXPECT_EQ(runningScene()->getName(), "scene 2");
+}
+
+// Left by its play button, the home screen leaves nothing of itself behind: its pictures are gone from
+// the texture cache once the hub runs (the icon-ad placement it offered itself to no longer holds it).
+TEST_F(Home, LeftByPlayItsPicturesAreGoneFromTheCache)
+{
+    writeLayout("home_cn.csb", R"({"version": 1, "node": {"kind": "Node", "name": "root", "size": [160, 240],
+        "children": [{"kind": "ImageView", "name": "bg", "picture": "ui/home/bg.png", "position": [80, 120]},
+                     {"kind": "Button", "name": "btn_play", "position": [80, 60], "size": [60, 40]}]},
+        "timeline": {"duration": 20, "animations": [{"name": "in", "start": 0, "end": 10},
+                                                    {"name": "standby", "start": 11, "end": 20}]}})");
+    SceneEnter::getInstance()->setSceneCollector({{SceneEnter::MapScene, [] {
+                                                        engine::Scene* hub = engine::Scene::create();
+                                                        hub->setName("hub");
+                                                        return hub;
+                                                    }}});
+    engine::Scene* homeScene = HomeScene::createScene();
+    ASSERT_NE(childOf<HomeScene>(homeScene), nullptr);
+    engine::Director::getInstance()->replaceScene(homeScene);
+    screens_test::TestClock clock(rewards_test::kNoonMillis);
+    clock.run(stage(), 60);
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    ASSERT_NE(cache->getTextureForKey("ui/home/bg.png"), nullptr) << "the home screen shows its background";
+
+    auto* play = StudioLayer::findViewByName<engine::ui::Button>(childOf<HomeScene>(homeScene)->getRootNode(), "btn_play");
+    ASSERT_NE(play, nullptr);
+    tap(play->convertToWorldSpace(engine::Vec2(play->getContentSize().width / 2, play->getContentSize().height / 2)));
+    clock.run(stage(), 8 * 60, [] { return runningScene()->getName() == "hub"; });
+    ASSERT_EQ(runningScene()->getName(), "hub");
+    clock.run(stage(), 2);
+    EXPECT_EQ(cache->getTextureForKey("ui/home/bg.png"), nullptr);
 }
 
 TEST_F(Home, WithoutItsLayoutTheSceneIsStillMade)

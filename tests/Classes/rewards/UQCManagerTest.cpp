@@ -163,26 +163,54 @@ TEST_F(IconAd, MissingCaptionPictureIsLoggedAndTheIconStillShows)
     EXPECT_EQ(log.count(std::string("UQCManager: no icon caption ") + kCaption), 1);
 }
 
-// The screens hide the icon before they go, but a hide after the container's screen was dropped must
-// still find a living node.
-TEST_F(IconAd, RecordedContainerOutlivesItsScreen)
+// A screen that passed itself hides the icon as it goes; from then on the manager holds nothing of it
+// (else the screen and its pictures live on through the next scenes), and a later hide touches nothing.
+// While a caption is still in the container (two shows, one hide) it is held for the next hide.
+TEST_F(IconAd, TheContainerIsLetGoOnceAHideLeavesNoCaptionInIt)
 {
+    UQCManager* manager = UQCManager::getInstance();
     engine::Node* container = engine::Node::create();
+    container->retain();
     _scene->addChild(container);
     _stage.step();
-    UQCManager::getInstance()->showNativeIconAdWithContainer(container, 20, 300, 90, 90);
-    unsigned int held = container->getReferenceCount();
-    _scene->removeChild(container);
-    engine::Director::getInstance()->replaceScene(engine::Scene::create());
-    _stage.step(2);
-    UQCManager::getInstance()->hideNativeIconAdWithContainer();
+    const unsigned int alone = container->getReferenceCount();
+    manager->showNativeIconAdWithContainer(container, 20, 300, 90, 90);
+    manager->showNativeIconAdWithContainer(container, 20, 300, 90, 90);
+    EXPECT_EQ(container->getReferenceCount(), alone + 1) << "held while shown";
+    manager->hideNativeIconAdWithContainer();
+    EXPECT_EQ(container->getReferenceCount(), alone + 1) << "one caption left: still held";
+    manager->hideNativeIconAdWithContainer();
     EXPECT_EQ(container->getChildrenCount(), 0u);
-    EXPECT_EQ(container->getReferenceCount(), held - 1) << "the scene let go; the manager still holds it";
-    // Recording another container lets the old one go.
-    container->retain();
-    UQCManager::getInstance()->showNativeIconAdWithContainer(engine::Node::create(), 0, 0, 90, 90);
-    EXPECT_EQ(container->getReferenceCount(), 1u);
+    EXPECT_EQ(container->getReferenceCount(), alone) << "no caption left: let go";
+    EXPECT_EQ(GameData::getInstance()->getShowNativeIconParent(), nullptr);
+
+    // The screen goes; a hide afterwards only tells Java.
+    _scene->removeChild(container);
+    EXPECT_EQ(container->getReferenceCount(), 1u) << "only this test holds it";
     container->release();
+    drainJavaCalls();
+    manager->hideNativeIconAdWithContainer();
+    EXPECT_EQ(drainJavaCalls(), std::vector<std::string>{"hideNativeIconAd()"});
+
+    // Without an icon there is no caption: the screen's hide on leaving lets it go too.
+    noIconLoaded();
+    engine::Node* plain = engine::Node::create();
+    _scene->addChild(plain);
+    const unsigned int held = plain->getReferenceCount();
+    manager->showNativeIconAdWithContainer(plain, 20, 300, 90, 90);
+    EXPECT_EQ(GameData::getInstance()->getShowNativeIconParent(), plain);
+    manager->hideNativeIconAdWithContainer();
+    EXPECT_EQ(plain->getReferenceCount(), held);
+
+    // A scene whose popups show the icon again when they close keeps it recorded through their hide.
+    GameData::getInstance()->setCurSceneShowNativeIcon(true);
+    manager->showNativeIconAdWithContainer(plain, 20, 300, 90, 90);
+    manager->hideNativeIconAdWithContainer();
+    EXPECT_EQ(plain->getReferenceCount(), held + 1);
+    EXPECT_EQ(GameData::getInstance()->getShowNativeIconParent(), plain);
+    GameData::getInstance()->setCurSceneShowNativeIcon(false);
+    manager->hideNativeIconAdWithContainer();
+    EXPECT_EQ(plain->getReferenceCount(), held);
 }
 
 // The wallet and the remote switches, answered by the Java side's RemoteSwitches.

@@ -43,6 +43,9 @@ public:
     // width x height x 4 (the rest is ignored) but not fall short.
     bool initWithRawData(const unsigned char* data, size_t length, int width, int height, int bitsPerComponent,
                          bool premultiplied = false);
+    // Takes the width x height RGBA pixels (rows top first) without copying them: a frame read back is
+    // megabytes. pixels may be longer (trimmed) but not shorter; it is left empty either way.
+    bool initWithPixels(std::vector<unsigned char>&& pixels, int width, int height, bool premultiplied = false);
 
     // Pixel bytes, width x height x 4, or null while the image is empty.
     unsigned char* getData() { return _data.empty() ? nullptr : _data.data(); }

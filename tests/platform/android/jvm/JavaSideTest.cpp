@@ -87,6 +87,24 @@ TEST(JavaSide, JavaReadsTheAssetFolderTheEngineUsesNow)
     engine::FileUtils::getInstance()->setAssetRoot(previous);
 }
 
+// The class archive the JDK would map (and rewrite whole, at a random address) stays unmapped: the VM
+// says "sharing" in its info when it uses one.
+TEST(JavaSide, TheVMRunsWithoutTheJDKsClassArchive)
+{
+    JNIEnv* env = javaEnv();
+    jclass system = env->FindClass("java/lang/System");
+    jmethodID getProperty = env->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
+    JavaString key("java.vm.info");
+    auto info = static_cast<jstring>(env->CallStaticObjectMethod(system, getProperty, static_cast<jstring>(key)));
+    ASSERT_FALSE(env->ExceptionCheck());
+    ASSERT_NE(info, nullptr);
+    const std::string text = android::toUtf8(env, info);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find("sharing"), std::string::npos) << text;
+    env->DeleteLocalRef(info);
+    env->DeleteLocalRef(system);
+}
+
 // A phone words its alert buttons in the device's language: the stand-in's OK follows the language the
 // engine reports, also beside the game's own second button.
 TEST(JavaSide, AnAlertsOkIsTheSystemsWordInTheDevicesLanguage)

@@ -70,6 +70,50 @@ TEST(GLContextEGL, ResizeRebuildsTheFramebuffer)
     EXPECT_EQ(context.getWidth(), 3);
 }
 
+// Back and forth between two sizes (the tour's small wait frames and its full ones): the framebuffer of
+// each is kept, not built again, and is bound with its own viewport; a third size replaces the older.
+TEST(GLContextEGL, ResizingBackAndForthKeepsBothFramebuffers)
+{
+    GLContextEGL context;
+    if (!context.init(8, 8)) GTEST_SKIP() << "no EGL: " << context.getFailureReason();
+    engine::Renderer().clear(engine::Color4F(1, 0, 0, 1));
+    const unsigned int large = context.getFramebuffer();
+    ASSERT_TRUE(context.resize(3, 2));
+    engine::Renderer().clear(engine::Color4F(0, 1, 0, 1));
+    const unsigned int small = context.getFramebuffer();
+    EXPECT_NE(small, large);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(context.resize(8, 8));
+        EXPECT_EQ(context.getFramebuffer(), large);
+        GLint bound = 0, viewport[4] = {};
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(static_cast<unsigned>(bound), large);
+        EXPECT_EQ(viewport[2], 8);
+        EXPECT_EQ(viewport[3], 8);
+        std::vector<uint8_t> pixels = context.readPixels();
+        ASSERT_EQ(pixels.size(), 8u * 8u * 4u);
+        EXPECT_EQ(pixels[0], 255) << "the red drawn before: not built again";
+        EXPECT_EQ(pixels[pixels.size() - 3], 0);
+
+        ASSERT_TRUE(context.resize(3, 2));
+        EXPECT_EQ(context.getFramebuffer(), small);
+        pixels = context.readPixels();
+        ASSERT_EQ(pixels.size(), 3u * 2u * 4u);
+        EXPECT_EQ(pixels[1], 255) << "the green drawn before";
+    }
+    ASSERT_TRUE(context.resize(5, 5));
+    engine::Renderer().clear(engine::Color4F(0, 0, 1, 1));
+    ASSERT_TRUE(context.resize(3, 2));
+    EXPECT_EQ(context.getFramebuffer(), small) << "the one before the third size is kept";
+    EXPECT_EQ(context.readPixels()[1], 255);
+    ASSERT_TRUE(context.resize(5, 5));
+    EXPECT_EQ(context.readPixels()[2], 255) << "and the third size's own";
+    ASSERT_TRUE(context.resize(8, 8));
+    EXPECT_EQ(context.readPixels()[0], 0) << "the first size was let go and built again, cleared";
+}
+
 TEST(GLContextEGL, TwoContextsLiveSideBySide)
 {
     GLContextEGL first;

@@ -331,6 +331,46 @@ TEST(ImageRawData, CopiesPixelsAndRefusesWhatItCannotHold)
     }
 }
 
+// A frame read back is handed over whole: the image keeps the very buffer, trimmed to its pixels.
+TEST(ImageRawData, TakesPixelsWithoutCopyingAndRefusesShortOnes)
+{
+    Bytes pixels = patternPixels(5, 3);
+    Bytes given = pixels;
+    given.resize(pixels.size() + 7, 0xAB);
+    const unsigned char* buffer = given.data();
+    Image image;
+    ASSERT_TRUE(image.initWithPixels(std::move(given), 5, 3, true));
+    EXPECT_EQ(image.getData(), buffer) << "the same buffer, not a copy";
+    EXPECT_TRUE(given.empty());
+    EXPECT_EQ(image.getWidth(), 5);
+    EXPECT_EQ(image.getHeight(), 3);
+    EXPECT_TRUE(image.hasAlpha());
+    EXPECT_TRUE(image.hasPremultipliedAlpha());
+    EXPECT_EQ(Bytes(image.getData(), image.getData() + image.getDataLen()), pixels);
+
+    struct Case {
+        const char* name;
+        size_t length;
+        int width, height;
+    };
+    const std::vector<Case> cases = {
+        {"one byte short", pixels.size() - 1, 5, 3},
+        {"zero width", pixels.size(), 0, 3},
+        {"over the side limit", pixels.size(), 16385, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Image refused;
+        Bytes short_(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(c.length));
+        EXPECT_FALSE(refused.initWithPixels(std::move(short_), c.width, c.height));
+        EXPECT_FALSE(log.lines().empty());
+        EXPECT_EQ(refused.getData(), nullptr);
+        EXPECT_EQ(refused.getWidth(), 0);
+        EXPECT_TRUE(short_.empty());
+    }
+}
+
 TEST(ImageRawData, PremultiplyingInPlaceRoundsAsTheUploadDoesAndHappensOnce)
 {
     const Bytes straight = {200, 100, 50, 128, 10, 20, 30, 255, 255, 255, 255, 0, 1, 2, 3, 1};
