@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/renderer/ClipStack.h"
 #include "engine/renderer/Renderer.h"
 
 namespace engine {
@@ -244,6 +245,9 @@ bool GLContextEGL::resize(int width, int height)
     if (!_context || width <= 0 || height <= 0) return false;
     if (width == _width && height == _height) return true;
     if (!makeCurrent()) return false;
+    // The stencil of the framebuffer bound next is not the one the clips' bookkeeping knows: a kept one
+    // still holds the bits of its last frame, a new one holds anything.
+    ClipStack::noteStencilUnknown();
     const bool spareFits = _spareFramebuffer != 0 && _spareWidth == width && _spareHeight == height;
     if (!spareFits) {
         destroySpareFramebuffer();

@@ -274,6 +274,33 @@ TEST_F(ClippingNodeTest, TheFrameClearsTheStencilOnlyWhereAClipMayHaveMarkedIt)
     EXPECT_DOUBLE_EQ(renderer->getDepthStencilClearedPixelCount() - before, 3 * pixels) << "untrimmed";
 }
 
+// The tour draws its waits on a smaller frame and its shots on the full one, and the frame of each size is
+// kept: coming back to the full one, its stencil still holds the bits of the clips drawn there before, so
+// the first frame after clears it whole.
+TEST_F(ClippingNodeTest, AFrameResizedBackFindsNoStencilLeftFromItsLastFrameAtThatSize)
+{
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    ASSERT_NE(view, nullptr);
+    _scene->addChild(block(0, 0, kSize, kSize, kBackdrop));
+    auto clipOf = [](float width) {
+        ClippingNode* clip = ClippingNode::create(block(10, 10, width, 100, Color3B(255, 255, 255)));
+        clip->addChild(block(0, 0, kSize, kSize, kContent));
+        return clip;
+    };
+    ClippingNode* wide = clipOf(100);
+    _scene->addChild(wide);
+    _stage->step();
+    wide->removeFromParent();
+    view->setFrameSize(kSize / 2, kSize / 2);
+    _stage->step(2);
+    view->setFrameSize(kSize, kSize);
+    _scene->addChild(clipOf(30));
+    _stage->step();
+    engine::FramePixels frame = _stage->readFrame();
+    EXPECT_TRUE(isColor(frameAt(frame, 25, 60), kContent)) << "in the narrow clip";
+    EXPECT_TRUE(isColor(frameAt(frame, 80, 60), kBackdrop)) << "where only the wide clip of two sizes ago was";
+}
+
 // Sets every stencil bit of the framebuffer from a command of its own, as game code calling GL may.
 class StencilFillingNode : public Node {
 public:
