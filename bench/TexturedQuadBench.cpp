@@ -16,60 +16,14 @@
 #include <vector>
 
 #include "engine/renderer/GLContextEGL.h"
+#include "engine/renderer/GLProgram.h"
 
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 960;
 
-const char* const kVertex = R"(
-attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-uniform mat4 u_projection;
-varying lowp vec4 v_fragmentColor;
-varying highp vec2 v_texCoord;
-void main()
-{
-    gl_Position = u_projection * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
-
-const char* const kTextureTimesColor = R"(
-precision mediump float;
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-uniform sampler2D u_texture;
-void main()
-{
-    gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord);
-}
-)";
-
-const char* const kTextureVertex = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-uniform mat4 u_projection;
-varying highp vec2 v_texCoord;
-void main()
-{
-    gl_Position = u_projection * a_position;
-    v_texCoord = a_texCoord;
-}
-)";
-
-const char* const kTextureAlone = R"(
-precision mediump float;
-varying vec2 v_texCoord;
-uniform sampler2D u_texture;
-void main()
-{
-    gl_FragColor = texture2D(u_texture, v_texCoord);
-}
-)";
-
+// Beside the renderer's own programs (GLProgram): a texture times a uniform colour.
 const char* const kTextureTimesUniform = R"(
 precision mediump float;
 varying vec2 v_texCoord;
@@ -227,10 +181,14 @@ void BM_TexturedQuad(benchmark::State& state, const Variant& variant)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    const char* vertexText = variant.program == Program::TextureTimesColor ? kVertex : kTextureVertex;
-    const char* fragmentText = variant.program == Program::TextureTimesColor ? kTextureTimesColor
-                               : variant.program == Program::TextureAlone    ? kTextureAlone
-                                                                             : kTextureTimesUniform;
+    const char* vertexText = variant.program == Program::TextureTimesColor
+                                 ? engine::GLProgram::getStandardVertexShader()
+                                 : engine::GLProgram::getPositionTextureVertexShader();
+    const char* fragmentText = variant.program == Program::TextureTimesColor
+                                   ? engine::GLProgram::getPositionTextureColorFragmentShader()
+                               : variant.program == Program::TextureAlone
+                                   ? engine::GLProgram::getPositionTextureFragmentShader()
+                                   : kTextureTimesUniform;
     GLuint program = link(vertexText, fragmentText);
     if (!program) return state.SkipWithError("the variant's program does not link");
     glUseProgram(program);

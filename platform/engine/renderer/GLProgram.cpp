@@ -195,6 +195,16 @@ const char* GLProgram::getPositionColorFragmentShader()
     return kPositionColorFragment;
 }
 
+const char* GLProgram::getPositionTextureVertexShader()
+{
+    return kPositionTextureVertex;
+}
+
+const char* GLProgram::getPositionTextureFragmentShader()
+{
+    return kPositionTextureFragment;
+}
+
 GLProgram::GLProgram() = default;
 
 GLProgram::~GLProgram()

@@ -60,6 +60,9 @@ public:
     static const char* getPositionTextureColorFragmentShader();
     static const char* getPositionTextureColorAlphaTestFragmentShader();
     static const char* getPositionColorFragmentShader();
+    // The texture-only variant's pair (getTextureOnlyVariant).
+    static const char* getPositionTextureVertexShader();
+    static const char* getPositionTextureFragmentShader();
 
     // An autoreleased program, or null when a shader does not compile or the program does not link (the
     // GL info log is logged) or no context is current. The GL error state is read and logged afterwards.
