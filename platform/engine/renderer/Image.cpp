@@ -1,5 +1,6 @@
 #include "engine/renderer/Image.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -230,18 +231,10 @@ bool Image::initWithRawData(const unsigned char* data, size_t length, int width,
         return false;
     }
     if (!acceptSize(width, height, "raw data")) return false;
-    size_t needed = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    if (!data || length < needed) {
-        log("Image: raw data of %zu bytes is short of %zu for %d x %d", data ? length : 0, needed, width, height);
-        return false;
-    }
-    _data.assign(data, data + needed);
-    _width = width;
-    _height = height;
-    _hasAlpha = true;
-    _premultiplied = premultiplied;
-    _format = Format::RawData;
-    return true;
+    const size_t needed = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    // Only what the picture needs is copied; a short buffer is refused by initWithPixels.
+    const size_t copied = data ? std::min(length, needed) : 0;
+    return initWithPixels(std::vector<unsigned char>(data, data + copied), width, height, premultiplied);
 }
 
 bool Image::initWithPixels(std::vector<unsigned char>&& pixels, int width, int height, bool premultiplied)
