@@ -25,6 +25,13 @@ namespace {
 // Indices are 16-bit (all GL ES 2.0 guarantees), so one draw call holds at most this many vertices.
 constexpr size_t kMaxBatchVertices = 65535;
 
+// Spent batches kept for the next draws (a canvas queues one per stamp), and the largest vertex count
+// whose arrays they keep: a big mesh gives its memory back.
+constexpr size_t kKeptBatches = 128;
+constexpr size_t kKeptBatchVertices = 64;
+// The largest queue whose storage the next frame reuses.
+constexpr size_t kKeptQueueCapacity = 1024;
+
 std::atomic<uint64_t> gContextGeneration{1};
 
 std::mutex& listenerMutex()
@@ -117,12 +124,15 @@ bool windowReach(const TexturedVertex* vertices, const uint16_t* indices, size_t
                  const GLint viewport[4], const Size& texels, const float limits[4], PixelBox& reach)
 {
     const float* m = projection.m;
+    // Without limits the triangles are whole: no clipping (the same corners, the same box).
+    const bool unlimited = std::isinf(limits[0]) && std::isinf(limits[1]) && std::isinf(limits[2]) &&
+                           std::isinf(limits[3]);
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
-        Corner polygon[kMaxCorners];
+        Corner triangle[3];
         for (size_t k = 0; k < 3; ++k) {
             const TexturedVertex& v = vertices[indices[i + k]];
-            Corner& c = polygon[k];
+            Corner& c = triangle[k];
             c.s = v.u * texels.width;
             c.t = v.v * texels.height;
             c.x = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
@@ -130,15 +140,23 @@ bool windowReach(const TexturedVertex* vertices, const uint16_t* indices, size_t
             c.w = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
             if (!(c.w > 0.0f)) return false;
         }
-        const size_t n = clipToLimits(polygon, 3, limits);
-        for (size_t k = 0; k < n; ++k) {
-            const float x = viewport[0] + (polygon[k].x / polygon[k].w + 1.0f) * 0.5f * viewport[2];
-            const float y = viewport[1] + (polygon[k].y / polygon[k].w + 1.0f) * 0.5f * viewport[3];
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
+        auto widen = [&](const Corner* polygon, size_t n) {
+            for (size_t k = 0; k < n; ++k) {
+                const float x = viewport[0] + (polygon[k].x / polygon[k].w + 1.0f) * 0.5f * viewport[2];
+                const float y = viewport[1] + (polygon[k].y / polygon[k].w + 1.0f) * 0.5f * viewport[3];
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        };
+        if (unlimited) {
+            widen(triangle, 3);
+            continue;
         }
+        Corner clipped[kMaxCorners];
+        std::copy(triangle, triangle + 3, clipped);
+        widen(clipped, clipToLimits(clipped, 3, limits));
     }
     if (!(minX <= maxX && minY <= maxY)) {
         reach = PixelBox{};
@@ -334,6 +352,7 @@ Renderer::Renderer() = default;
 Renderer::~Renderer()
 {
     for (Command& c : _queue) releaseBatch(c.batch);
+    for (Batch* b : _spentBatches) delete b;
 }
 
 namespace {
@@ -493,8 +512,9 @@ void Renderer::drawQuads(Texture2D* texture, ProgramState* state, const BlendFun
             drawQuads(texture, state, blend, quads + first, std::min(perPart, quadCount - first), globalZ);
         return;
     }
-    std::vector<TexturedVertex> vertices;
-    std::vector<uint16_t> indices;
+    Batch* batch = takeBatch();
+    std::vector<TexturedVertex>& vertices = batch->vertices;
+    std::vector<uint16_t>& indices = batch->indices;
     vertices.reserve(quadCount * 4);
     indices.reserve(quadCount * 6);
     for (size_t i = 0; i < quadCount; ++i) {
@@ -507,7 +527,7 @@ void Renderer::drawQuads(Texture2D* texture, ProgramState* state, const BlendFun
         const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
         for (uint16_t o : order) indices.push_back(static_cast<uint16_t>(base + o));
     }
-    queueBatch(texture, state, blend, getProjection(), std::move(vertices), std::move(indices), globalZ);
+    queueBatch(batch, texture, state, blend, getProjection(), globalZ);
 }
 
 void Renderer::drawTriangles(Texture2D* texture, ProgramState* state, const BlendFunc& blend,
@@ -527,20 +547,28 @@ void Renderer::drawTriangles(Texture2D* texture, ProgramState* state, const Blen
             return;
         }
     }
-    queueBatch(texture, state, blend, getProjection(), std::vector<TexturedVertex>(vertices, vertices + vertexCount),
-               std::vector<uint16_t>(indices, indices + usable), globalZ);
+    Batch* batch = takeBatch();
+    batch->vertices.assign(vertices, vertices + vertexCount);
+    batch->indices.assign(indices, indices + usable);
+    queueBatch(batch, texture, state, blend, getProjection(), globalZ);
 }
 
-void Renderer::queueBatch(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const Mat4& projection,
-                          std::vector<TexturedVertex>&& vertices, std::vector<uint16_t>&& indices, float globalZ)
+Renderer::Batch* Renderer::takeBatch()
 {
-    auto* batch = new Batch();
+    if (_spentBatches.empty()) return new Batch();
+    Batch* batch = _spentBatches.back();
+    _spentBatches.pop_back();
+    return batch;
+}
+
+void Renderer::queueBatch(Batch* batch, Texture2D* texture, ProgramState* state, const BlendFunc& blend,
+                          const Mat4& projection, float globalZ)
+{
     batch->texture = texture;
     batch->state = state;
     batch->blend = blend;
     batch->projection = projection;
-    batch->vertices = std::move(vertices);
-    batch->indices = std::move(indices);
+    batch->stampValues = 0;
     for (const std::string& name : state->getPerStampUniforms()) {
         const Vec2 value = state->getUniformVec2(name);
         batch->stamp[batch->stampValues++] = value.x;
@@ -561,7 +589,19 @@ void Renderer::releaseBatch(Batch* batch)
     GLProgram* program = batch->state->getGLProgram();
     batch->state->release();
     if (program) program->release();
-    delete batch;
+    batch->texture = nullptr;
+    batch->state = nullptr;
+    if (_spentBatches.size() >= kKeptBatches) {
+        delete batch;
+        return;
+    }
+    if (batch->vertices.capacity() > kKeptBatchVertices) {
+        std::vector<TexturedVertex>().swap(batch->vertices);
+        std::vector<uint16_t>().swap(batch->indices);
+    }
+    batch->vertices.clear();
+    batch->indices.clear();
+    _spentBatches.push_back(batch);
 }
 
 void Renderer::executeQueuedCommands()
@@ -571,10 +611,12 @@ void Renderer::executeQueuedCommands()
     // Taken out first: a command may queue more (a render texture drawing into itself) or execute again.
     std::vector<Command> commands;
     commands.swap(_queue);
-    // Stable: equal z keeps the order of addition.
-    std::stable_sort(commands.begin(), commands.end(),
-                     [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
+    // Stable: equal z keeps the order of addition (a queue already in order is left as it is).
+    auto byZ = [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; };
+    if (!std::is_sorted(commands.begin(), commands.end(), byZ))
+        std::stable_sort(commands.begin(), commands.end(), byZ);
     std::vector<Batch*> run;
+    run.swap(_spareRun);
     size_t runVertices = 0;
     auto flushRun = [&]() {
         if (!run.empty()) drawBatches(run.data(), run.size());
@@ -603,6 +645,10 @@ void Renderer::executeQueuedCommands()
         }
     }
     flushRun();
+    // Their storage serves the next execution.
+    _spareRun.swap(run);
+    commands.clear();
+    if (_queue.empty() && commands.capacity() <= kKeptQueueCapacity) _queue.swap(commands);
 }
 
 void Renderer::render()
@@ -840,18 +886,26 @@ void Renderer::countPixels(const TexturedVertex* vertices, const uint16_t* indic
     if (scissor) {
         for (int k = 0; k < 4; ++k) limits[k] = static_cast<float>(scissor[k]);
     }
-    double area = 0;
-    for (size_t i = 0; i + 2 < indexCount; i += 3) {
-        Corner polygon[kMaxCorners] = {toWindow(vertices[indices[i]]), toWindow(vertices[indices[i + 1]]),
-                                       toWindow(vertices[indices[i + 2]])};
-        const size_t n = scissor ? clipToLimits(polygon, 3, limits) : 3;
+    auto areaOf = [](const Corner* polygon, size_t n) {
         double twice = 0;
         for (size_t k = 0; k < n; ++k) {
             const Corner& a = polygon[k];
             const Corner& b = polygon[(k + 1) % n];
             twice += static_cast<double>(a.s) * b.t - static_cast<double>(b.s) * a.t;
         }
-        area += std::abs(twice) * 0.5;
+        return std::abs(twice) * 0.5;
+    };
+    double area = 0;
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        const Corner triangle[3] = {toWindow(vertices[indices[i]]), toWindow(vertices[indices[i + 1]]),
+                                    toWindow(vertices[indices[i + 2]])};
+        if (!scissor) {
+            area += areaOf(triangle, 3);
+            continue;
+        }
+        Corner polygon[kMaxCorners];
+        std::copy(triangle, triangle + 3, polygon);
+        area += areaOf(polygon, clipToLimits(polygon, 3, limits));
     }
     (blended ? _blendedPixels : _unblendedPixels) += area;
     if (!blended) ++_unblendedDrawCallCount;

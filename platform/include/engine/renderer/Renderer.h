@@ -160,8 +160,10 @@ private:
         bool switchesTarget = false;
         bool drawsNothing = false;
     };
-    void queueBatch(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const Mat4& projection,
-                    std::vector<TexturedVertex>&& vertices, std::vector<uint16_t>&& indices, float globalZ);
+    // A batch to fill (a spent one when there is one), then queued with what it is drawn with.
+    Batch* takeBatch();
+    void queueBatch(Batch* batch, Texture2D* texture, ProgramState* state, const BlendFunc& blend,
+                    const Mat4& projection, float globalZ);
     // Draws a run of batches that share texture, state, blend and projection with one call.
     void drawBatches(Batch* const* batches, size_t count);
     // The draw of a run through a per-stamp variant (current, uniforms and vertex arrays set).
@@ -169,7 +171,8 @@ private:
                              size_t indexCount);
     // One GL draw of indexed triangles from the arrays set, counted.
     void drawElements(const uint16_t* indices, size_t indexCount);
-    static void releaseBatch(Batch* batch);
+    // Drops what the batch holds and keeps it for a later draw.
+    void releaseBatch(Batch* batch);
     unsigned int whiteTexture();
 
     std::vector<Command> _queue;
@@ -190,6 +193,8 @@ private:
     std::vector<TexturedVertex> _mergedVertices;
     std::vector<uint16_t> _mergedIndices;
     std::vector<float> _mergedStamps;
+    std::vector<Batch*> _spentBatches;
+    std::vector<Batch*> _spareRun;
     unsigned int _whiteTexture = 0;
     uint64_t _whiteTextureGeneration = 0;
 };
