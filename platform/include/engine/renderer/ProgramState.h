@@ -107,6 +107,9 @@ private:
     int _nextTextureUnit = 1;
     // Tells states apart on a shared GL program (an address may be reused).
     uint64_t _serial = 0;
+    // Counts the changes of what applyTo sends (per-stamp values are not sent): a program that holds
+    // this state's values after the same count is sent nothing again.
+    uint64_t _changes = 1;
 };
 
 } // namespace engine

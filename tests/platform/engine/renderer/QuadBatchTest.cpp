@@ -219,6 +219,17 @@ TEST_P(QuadBatchPerStamp, EachQuadKeepsTheValueItWasQueuedWith)
         EXPECT_EQ(frame.at(4 * i + 1, 1), Color4B(level(v.x), level(v.y), level(1 - v.x), 255)) << "quad " << i;
     }
     EXPECT_EQ(logs.contains("no per-stamp variant"), c.marked && c.drawCalls > 1);
+
+    // Set while marked, then unmarked: the next draw sends the value as the program's uniform.
+    state->setUniformVec2("u_shade", Vec2(0, 1));
+    state->setUniformPerStamp("u_shade", false);
+    TexturedQuad whole;
+    whole.br.x = whole.tr.x = 16;
+    whole.tl.y = whole.tr.y = 4;
+    renderer->drawQuads(nullptr, state, BlendFunc::DISABLE, &whole, 1);
+    renderer->executeQueuedCommands();
+    frame = s.stage().readFrame();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(frame.at(4 * i + 1, 1), Color4B(0, 255, 255, 255)) << "unmarked, quad " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
