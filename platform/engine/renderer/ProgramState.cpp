@@ -59,7 +59,9 @@ ProgramState::Value& ProgramState::slot(const std::string& name, Kind kind)
 {
     // A per-stamp value travels with each draw, not as the program's uniform.
     if (_perStamp.empty() || !isUniformPerStamp(name)) ++_changes;
+    const size_t known = _values.size();
     Value& value = _values[name];
+    if (_values.size() != known) _perStampSlotsFound = false;
     if (value.kind != kind) {
         // A name set again with another kind starts over (a texture keeps its unit).
         int unit = value.unit;
@@ -164,6 +166,7 @@ void ProgramState::setUniformPerStamp(const std::string& name, bool perStamp)
     if (!perStamp) {
         if (it != _perStamp.end()) {
             _perStamp.erase(it);
+            _perStampSlotsFound = false;
             // Its value is the program's uniform again.
             ++_changes;
         }
@@ -176,7 +179,24 @@ void ProgramState::setUniformPerStamp(const std::string& name, bool perStamp)
         return;
     }
     _perStamp.push_back(name);
+    _perStampSlotsFound = false;
     ++_changes;
+}
+
+int ProgramState::getPerStampValues(float* out) const
+{
+    if (!_perStampSlotsFound) {
+        _perStampSlots.clear();
+        for (const std::string& name : _perStamp) _perStampSlots.push_back(find(name));
+        _perStampSlotsFound = true;
+    }
+    int n = 0;
+    for (const Value* v : _perStampSlots) {
+        const bool pair = v && v->kind != Kind::Int && v->kind != Kind::Texture;
+        out[n++] = pair ? v->f[0] : 0.0f;
+        out[n++] = pair ? v->f[1] : 0.0f;
+    }
+    return n;
 }
 
 bool ProgramState::isUniformPerStamp(const std::string& name) const

@@ -118,6 +118,21 @@ bool colourWritesOn()
     return mask[0] && mask[1] && mask[2] && mask[3];
 }
 
+// The window pixels of a box of window coordinates, a pixel wider on every side (nothing for no box).
+PixelBox boxAround(float minX, float minY, float maxX, float maxY, const GLint viewport[4])
+{
+    if (!(minX <= maxX && minY <= maxY)) return PixelBox{};
+    // Far outside the window is as good as its edge (and keeps the numbers in range).
+    const PixelBox window{viewport[0] - 2, viewport[1] - 2, viewport[0] + viewport[2] + 2,
+                          viewport[1] + viewport[3] + 2};
+    auto clampTo = [](float value, int low, int high) {
+        return static_cast<int>(std::max(static_cast<float>(low), std::min(static_cast<float>(high), value)));
+    };
+    return PixelBox{
+        clampTo(std::floor(minX) - 1, window.x0, window.x1), clampTo(std::floor(minY) - 1, window.y0, window.y1),
+        clampTo(std::ceil(maxX) + 1, window.x0, window.x1), clampTo(std::ceil(maxY) + 1, window.y0, window.y1)};
+}
+
 // The window box of the triangles' parts whose texel coordinates (u, v times the size) lie within the
 // limits, a pixel wider on every side; false when a vertex lies behind the eye (nothing can be told).
 bool windowReach(const TexturedVertex* vertices, const uint16_t* indices, size_t indexCount, const Mat4& projection,
@@ -158,20 +173,43 @@ bool windowReach(const TexturedVertex* vertices, const uint16_t* indices, size_t
         std::copy(triangle, triangle + 3, clipped);
         widen(clipped, clipToLimits(clipped, 3, limits));
     }
-    if (!(minX <= maxX && minY <= maxY)) {
-        reach = PixelBox{};
-        return true;
-    }
-    // Far outside the window is as good as its edge (and keeps the numbers in range).
-    const PixelBox window{viewport[0] - 2, viewport[1] - 2, viewport[0] + viewport[2] + 2,
-                          viewport[1] + viewport[3] + 2};
-    auto clampTo = [](float value, int low, int high) {
-        return static_cast<int>(std::max(static_cast<float>(low), std::min(static_cast<float>(high), value)));
-    };
-    reach = PixelBox{
-        clampTo(std::floor(minX) - 1, window.x0, window.x1), clampTo(std::floor(minY) - 1, window.y0, window.y1),
-        clampTo(std::ceil(maxX) + 1, window.x0, window.x1), clampTo(std::ceil(maxY) + 1, window.y0, window.y1)};
+    reach = boxAround(minX, minY, maxX, maxY, viewport);
     return true;
+}
+
+// Every vertex's window place (x, y pairs), as windowReach and countPixels work it out; false when a vertex
+// lies on or behind the eye.
+bool placeInWindow(const TexturedVertex* vertices, size_t count, const Mat4& projection, const GLint viewport[4],
+                   std::vector<float>& places)
+{
+    const float* m = projection.m;
+    places.resize(2 * count);
+    for (size_t i = 0; i < count; ++i) {
+        const TexturedVertex& v = vertices[i];
+        const float x = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
+        const float y = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
+        const float w = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
+        if (!(w > 0.0f)) return false;
+        places[2 * i] = viewport[0] + (x / w + 1.0f) * 0.5f * viewport[2];
+        places[2 * i + 1] = viewport[1] + (y / w + 1.0f) * 0.5f * viewport[3];
+    }
+    return true;
+}
+
+// What windowReach without limits answers, from the vertices' places.
+PixelBox boxOfPlaces(const float* places, const uint16_t* indices, size_t indexCount, const GLint viewport[4])
+{
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        for (size_t k = 0; k < 3; ++k) {
+            const float* p = places + 2 * indices[i + k];
+            minX = std::min(minX, p[0]);
+            maxX = std::max(maxX, p[0]);
+            minY = std::min(minY, p[1]);
+            maxY = std::max(maxY, p[1]);
+        }
+    }
+    return boxAround(minX, minY, maxX, maxY, viewport);
 }
 
 // The window box outside which a draw cannot change a pixel, when it is worth a scissor (empty: nowhere);
@@ -568,12 +606,7 @@ void Renderer::queueBatch(Batch* batch, Texture2D* texture, ProgramState* state,
     batch->state = state;
     batch->blend = blend;
     batch->projection = projection;
-    batch->stampValues = 0;
-    for (const std::string& name : state->getPerStampUniforms()) {
-        const Vec2 value = state->getUniformVec2(name);
-        batch->stamp[batch->stampValues++] = value.x;
-        batch->stamp[batch->stampValues++] = value.y;
-    }
+    batch->stampValues = state->getPerStampValues(batch->stamp);
     if (texture) texture->retain();
     state->retain();
     // A state only lives as long as its program; keep the program for the draw too.
@@ -686,6 +719,7 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
     if (first.texture && !first.texture->isValid()) return;
 
     const TexturedVertex* vertices = first.vertices.data();
+    size_t vertexCount = first.vertices.size();
     const uint16_t* indices = first.indices.data();
     size_t indexCount = first.indices.size();
     if (count > 1) {
@@ -698,6 +732,7 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
             for (uint16_t index : b.indices) _mergedIndices.push_back(static_cast<uint16_t>(base + index));
         }
         vertices = _mergedVertices.data();
+        vertexCount = _mergedVertices.size();
         indices = _mergedIndices.data();
         indexCount = _mergedIndices.size();
     }
@@ -782,14 +817,25 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
     }
     if (textureOnly) ++_textureOnlyDrawCallCount;
     const int scissorBox[4] = {trimmed.x0, trimmed.y0, trimmed.x1, trimmed.y1};
+    // Each vertex's window place, worked out once for the pixel count and the boxes below.
+    const float* places =
+        placeInWindow(vertices, vertexCount, first.projection, viewport, _windowPlaces) ? _windowPlaces.data() : nullptr;
     countPixels(vertices, indices, indexCount, first.projection, viewport, blend != BlendFunc::DISABLE,
-                trim ? scissorBox : nullptr);
+                trim ? scissorBox : nullptr, places);
+    // The window box of the triangles (false: not known).
+    auto boxOfTriangles = [&](PixelBox& box) {
+        if (!program->hasStandardVertexShader()) return false;
+        if (places) {
+            box = boxOfPlaces(places, indices, indexCount, viewport);
+            return true;
+        }
+        const float none[4] = {-INFINITY, -INFINITY, INFINITY, INFINITY};
+        return windowReach(vertices, indices, indexCount, first.projection, viewport, Size(), none, box);
+    };
     if (ClipStack::isMarkingStencil()) {
         // Where the draw may set the level's bit: the window box of its triangles.
-        const float none[4] = {-INFINITY, -INFINITY, INFINITY, INFINITY};
         PixelBox marked;
-        if (program->hasStandardVertexShader() &&
-            windowReach(vertices, indices, indexCount, first.projection, viewport, Size(), none, marked)) {
+        if (boxOfTriangles(marked)) {
             ClipStack::addStencilMarkedBox(marked.x0, marked.y0, marked.x1, marked.y1);
         } else {
             ClipStack::noteStencilUnknown();
@@ -797,10 +843,8 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
     }
     if (Texture2D* target = ClipStack::getTargetTexture()) {
         // What the draw may change in the texture drawn into: the window box of its triangles.
-        const float none[4] = {-INFINITY, -INFINITY, INFINITY, INFINITY};
         PixelBox drawn;
-        if (program->hasStandardVertexShader() &&
-            windowReach(vertices, indices, indexCount, first.projection, viewport, Size(), none, drawn)) {
+        if (boxOfTriangles(drawn)) {
             if (trim) drawn = drawn.meet(trimmed);
             target->addDrawnBox(Texture2D::TexelBox{drawn.x0, drawn.y0, drawn.x1, drawn.y1});
         } else {
@@ -869,7 +913,8 @@ Renderer::Seen Renderer::seenOf(GLProgram* program, Batch* const* batches, size_
 }
 
 void Renderer::countPixels(const TexturedVertex* vertices, const uint16_t* indices, size_t indexCount,
-                           const Mat4& projection, const int viewport[4], bool blended, const int* scissor)
+                           const Mat4& projection, const int viewport[4], bool blended, const int* scissor,
+                           const float* places)
 {
     const float* m = projection.m;
     auto toWindow = [&](const TexturedVertex& v) {
@@ -895,12 +940,29 @@ void Renderer::countPixels(const TexturedVertex* vertices, const uint16_t* indic
         }
         return std::abs(twice) * 0.5;
     };
+    // The same sums for a whole triangle, unrolled.
+    auto areaOfTriangle = [](const Corner* c) {
+        double twice = 0;
+        twice += static_cast<double>(c[0].s) * c[1].t - static_cast<double>(c[1].s) * c[0].t;
+        twice += static_cast<double>(c[1].s) * c[2].t - static_cast<double>(c[2].s) * c[1].t;
+        twice += static_cast<double>(c[2].s) * c[0].t - static_cast<double>(c[0].s) * c[2].t;
+        return std::abs(twice) * 0.5;
+    };
     double area = 0;
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        if (places && !scissor) {
+            Corner triangle[3];
+            for (size_t k = 0; k < 3; ++k) {
+                triangle[k].s = places[2 * indices[i + k]];
+                triangle[k].t = places[2 * indices[i + k] + 1];
+            }
+            area += areaOfTriangle(triangle);
+            continue;
+        }
         const Corner triangle[3] = {toWindow(vertices[indices[i]]), toWindow(vertices[indices[i + 1]]),
                                     toWindow(vertices[indices[i + 2]])};
         if (!scissor) {
-            area += areaOf(triangle, 3);
+            area += areaOfTriangle(triangle);
             continue;
         }
         Corner polygon[kMaxCorners];

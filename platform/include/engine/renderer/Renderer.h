@@ -149,9 +149,9 @@ private:
     // Whether every vertex of the batches is opaque white, a colour that leaves a texel as it is.
     static bool allOpaqueWhite(Batch* const* batches, size_t count);
     // Adds the triangles' area in the viewport (within the scissor box x0, y0, x1, y1, when given) to the
-    // pixel counts.
+    // pixel counts; places, when given, are the vertices' window places (x, y pairs) worked out already.
     void countPixels(const TexturedVertex* vertices, const uint16_t* indices, size_t indexCount, const Mat4& projection,
-                     const int viewport[4], bool blended, const int* scissor);
+                     const int viewport[4], bool blended, const int* scissor, const float* places = nullptr);
     struct Command {
         float globalZ;
         std::function<void()> run;
@@ -195,6 +195,7 @@ private:
     std::vector<float> _mergedStamps;
     std::vector<Batch*> _spentBatches;
     std::vector<Batch*> _spareRun;
+    std::vector<float> _windowPlaces;
     unsigned int _whiteTexture = 0;
     uint64_t _whiteTextureGeneration = 0;
 };
