@@ -57,8 +57,15 @@ ProgramState* ProgramState::resolveForDrawing(ProgramState* nodeState, const cha
 
 ProgramState::Value& ProgramState::slot(const std::string& name, Kind kind)
 {
-    // A per-stamp value travels with each draw, not as the program's uniform.
-    if (_perStamp.empty() || !isUniformPerStamp(name)) ++_changes;
+    const auto marked = std::find(_perStamp.begin(), _perStamp.end(), name);
+    if (marked == _perStamp.end()) {
+        ++_changes;
+    } else if (_perStampSlotsFound) {
+        // A per-stamp value travels with each draw, not as the program's uniform, and is set once per stamp:
+        // where it lives is known.
+        const Value* kept = _perStampSlots[static_cast<size_t>(marked - _perStamp.begin())];
+        if (kept && kept->kind == kind) return const_cast<Value&>(*kept);
+    }
     const size_t known = _values.size();
     Value& value = _values[name];
     if (_values.size() != known) _perStampSlotsFound = false;
