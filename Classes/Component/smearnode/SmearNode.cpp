@@ -331,7 +331,9 @@ void SmearNode::markPerStamp(const char* name)
 
 void SmearNode::bindPaintPosition(const Vec2& p)
 {
-    GLProgramUtility::bindUniformVec2(m_pPaintSprite, "v_texCoord_target", brushCornerIn(m_pTargetSprite, p));
+    // Once per stamp: a name made once.
+    static const std::string kTargetCorner = "v_texCoord_target";
+    GLProgramUtility::bindUniformVec2(m_pPaintSprite, kTargetCorner, brushCornerIn(m_pTargetSprite, p));
 }
 
 Vec2 SmearNode::brushCornerIn(Sprite* picture, const Vec2& p) const

@@ -155,6 +155,8 @@ struct GLProgram::Linked {
     uint64_t generation = 0;
     std::string infoLog;
     uint64_t lastStateSerial = 0;
+    // The changes of that state's values its last send included (0: nothing sent yet).
+    uint64_t lastStateChanges = 0;
 
     ~Linked()
     {
@@ -339,6 +341,18 @@ bool GLProgram::takeUniformsFor(uint64_t stateSerial)
     const bool other = _linked->lastStateSerial != 0;
     _linked->lastStateSerial = stateSerial;
     return other;
+}
+
+bool GLProgram::holdsUniformsOf(uint64_t stateSerial, uint64_t stateChanges) const
+{
+    return _linked && stateChanges != 0 && _linked->lastStateSerial == stateSerial &&
+           _linked->lastStateChanges == stateChanges;
+}
+
+void GLProgram::noteUniformsOf(uint64_t stateSerial, uint64_t stateChanges)
+{
+    if (!_linked || _linked->lastStateSerial != stateSerial) return;
+    _linked->lastStateChanges = stateChanges;
 }
 
 uint64_t GLProgram::getLinkedProgramCount()

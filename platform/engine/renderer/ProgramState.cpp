@@ -57,7 +57,18 @@ ProgramState* ProgramState::resolveForDrawing(ProgramState* nodeState, const cha
 
 ProgramState::Value& ProgramState::slot(const std::string& name, Kind kind)
 {
+    const auto marked = std::find(_perStamp.begin(), _perStamp.end(), name);
+    if (marked == _perStamp.end()) {
+        ++_changes;
+    } else if (_perStampSlotsFound) {
+        // A per-stamp value travels with each draw, not as the program's uniform, and is set once per stamp:
+        // where it lives is known.
+        const Value* kept = _perStampSlots[static_cast<size_t>(marked - _perStamp.begin())];
+        if (kept && kept->kind == kind) return const_cast<Value&>(*kept);
+    }
+    const size_t known = _values.size();
     Value& value = _values[name];
+    if (_values.size() != known) _perStampSlotsFound = false;
     if (value.kind != kind) {
         // A name set again with another kind starts over (a texture keeps its unit).
         int unit = value.unit;
@@ -160,7 +171,12 @@ void ProgramState::setUniformPerStamp(const std::string& name, bool perStamp)
 {
     auto it = std::find(_perStamp.begin(), _perStamp.end(), name);
     if (!perStamp) {
-        if (it != _perStamp.end()) _perStamp.erase(it);
+        if (it != _perStamp.end()) {
+            _perStamp.erase(it);
+            _perStampSlotsFound = false;
+            // Its value is the program's uniform again.
+            ++_changes;
+        }
         return;
     }
     if (it != _perStamp.end()) return;
@@ -170,6 +186,24 @@ void ProgramState::setUniformPerStamp(const std::string& name, bool perStamp)
         return;
     }
     _perStamp.push_back(name);
+    _perStampSlotsFound = false;
+    ++_changes;
+}
+
+int ProgramState::getPerStampValues(float* out) const
+{
+    if (!_perStampSlotsFound) {
+        _perStampSlots.clear();
+        for (const std::string& name : _perStamp) _perStampSlots.push_back(find(name));
+        _perStampSlotsFound = true;
+    }
+    int n = 0;
+    for (const Value* v : _perStampSlots) {
+        const bool pair = v && v->kind != Kind::Int && v->kind != Kind::Texture;
+        out[n++] = pair ? v->f[0] : 0.0f;
+        out[n++] = pair ? v->f[1] : 0.0f;
+    }
+    return n;
 }
 
 bool ProgramState::isUniformPerStamp(const std::string& name) const
@@ -181,13 +215,22 @@ void ProgramState::applyTo(GLProgram* program)
 {
     if (!program || !program->isValid() || !Renderer::isContextCurrent()) return;
     program->use();
+    // The GL program keeps its uniforms: when it holds these values already (the same state sent them and
+    // nothing changed since), only the textures are bound again, as other draws may have rebound the units.
+    const bool held = program->holdsUniformsOf(_serial, _changes);
     if (program->takeUniformsFor(_serial)) resetUnsetUniforms(program);
     for (const auto& entry : _values) {
+        const Value& v = entry.second;
+        if (held && v.kind != Kind::Texture) continue;
         const GLProgram::UniformInfo* info = program->findUniform(entry.first);
         // Names the shader does not use (or the compiler removed) are kept but not sent.
         if (!info || info->location < 0) continue;
-        const Value& v = entry.second;
         const GLint loc = info->location;
+        if (held) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(v.unit));
+            glBindTexture(GL_TEXTURE_2D, v.texture ? v.texture->getName() : 0);
+            continue;
+        }
         switch (v.kind) {
         case Kind::Int:
             // Shaders declare switches as bool, int or float; send what the declaration takes.
@@ -218,6 +261,7 @@ void ProgramState::applyTo(GLProgram* program)
             break;
         }
     }
+    program->noteUniformsOf(_serial, _changes);
     glActiveTexture(GL_TEXTURE0);
 }
 

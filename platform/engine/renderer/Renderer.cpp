@@ -25,6 +25,13 @@ namespace {
 // Indices are 16-bit (all GL ES 2.0 guarantees), so one draw call holds at most this many vertices.
 constexpr size_t kMaxBatchVertices = 65535;
 
+// Spent batches kept for the next draws (a canvas queues one per stamp), and the largest vertex count
+// whose arrays they keep: a big mesh gives its memory back.
+constexpr size_t kKeptBatches = 128;
+constexpr size_t kKeptBatchVertices = 64;
+// The largest queue whose storage the next frame reuses.
+constexpr size_t kKeptQueueCapacity = 1024;
+
 std::atomic<uint64_t> gContextGeneration{1};
 
 std::mutex& listenerMutex()
@@ -111,18 +118,36 @@ bool colourWritesOn()
     return mask[0] && mask[1] && mask[2] && mask[3];
 }
 
+// The window pixels of a box of window coordinates, a pixel wider on every side (nothing for no box).
+PixelBox boxAround(float minX, float minY, float maxX, float maxY, const GLint viewport[4])
+{
+    if (!(minX <= maxX && minY <= maxY)) return PixelBox{};
+    // Far outside the window is as good as its edge (and keeps the numbers in range).
+    const PixelBox window{viewport[0] - 2, viewport[1] - 2, viewport[0] + viewport[2] + 2,
+                          viewport[1] + viewport[3] + 2};
+    auto clampTo = [](float value, int low, int high) {
+        return static_cast<int>(std::max(static_cast<float>(low), std::min(static_cast<float>(high), value)));
+    };
+    return PixelBox{
+        clampTo(std::floor(minX) - 1, window.x0, window.x1), clampTo(std::floor(minY) - 1, window.y0, window.y1),
+        clampTo(std::ceil(maxX) + 1, window.x0, window.x1), clampTo(std::ceil(maxY) + 1, window.y0, window.y1)};
+}
+
 // The window box of the triangles' parts whose texel coordinates (u, v times the size) lie within the
 // limits, a pixel wider on every side; false when a vertex lies behind the eye (nothing can be told).
 bool windowReach(const TexturedVertex* vertices, const uint16_t* indices, size_t indexCount, const Mat4& projection,
                  const GLint viewport[4], const Size& texels, const float limits[4], PixelBox& reach)
 {
     const float* m = projection.m;
+    // Without limits the triangles are whole: no clipping (the same corners, the same box).
+    const bool unlimited = std::isinf(limits[0]) && std::isinf(limits[1]) && std::isinf(limits[2]) &&
+                           std::isinf(limits[3]);
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
-        Corner polygon[kMaxCorners];
+        Corner triangle[3];
         for (size_t k = 0; k < 3; ++k) {
             const TexturedVertex& v = vertices[indices[i + k]];
-            Corner& c = polygon[k];
+            Corner& c = triangle[k];
             c.s = v.u * texels.width;
             c.t = v.v * texels.height;
             c.x = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
@@ -130,30 +155,61 @@ bool windowReach(const TexturedVertex* vertices, const uint16_t* indices, size_t
             c.w = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
             if (!(c.w > 0.0f)) return false;
         }
-        const size_t n = clipToLimits(polygon, 3, limits);
-        for (size_t k = 0; k < n; ++k) {
-            const float x = viewport[0] + (polygon[k].x / polygon[k].w + 1.0f) * 0.5f * viewport[2];
-            const float y = viewport[1] + (polygon[k].y / polygon[k].w + 1.0f) * 0.5f * viewport[3];
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
+        auto widen = [&](const Corner* polygon, size_t n) {
+            for (size_t k = 0; k < n; ++k) {
+                const float x = viewport[0] + (polygon[k].x / polygon[k].w + 1.0f) * 0.5f * viewport[2];
+                const float y = viewport[1] + (polygon[k].y / polygon[k].w + 1.0f) * 0.5f * viewport[3];
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        };
+        if (unlimited) {
+            widen(triangle, 3);
+            continue;
+        }
+        Corner clipped[kMaxCorners];
+        std::copy(triangle, triangle + 3, clipped);
+        widen(clipped, clipToLimits(clipped, 3, limits));
+    }
+    reach = boxAround(minX, minY, maxX, maxY, viewport);
+    return true;
+}
+
+// Every vertex's window place (x, y pairs), as windowReach and countPixels work it out; false when a vertex
+// lies on or behind the eye.
+bool placeInWindow(const TexturedVertex* vertices, size_t count, const Mat4& projection, const GLint viewport[4],
+                   std::vector<float>& places)
+{
+    const float* m = projection.m;
+    places.resize(2 * count);
+    for (size_t i = 0; i < count; ++i) {
+        const TexturedVertex& v = vertices[i];
+        const float x = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
+        const float y = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
+        const float w = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
+        if (!(w > 0.0f)) return false;
+        places[2 * i] = viewport[0] + (x / w + 1.0f) * 0.5f * viewport[2];
+        places[2 * i + 1] = viewport[1] + (y / w + 1.0f) * 0.5f * viewport[3];
+    }
+    return true;
+}
+
+// What windowReach without limits answers, from the vertices' places.
+PixelBox boxOfPlaces(const float* places, const uint16_t* indices, size_t indexCount, const GLint viewport[4])
+{
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        for (size_t k = 0; k < 3; ++k) {
+            const float* p = places + 2 * indices[i + k];
+            minX = std::min(minX, p[0]);
+            maxX = std::max(maxX, p[0]);
+            minY = std::min(minY, p[1]);
+            maxY = std::max(maxY, p[1]);
         }
     }
-    if (!(minX <= maxX && minY <= maxY)) {
-        reach = PixelBox{};
-        return true;
-    }
-    // Far outside the window is as good as its edge (and keeps the numbers in range).
-    const PixelBox window{viewport[0] - 2, viewport[1] - 2, viewport[0] + viewport[2] + 2,
-                          viewport[1] + viewport[3] + 2};
-    auto clampTo = [](float value, int low, int high) {
-        return static_cast<int>(std::max(static_cast<float>(low), std::min(static_cast<float>(high), value)));
-    };
-    reach = PixelBox{
-        clampTo(std::floor(minX) - 1, window.x0, window.x1), clampTo(std::floor(minY) - 1, window.y0, window.y1),
-        clampTo(std::ceil(maxX) + 1, window.x0, window.x1), clampTo(std::ceil(maxY) + 1, window.y0, window.y1)};
-    return true;
+    return boxAround(minX, minY, maxX, maxY, viewport);
 }
 
 // The window box outside which a draw cannot change a pixel, when it is worth a scissor (empty: nowhere);
@@ -334,6 +390,7 @@ Renderer::Renderer() = default;
 Renderer::~Renderer()
 {
     for (Command& c : _queue) releaseBatch(c.batch);
+    for (Batch* b : _spentBatches) delete b;
 }
 
 namespace {
@@ -493,8 +550,9 @@ void Renderer::drawQuads(Texture2D* texture, ProgramState* state, const BlendFun
             drawQuads(texture, state, blend, quads + first, std::min(perPart, quadCount - first), globalZ);
         return;
     }
-    std::vector<TexturedVertex> vertices;
-    std::vector<uint16_t> indices;
+    Batch* batch = takeBatch();
+    std::vector<TexturedVertex>& vertices = batch->vertices;
+    std::vector<uint16_t>& indices = batch->indices;
     vertices.reserve(quadCount * 4);
     indices.reserve(quadCount * 6);
     for (size_t i = 0; i < quadCount; ++i) {
@@ -507,7 +565,7 @@ void Renderer::drawQuads(Texture2D* texture, ProgramState* state, const BlendFun
         const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
         for (uint16_t o : order) indices.push_back(static_cast<uint16_t>(base + o));
     }
-    queueBatch(texture, state, blend, getProjection(), std::move(vertices), std::move(indices), globalZ);
+    queueBatch(batch, texture, state, blend, getProjection(), globalZ);
 }
 
 void Renderer::drawTriangles(Texture2D* texture, ProgramState* state, const BlendFunc& blend,
@@ -527,25 +585,28 @@ void Renderer::drawTriangles(Texture2D* texture, ProgramState* state, const Blen
             return;
         }
     }
-    queueBatch(texture, state, blend, getProjection(), std::vector<TexturedVertex>(vertices, vertices + vertexCount),
-               std::vector<uint16_t>(indices, indices + usable), globalZ);
+    Batch* batch = takeBatch();
+    batch->vertices.assign(vertices, vertices + vertexCount);
+    batch->indices.assign(indices, indices + usable);
+    queueBatch(batch, texture, state, blend, getProjection(), globalZ);
 }
 
-void Renderer::queueBatch(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const Mat4& projection,
-                          std::vector<TexturedVertex>&& vertices, std::vector<uint16_t>&& indices, float globalZ)
+Renderer::Batch* Renderer::takeBatch()
 {
-    auto* batch = new Batch();
+    if (_spentBatches.empty()) return new Batch();
+    Batch* batch = _spentBatches.back();
+    _spentBatches.pop_back();
+    return batch;
+}
+
+void Renderer::queueBatch(Batch* batch, Texture2D* texture, ProgramState* state, const BlendFunc& blend,
+                          const Mat4& projection, float globalZ)
+{
     batch->texture = texture;
     batch->state = state;
     batch->blend = blend;
     batch->projection = projection;
-    batch->vertices = std::move(vertices);
-    batch->indices = std::move(indices);
-    for (const std::string& name : state->getPerStampUniforms()) {
-        const Vec2 value = state->getUniformVec2(name);
-        batch->stamp[batch->stampValues++] = value.x;
-        batch->stamp[batch->stampValues++] = value.y;
-    }
+    batch->stampValues = state->getPerStampValues(batch->stamp);
     if (texture) texture->retain();
     state->retain();
     // A state only lives as long as its program; keep the program for the draw too.
@@ -561,7 +622,19 @@ void Renderer::releaseBatch(Batch* batch)
     GLProgram* program = batch->state->getGLProgram();
     batch->state->release();
     if (program) program->release();
-    delete batch;
+    batch->texture = nullptr;
+    batch->state = nullptr;
+    if (_spentBatches.size() >= kKeptBatches) {
+        delete batch;
+        return;
+    }
+    if (batch->vertices.capacity() > kKeptBatchVertices) {
+        std::vector<TexturedVertex>().swap(batch->vertices);
+        std::vector<uint16_t>().swap(batch->indices);
+    }
+    batch->vertices.clear();
+    batch->indices.clear();
+    _spentBatches.push_back(batch);
 }
 
 void Renderer::executeQueuedCommands()
@@ -571,10 +644,12 @@ void Renderer::executeQueuedCommands()
     // Taken out first: a command may queue more (a render texture drawing into itself) or execute again.
     std::vector<Command> commands;
     commands.swap(_queue);
-    // Stable: equal z keeps the order of addition.
-    std::stable_sort(commands.begin(), commands.end(),
-                     [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
+    // Stable: equal z keeps the order of addition (a queue already in order is left as it is).
+    auto byZ = [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; };
+    if (!std::is_sorted(commands.begin(), commands.end(), byZ))
+        std::stable_sort(commands.begin(), commands.end(), byZ);
     std::vector<Batch*> run;
+    run.swap(_spareRun);
     size_t runVertices = 0;
     auto flushRun = [&]() {
         if (!run.empty()) drawBatches(run.data(), run.size());
@@ -603,6 +678,10 @@ void Renderer::executeQueuedCommands()
         }
     }
     flushRun();
+    // Their storage serves the next execution.
+    _spareRun.swap(run);
+    commands.clear();
+    if (_queue.empty() && commands.capacity() <= kKeptQueueCapacity) _queue.swap(commands);
 }
 
 void Renderer::render()
@@ -640,6 +719,7 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
     if (first.texture && !first.texture->isValid()) return;
 
     const TexturedVertex* vertices = first.vertices.data();
+    size_t vertexCount = first.vertices.size();
     const uint16_t* indices = first.indices.data();
     size_t indexCount = first.indices.size();
     if (count > 1) {
@@ -652,6 +732,7 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
             for (uint16_t index : b.indices) _mergedIndices.push_back(static_cast<uint16_t>(base + index));
         }
         vertices = _mergedVertices.data();
+        vertexCount = _mergedVertices.size();
         indices = _mergedIndices.data();
         indexCount = _mergedIndices.size();
     }
@@ -736,14 +817,25 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
     }
     if (textureOnly) ++_textureOnlyDrawCallCount;
     const int scissorBox[4] = {trimmed.x0, trimmed.y0, trimmed.x1, trimmed.y1};
+    // Each vertex's window place, worked out once for the pixel count and the boxes below.
+    const float* places =
+        placeInWindow(vertices, vertexCount, first.projection, viewport, _windowPlaces) ? _windowPlaces.data() : nullptr;
     countPixels(vertices, indices, indexCount, first.projection, viewport, blend != BlendFunc::DISABLE,
-                trim ? scissorBox : nullptr);
+                trim ? scissorBox : nullptr, places);
+    // The window box of the triangles (false: not known).
+    auto boxOfTriangles = [&](PixelBox& box) {
+        if (!program->hasStandardVertexShader()) return false;
+        if (places) {
+            box = boxOfPlaces(places, indices, indexCount, viewport);
+            return true;
+        }
+        const float none[4] = {-INFINITY, -INFINITY, INFINITY, INFINITY};
+        return windowReach(vertices, indices, indexCount, first.projection, viewport, Size(), none, box);
+    };
     if (ClipStack::isMarkingStencil()) {
         // Where the draw may set the level's bit: the window box of its triangles.
-        const float none[4] = {-INFINITY, -INFINITY, INFINITY, INFINITY};
         PixelBox marked;
-        if (program->hasStandardVertexShader() &&
-            windowReach(vertices, indices, indexCount, first.projection, viewport, Size(), none, marked)) {
+        if (boxOfTriangles(marked)) {
             ClipStack::addStencilMarkedBox(marked.x0, marked.y0, marked.x1, marked.y1);
         } else {
             ClipStack::noteStencilUnknown();
@@ -751,10 +843,8 @@ void Renderer::drawBatches(Batch* const* batches, size_t count)
     }
     if (Texture2D* target = ClipStack::getTargetTexture()) {
         // What the draw may change in the texture drawn into: the window box of its triangles.
-        const float none[4] = {-INFINITY, -INFINITY, INFINITY, INFINITY};
         PixelBox drawn;
-        if (program->hasStandardVertexShader() &&
-            windowReach(vertices, indices, indexCount, first.projection, viewport, Size(), none, drawn)) {
+        if (boxOfTriangles(drawn)) {
             if (trim) drawn = drawn.meet(trimmed);
             target->addDrawnBox(Texture2D::TexelBox{drawn.x0, drawn.y0, drawn.x1, drawn.y1});
         } else {
@@ -823,7 +913,8 @@ Renderer::Seen Renderer::seenOf(GLProgram* program, Batch* const* batches, size_
 }
 
 void Renderer::countPixels(const TexturedVertex* vertices, const uint16_t* indices, size_t indexCount,
-                           const Mat4& projection, const int viewport[4], bool blended, const int* scissor)
+                           const Mat4& projection, const int viewport[4], bool blended, const int* scissor,
+                           const float* places)
 {
     const float* m = projection.m;
     auto toWindow = [&](const TexturedVertex& v) {
@@ -840,18 +931,43 @@ void Renderer::countPixels(const TexturedVertex* vertices, const uint16_t* indic
     if (scissor) {
         for (int k = 0; k < 4; ++k) limits[k] = static_cast<float>(scissor[k]);
     }
-    double area = 0;
-    for (size_t i = 0; i + 2 < indexCount; i += 3) {
-        Corner polygon[kMaxCorners] = {toWindow(vertices[indices[i]]), toWindow(vertices[indices[i + 1]]),
-                                       toWindow(vertices[indices[i + 2]])};
-        const size_t n = scissor ? clipToLimits(polygon, 3, limits) : 3;
+    auto areaOf = [](const Corner* polygon, size_t n) {
         double twice = 0;
         for (size_t k = 0; k < n; ++k) {
             const Corner& a = polygon[k];
             const Corner& b = polygon[(k + 1) % n];
             twice += static_cast<double>(a.s) * b.t - static_cast<double>(b.s) * a.t;
         }
-        area += std::abs(twice) * 0.5;
+        return std::abs(twice) * 0.5;
+    };
+    // The same sums for a whole triangle, unrolled.
+    auto areaOfTriangle = [](const Corner* c) {
+        double twice = 0;
+        twice += static_cast<double>(c[0].s) * c[1].t - static_cast<double>(c[1].s) * c[0].t;
+        twice += static_cast<double>(c[1].s) * c[2].t - static_cast<double>(c[2].s) * c[1].t;
+        twice += static_cast<double>(c[2].s) * c[0].t - static_cast<double>(c[0].s) * c[2].t;
+        return std::abs(twice) * 0.5;
+    };
+    double area = 0;
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        if (places && !scissor) {
+            Corner triangle[3];
+            for (size_t k = 0; k < 3; ++k) {
+                triangle[k].s = places[2 * indices[i + k]];
+                triangle[k].t = places[2 * indices[i + k] + 1];
+            }
+            area += areaOfTriangle(triangle);
+            continue;
+        }
+        const Corner triangle[3] = {toWindow(vertices[indices[i]]), toWindow(vertices[indices[i + 1]]),
+                                    toWindow(vertices[indices[i + 2]])};
+        if (!scissor) {
+            area += areaOfTriangle(triangle);
+            continue;
+        }
+        Corner polygon[kMaxCorners];
+        std::copy(triangle, triangle + 3, polygon);
+        area += areaOf(polygon, clipToLimits(polygon, 3, limits));
     }
     (blended ? _blendedPixels : _unblendedPixels) += area;
     if (!blended) ++_unblendedDrawCallCount;

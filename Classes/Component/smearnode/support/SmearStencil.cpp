@@ -57,5 +57,7 @@ void SmearStencil::bindTexture(Sprite* brush)
 
 void SmearStencil::bindBrushCorner(Sprite* brush, const Vec2& corner)
 {
-    GLProgramUtility::bindUniformVec2(brush, "v_texCoord_stencil", corner);
+    // Once per stamp: a name made once.
+    static const std::string kStencilCorner = "v_texCoord_stencil";
+    GLProgramUtility::bindUniformVec2(brush, kStencilCorner, corner);
 }

@@ -111,6 +111,10 @@ public:
     // Records that the state (by its serial) is about to send its values; true when another state sent
     // the last ones to the shared GL program, whose uniforms the new state did not set must then be reset.
     bool takeUniformsFor(uint64_t stateSerial);
+    // Whether the shared GL program holds what the state (serial) sent after that many changes of its
+    // values, so that nothing needs sending again; and the record of a state having sent them.
+    bool holdsUniformsOf(uint64_t stateSerial, uint64_t stateChanges) const;
+    void noteUniformsOf(uint64_t stateSerial, uint64_t stateChanges);
     // GL programs compiled and linked since start (shared ones once).
     static uint64_t getLinkedProgramCount();
 

@@ -69,6 +69,9 @@ public:
     bool isUniformPerStamp(const std::string& name) const;
     // The marked names in the order they were marked.
     const std::vector<std::string>& getPerStampUniforms() const { return _perStamp; }
+    // Their values as getUniformVec2 reads them, x then y of each in that order, into out (room for
+    // 2 * GLProgram::kMaxStampValues floats); the number of floats written. The renderer takes them per quad.
+    int getPerStampValues(float* out) const;
 
     // Uses the program (its own, or a per-stamp variant of the same texts) and sends every value and
     // texture; the renderer calls it before a draw. Names the program does not have as uniforms are not sent.
@@ -107,6 +110,13 @@ private:
     int _nextTextureUnit = 1;
     // Tells states apart on a shared GL program (an address may be reused).
     uint64_t _serial = 0;
+    // Where the marked names' values live, in the order marked (null: never set); found again when the
+    // names change or a value is added (a map keeps its values in place).
+    mutable std::vector<const Value*> _perStampSlots;
+    mutable bool _perStampSlotsFound = false;
+    // Counts the changes of what applyTo sends (per-stamp values are not sent): a program that holds
+    // this state's values after the same count is sent nothing again.
+    uint64_t _changes = 1;
 };
 
 } // namespace engine

@@ -149,9 +149,9 @@ private:
     // Whether every vertex of the batches is opaque white, a colour that leaves a texel as it is.
     static bool allOpaqueWhite(Batch* const* batches, size_t count);
     // Adds the triangles' area in the viewport (within the scissor box x0, y0, x1, y1, when given) to the
-    // pixel counts.
+    // pixel counts; places, when given, are the vertices' window places (x, y pairs) worked out already.
     void countPixels(const TexturedVertex* vertices, const uint16_t* indices, size_t indexCount, const Mat4& projection,
-                     const int viewport[4], bool blended, const int* scissor);
+                     const int viewport[4], bool blended, const int* scissor, const float* places = nullptr);
     struct Command {
         float globalZ;
         std::function<void()> run;
@@ -160,8 +160,10 @@ private:
         bool switchesTarget = false;
         bool drawsNothing = false;
     };
-    void queueBatch(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const Mat4& projection,
-                    std::vector<TexturedVertex>&& vertices, std::vector<uint16_t>&& indices, float globalZ);
+    // A batch to fill (a spent one when there is one), then queued with what it is drawn with.
+    Batch* takeBatch();
+    void queueBatch(Batch* batch, Texture2D* texture, ProgramState* state, const BlendFunc& blend,
+                    const Mat4& projection, float globalZ);
     // Draws a run of batches that share texture, state, blend and projection with one call.
     void drawBatches(Batch* const* batches, size_t count);
     // The draw of a run through a per-stamp variant (current, uniforms and vertex arrays set).
@@ -169,7 +171,8 @@ private:
                              size_t indexCount);
     // One GL draw of indexed triangles from the arrays set, counted.
     void drawElements(const uint16_t* indices, size_t indexCount);
-    static void releaseBatch(Batch* batch);
+    // Drops what the batch holds and keeps it for a later draw.
+    void releaseBatch(Batch* batch);
     unsigned int whiteTexture();
 
     std::vector<Command> _queue;
@@ -190,6 +193,9 @@ private:
     std::vector<TexturedVertex> _mergedVertices;
     std::vector<uint16_t> _mergedIndices;
     std::vector<float> _mergedStamps;
+    std::vector<Batch*> _spentBatches;
+    std::vector<Batch*> _spareRun;
+    std::vector<float> _windowPlaces;
     unsigned int _whiteTexture = 0;
     uint64_t _whiteTextureGeneration = 0;
 };

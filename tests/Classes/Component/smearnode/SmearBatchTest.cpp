@@ -255,6 +255,56 @@ TEST_F(SmearSegments, OneRightAfterAnotherLeaveWhatAFrameBetweenThemLeaves)
     framed->release();
 }
 
+// Two canvases of different kinds painted in turn, a touch segment each (two fingers on two nails): each
+// leaves, byte for byte, what it leaves painted alone. Their programs differ while their brush and target
+// pictures use the same texture units, so each draw must find its own pictures bound.
+class SmearCanvasesInTurn : public smear_test::SmearTest {};
+
+TEST_F(SmearCanvasesInTurn, EachLeavesWhatItLeavesPaintedAlone)
+{
+    auto plain = [&] {
+        SmearNode* canvas = SmearNode::create(smear_test::makeSprite(kCanvas, kCanvas, smear_test::gradientPixel),
+                                              smear_test::makeSprite(kBrush, kBrush, softDisc));
+        if (!canvas) return canvas;
+        smear_test::placeAtOrigin(canvas);
+        canvas->setAntiAliasingPaint(true);
+        canvas->setPaintType(SmearNode::PAINT);
+        return canvas;
+    };
+    auto clipping = [&] {
+        SmearNode* canvas = SmearClipping::create(smear_test::makeSprite(kCanvas, kCanvas, bands),
+                                                  smear_test::makeSprite(40, 40, ring));
+        if (!canvas) return canvas;
+        smear_test::placeAtOrigin(canvas);
+        canvas->setPaint(smear_test::makeTexture(6, 6, smear_test::solid(Color4B::WHITE)), SmearNode::PAINT);
+        return canvas;
+    };
+    SmearNode* first = plain();
+    SmearNode* second = clipping();
+    SmearNode* firstAlone = plain();
+    SmearNode* secondAlone = clipping();
+    ASSERT_TRUE(first && second && firstAlone && secondAlone);
+
+    std::vector<Vec2> touches;
+    for (int i = 0; i < 10; ++i) touches.emplace_back(5.0f + i * 4.0f, 10.0f + std::cos(i * 0.9f) * 8.0f + i * 2.0f);
+    auto mirrored = [](const Vec2& p) { return Vec2(kCanvas - p.x, p.y); };
+    for (size_t i = 1; i < touches.size(); ++i) {
+        first->draw(touches[i - 1], touches[i]);
+        second->draw(mirrored(touches[i - 1]), mirrored(touches[i]));
+    }
+    for (size_t i = 1; i < touches.size(); ++i) firstAlone->draw(touches[i - 1], touches[i]);
+    for (size_t i = 1; i < touches.size(); ++i) secondAlone->draw(mirrored(touches[i - 1]), mirrored(touches[i]));
+
+    for (auto [inTurn, alone] : {std::pair{first, firstAlone}, std::pair{second, secondAlone}}) {
+        smear_test::CanvasPixels expected = smear_test::readCanvas(alone);
+        smear_test::CanvasPixels actual = smear_test::readCanvas(inTurn);
+        int painted = 0;
+        for (const Color4B& p : expected.pixels) painted += p.a > 0;
+        EXPECT_GT(painted, 100);
+        EXPECT_TRUE(smear_test::pixelsMatch(actual, [&](int x, int y) { return expected.at(x, y); }));
+    }
+}
+
 // The delegate runs where it ran when every stamp was its own draw: after the stamps before the one that
 // marks a new cell are in the canvas (nothing of the call waits in the queue), before that one is, and what
 // it changes applies from that one on.

@@ -200,6 +200,23 @@ TEST(DrawShortcuts, ATextureKnowsTheBoxOutsideWhichItHoldsNothing)
     canvas->end();
     renderer()->executeQueuedCommands();
     EXPECT_TRUE(painted->getVisibleBox().isEmpty()) << "a command that draws nothing";
+
+    // Every corner of every triangle counts: a brush turned by 45 degrees reaches furthest with the corner
+    // only its second triangle has, and two stamps drawn in one call widen the box by both.
+    brush->setRotation(45);
+    stamp(20, 8);
+    EXPECT_EQ(painted->getVisibleBox(), (Box{19, 1, 33, 15}));
+    canvas->clear(0, 0, 0, 0);
+    canvas->begin();
+    for (const Vec2& at : {Vec2(4, 20), Vec2(40, 4)}) {
+        brush->setPosition(at);
+        brush->visit();
+    }
+    canvas->end();
+    const uint64_t calls = renderer()->getDrawCallCount();
+    renderer()->executeQueuedCommands();
+    EXPECT_EQ(renderer()->getDrawCallCount() - calls, 1u);
+    EXPECT_EQ(painted->getVisibleBox(), (Box{3, 0, 53, 27}));
 }
 
 TEST(DrawShortcuts, ARenderTextureIsTransparentUntilSomethingIsDrawnIntoIt)

@@ -159,6 +159,16 @@ TEST(ProgramState, UniformsOfEveryKindReachTheShaderByName)
          [](ProgramState* p) { p->setUniformInt("u_value", 1); }, Color4B(0, 255, 0, 255)},
         {"vec2", fragment("uniform vec2 u_value;", "gl_FragColor = vec4(u_value, 0.0, 1.0);"),
          [](ProgramState* p) { p->setUniformVec2("u_value", 0.2f, 0.6f); }, Color4B(51, 153, 0, 255)},
+        // Marked per stamp and read once as an int: set again as a vec2, it is a vec2.
+        {"vec2 per stamp after an int", fragment("uniform vec2 u_value;", "gl_FragColor = vec4(u_value, 0.0, 1.0);"),
+         [](ProgramState* p) {
+             p->setUniformPerStamp("u_value");
+             p->setUniformInt("u_value", 1);
+             float read[2 * GLProgram::kMaxStampValues];
+             p->getPerStampValues(read);
+             p->setUniformVec2("u_value", 0.2f, 0.6f);
+         },
+         Color4B(51, 153, 0, 255)},
         {"vec4", fragment("uniform vec4 u_value;", "gl_FragColor = u_value;"),
          [](ProgramState* p) { p->setUniformVec4("u_value", 0.2f, 0.4f, 0.6f, 1.0f); }, Color4B(51, 102, 153, 255)},
         {"mat4",

@@ -193,32 +193,56 @@ TEST_P(QuadBatchPerStamp, EachQuadKeepsTheValueItWasQueuedWith)
         engine::GLProgram::createWithByteArrays(engine::GLProgram::getStandardVertexShader(), fragment.c_str());
     ASSERT_NE(program, nullptr);
     engine::ProgramState* state = program->getProgramState();
-    state->setUniformPerStamp("u_shade", c.marked);
-    EXPECT_EQ(state->isUniformPerStamp("u_shade"), c.marked);
     Renderer* renderer = Director::getInstance()->getRenderer();
     const Vec2 shades[4] = {{1, 0}, {0, 1}, {1, 1}, {0, 0}};
     LogCapture logs;
-    for (int i = 0; i < 4; ++i) {
-        TexturedQuad quad;
-        quad.bl.x = quad.tl.x = 4.0f * i;
-        quad.br.x = quad.tr.x = 4.0f * i + 4;
-        quad.tl.y = quad.tr.y = 4;
-        state->setUniformVec2("u_shade", shades[i]);
-        renderer->drawQuads(nullptr, state, BlendFunc::DISABLE, &quad, 1);
-    }
-    EXPECT_EQ(state->getUniformVec2("u_shade"), shades[3]) << "reads back as set";
-    const uint64_t calls = renderer->getDrawCallCount();
-    const uint64_t triangles = renderer->getDrawnTriangleCount();
+    TexturedQuad whole;
+    whole.br.x = whole.tr.x = 16;
+    whole.tl.y = whole.tr.y = 4;
+    // Drawn before the name is marked and before it has a value: what the state knew then must not stick.
+    renderer->drawQuads(nullptr, state, BlendFunc::DISABLE, &whole, 1);
     renderer->executeQueuedCommands();
-    EXPECT_EQ(renderer->getDrawCallCount() - calls, c.drawCalls);
-    EXPECT_EQ(renderer->getDrawnTriangleCount() - triangles, 8u);
-    engine::FramePixels frame = s.stage().readFrame();
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 v = c.eachOwnShade ? shades[i] : shades[3];
-        const auto level = [](float f) { return static_cast<uint8_t>(f * 255); };
-        EXPECT_EQ(frame.at(4 * i + 1, 1), Color4B(level(v.x), level(v.y), level(1 - v.x), 255)) << "quad " << i;
-    }
+    state->setUniformPerStamp("u_shade", c.marked);
+    EXPECT_EQ(state->isUniformPerStamp("u_shade"), c.marked);
+    renderer->drawQuads(nullptr, state, BlendFunc::DISABLE, &whole, 1);
+    renderer->executeQueuedCommands();
+    // The four quads, each queued after its value is set; then the draw calls, triangles and pixels.
+    auto fourQuads = [&](const char* when) {
+        for (int i = 0; i < 4; ++i) {
+            TexturedQuad quad;
+            quad.bl.x = quad.tl.x = 4.0f * i;
+            quad.br.x = quad.tr.x = 4.0f * i + 4;
+            quad.tl.y = quad.tr.y = 4;
+            state->setUniformVec2("u_shade", shades[i]);
+            renderer->drawQuads(nullptr, state, BlendFunc::DISABLE, &quad, 1);
+        }
+        EXPECT_EQ(state->getUniformVec2("u_shade"), shades[3]) << "reads back as set, " << when;
+        const uint64_t calls = renderer->getDrawCallCount();
+        const uint64_t triangles = renderer->getDrawnTriangleCount();
+        renderer->executeQueuedCommands();
+        EXPECT_EQ(renderer->getDrawCallCount() - calls, c.drawCalls) << when;
+        EXPECT_EQ(renderer->getDrawnTriangleCount() - triangles, 8u) << when;
+        engine::FramePixels frame = s.stage().readFrame();
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 v = c.eachOwnShade ? shades[i] : shades[3];
+            const auto level = [](float f) { return static_cast<uint8_t>(f * 255); };
+            EXPECT_EQ(frame.at(4 * i + 1, 1), Color4B(level(v.x), level(v.y), level(1 - v.x), 255))
+                << "quad " << i << ", " << when;
+        }
+    };
+    fourQuads("first");
     EXPECT_EQ(logs.contains("no per-stamp variant"), c.marked && c.drawCalls > 1);
+
+    // Set while marked, then unmarked: the next draw sends the value as the program's uniform.
+    state->setUniformVec2("u_shade", Vec2(0, 1));
+    state->setUniformPerStamp("u_shade", false);
+    renderer->drawQuads(nullptr, state, BlendFunc::DISABLE, &whole, 1);
+    renderer->executeQueuedCommands();
+    engine::FramePixels frame = s.stage().readFrame();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(frame.at(4 * i + 1, 1), Color4B(0, 255, 255, 255)) << "unmarked, quad " << i;
+    // Marked again (the value set already): each quad keeps its own again.
+    state->setUniformPerStamp("u_shade", c.marked);
+    fourQuads("marked again");
 }
 
 INSTANTIATE_TEST_SUITE_P(
