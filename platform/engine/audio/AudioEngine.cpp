@@ -33,7 +33,7 @@ AudioBackend* AudioEngine::getBackend()
     if (_backend) return _backend.get();
     const char* choice = std::getenv("SALON_AUDIO");
     if (choice && std::strcmp(choice, "silent") == 0) {
-        useSilentBackend();
+        setBackend(std::make_unique<SilentAudioBackend>(false));
     } else {
         useDeviceBackend();
     }
@@ -63,7 +63,7 @@ bool AudioEngine::useDeviceBackend()
     std::unique_ptr<MixerAudioBackend> device = MixerAudioBackend::open();
     if (!device) {
         log("AudioEngine: no audio device; sounds are silent");
-        useSilentBackend();
+        setBackend(std::make_unique<SilentAudioBackend>(false));
         return false;
     }
     setBackend(std::move(device));

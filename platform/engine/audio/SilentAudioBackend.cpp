@@ -4,6 +4,11 @@ namespace engine {
 
 AudioCall& SilentAudioBackend::record(AudioCall::Kind kind)
 {
+    if (!_recordsCalls) {
+        _unrecorded = AudioCall();
+        _unrecorded.kind = kind;
+        return _unrecorded;
+    }
     _calls.emplace_back();
     _calls.back().kind = kind;
     return _calls.back();
@@ -68,6 +73,7 @@ bool SilentAudioBackend::isMusicPlaying() const
 void SilentAudioBackend::setMusicVolume(float volume)
 {
     record(AudioCall::Kind::MusicVolume).volume = volume;
+    _musicVolume = volume;
 }
 
 bool SilentAudioBackend::preloadEffect(const std::string& path)
@@ -140,6 +146,7 @@ void SilentAudioBackend::resumeAllEffects()
 void SilentAudioBackend::setEffectsVolume(float volume)
 {
     record(AudioCall::Kind::EffectsVolume).volume = volume;
+    _effectsVolume = volume;
 }
 
 bool SilentAudioBackend::isEffectRunning(unsigned int id) const

@@ -2,8 +2,8 @@
 // The simple audio engine: one background music track and numbered sound effects, with a music
 // volume and an effects volume (0..1). Paths resolve through the file utilities.
 //
-// Sound output: SDL2_mixer on the audio device, or a silent backend that records every call
-// (tests, machines without a device, or SALON_AUDIO=silent). The first use picks one.
+// Sound output: SDL2_mixer on the audio device, or a silent backend (machines without a device, or
+// SALON_AUDIO=silent), which records every call only when a test asks for it. The first use picks one.
 //
 // Bad input never stops the game: a sound that cannot be found or decoded is logged (once per
 // path) and playEffect still returns a fresh id that plays nothing. Every play gets a new id so
@@ -56,7 +56,7 @@ public:
     void setEffectsVolume(float volume);
 
     // The output in use, chosen on first call: silent when SALON_AUDIO=silent, else the device,
-    // else silent.
+    // else silent; a silent output chosen here keeps no record of the calls.
     AudioBackend* getBackend();
     // Switches to a fresh silent backend (tests read its record) and returns it.
     SilentAudioBackend* useSilentBackend();

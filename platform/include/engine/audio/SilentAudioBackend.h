@@ -1,6 +1,7 @@
 #pragma once
 // The sound output of tests and of machines without an audio device: plays nothing, keeps the
-// state a listener would hear (music on or paused, effects running) and records every call.
+// state a listener would hear (music on or paused, volumes, effects running) and, for tests, records
+// every call.
 
 #include <map>
 #include <string>
@@ -45,6 +46,9 @@ struct AudioCall {
 
 class SilentAudioBackend : public AudioBackend {
 public:
+    // Without a record, a long run (the desktop program's hours of sounds) holds only the state.
+    explicit SilentAudioBackend(bool recordsCalls = true) : _recordsCalls(recordsCalls) {}
+
     const char* getName() const override { return "silent"; }
 
     bool preloadMusic(const std::string& path) override;
@@ -67,7 +71,7 @@ public:
     void resumeAllEffects() override;
     void setEffectsVolume(float volume) override;
 
-    // Every call so far, oldest first.
+    // Every call so far, oldest first (none when made without a record).
     const std::vector<AudioCall>& getCalls() const { return _calls; }
     // The calls of one kind, oldest first.
     std::vector<AudioCall> getCalls(AudioCall::Kind kind) const;
@@ -76,6 +80,8 @@ public:
     // The music file started last and not stopped since ("" when none).
     const std::string& getMusicPath() const { return _musicPath; }
     bool isMusicLooping() const { return _musicLoop; }
+    float getMusicVolume() const { return _musicVolume; }
+    float getEffectsVolume() const { return _effectsVolume; }
     // Silence cannot end by itself, so an effect counts as running until it is stopped.
     bool isEffectRunning(unsigned int id) const;
     bool isEffectPaused(unsigned int id) const;
@@ -89,10 +95,15 @@ private:
 
     AudioCall& record(AudioCall::Kind kind);
 
+    bool _recordsCalls;
     std::vector<AudioCall> _calls;
+    // What record() fills when no record is kept.
+    AudioCall _unrecorded;
     std::string _musicPath;
     bool _musicLoop = false;
     bool _musicPaused = false;
+    float _musicVolume = 1.0f;
+    float _effectsVolume = 1.0f;
     std::map<unsigned int, Effect> _effects;
 };
 

@@ -246,7 +246,17 @@ TEST_F(AudioEngineTest, TheEnvironmentCanAskForSilenceAndVolumesWaitForTheOutput
     EXPECT_STREQ(_audio->getBackend()->getName(), "silent");
     unsetenv("SALON_AUDIO");
     auto* chosen = static_cast<SilentAudioBackend*>(_audio->getBackend());
-    ASSERT_EQ(chosen->getCalls(Kind::EffectsVolume).size(), 1u);
-    EXPECT_EQ(chosen->getCalls(Kind::EffectsVolume)[0].volume, 0.75f);
+    EXPECT_EQ(chosen->getEffectsVolume(), 0.75f);
     EXPECT_EQ(countLogged("AudioEngine"), 0);
+
+    // A whole run on it keeps the state a listener would hear, not a record of every call.
+    _audio->playBackgroundMusic("sounds/bg/map.mp3", true);
+    unsigned int looping = _audio->playEffect("sounds/ui/bt_common.mp3", true);
+    for (int i = 0; i < 100; ++i) _audio->playEffect("sounds/voice/title.mp3");
+    _audio->setBackgroundMusicVolume(0.5f);
+    EXPECT_TRUE(chosen->getCalls().empty());
+    EXPECT_EQ(chosen->getMusicPath(), full("sounds/bg/map.mp3"));
+    EXPECT_TRUE(chosen->isMusicLooping());
+    EXPECT_TRUE(chosen->isEffectRunning(looping));
+    EXPECT_EQ(chosen->getMusicVolume(), 0.5f);
 }
