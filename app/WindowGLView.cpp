@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/TouchInput.h"
 #include "engine/renderer/GLContextAttrs.h"
+#include "engine/renderer/Renderer.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ bool WindowGLView::initWithWindow(const std::string& title, int width, int heigh
         return false;
     }
     SDL_GL_MakeCurrent(_window, _context);
+    engine::Renderer::noteCurrentContextChanged();
     // The frame loop keeps the director's interval itself.
     SDL_GL_SetSwapInterval(0);
     int pixelsWide = 0, pixelsHigh = 0;
@@ -73,6 +75,7 @@ void WindowGLView::makeCurrent()
 {
     if (!_context) return;
     SDL_GL_MakeCurrent(_window, _context);
+    engine::Renderer::noteCurrentContextChanged();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -85,6 +88,7 @@ void WindowGLView::end()
 {
     if (_context) {
         SDL_GL_MakeCurrent(_window, nullptr);
+        engine::Renderer::noteCurrentContextChanged();
         SDL_GL_DeleteContext(_context);
         _context = nullptr;
     }

@@ -172,7 +172,9 @@ bool GLContextEGL::init(int width, int height, const GLContextAttrs& attrs)
 bool GLContextEGL::makeCurrent()
 {
     if (!_context) return false;
-    return eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, _context) == EGL_TRUE;
+    const bool made = eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, _context) == EGL_TRUE;
+    Renderer::noteCurrentContextChanged();
+    return made;
 }
 
 bool GLContextEGL::isCurrent() const
@@ -182,7 +184,9 @@ bool GLContextEGL::isCurrent() const
 
 void GLContextEGL::releaseCurrent()
 {
-    if (isCurrent()) eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (!isCurrent()) return;
+    eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    Renderer::noteCurrentContextChanged();
 }
 
 bool GLContextEGL::createFramebuffer(int width, int height)
@@ -373,6 +377,7 @@ void GLContextEGL::destroy()
             destroySpareFramebuffer();
         }
         eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        Renderer::noteCurrentContextChanged();
         eglDestroyContext(_display, _context);
         _context = nullptr;
         --liveContexts;

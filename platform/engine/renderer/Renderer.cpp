@@ -398,12 +398,28 @@ namespace {
 // Scopes alive on this thread that found a context current.
 thread_local int gScopesWithContext = 0;
 
+// Counts the platform's switches of the current context (noteCurrentContextChanged): until the next one,
+// what EGL last answered on a thread still holds there (every ask is a system call).
+std::atomic<uint64_t> gCurrentContextSwitches{1};
+thread_local uint64_t gAskedAtSwitch = 0;
+thread_local bool gAnsweredCurrent = false;
+
 } // namespace
 
 bool Renderer::isContextCurrent()
 {
     if (gScopesWithContext > 0) return true;
-    return eglGetCurrentContext() != EGL_NO_CONTEXT;
+    // Read before asking: a switch while EGL answers makes the next call ask again.
+    const uint64_t switches = gCurrentContextSwitches.load();
+    if (gAskedAtSwitch == switches) return gAnsweredCurrent;
+    gAnsweredCurrent = eglGetCurrentContext() != EGL_NO_CONTEXT;
+    gAskedAtSwitch = switches;
+    return gAnsweredCurrent;
+}
+
+void Renderer::noteCurrentContextChanged()
+{
+    ++gCurrentContextSwitches;
 }
 
 Renderer::ContextScope::ContextScope() : _held(isContextCurrent())

@@ -112,8 +112,11 @@ public:
     double getUnblendedPixelCount() const { return _unblendedPixels; }
 
     // Whether a GL ES context is current on this thread (asked of EGL: the desktop window makes its context
-    // through EGL too).
+    // through EGL too). Asked again only after noteCurrentContextChanged().
     static bool isContextCurrent();
+    // Called right after any code makes a context current or releases one (the EGL context, the window
+    // view): isContextCurrent() asks EGL again then.
+    static void noteCurrentContextChanged();
     // While one lives on this thread (a frame's visit and render, a queue's execution, a canvas's stamps),
     // a context current at its start is taken to stay current: EGL is asked once (a system call), not on
     // every call. Nothing inside may make another context current or destroy this one.

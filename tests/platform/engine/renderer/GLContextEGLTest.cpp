@@ -150,6 +150,40 @@ TEST(GLContextEGL, ReleaseCurrentLeavesNoContext)
     EXPECT_FALSE(engine::Renderer::isContextCurrent());
 }
 
+// Outside a scope the answer is remembered between the platform's switches of the current context, and
+// every switch (made current, released, destroyed, another context made current) is seen at the next ask.
+TEST(GLContextEGL, EverySwitchOfTheCurrentContextIsSeenOutsideAScope)
+{
+    GLContextEGL first;
+    if (!first.init(2, 2)) GTEST_SKIP() << "no EGL: " << first.getFailureReason();
+    EXPECT_TRUE(engine::Renderer::isContextCurrent()) << "made current by init";
+    EXPECT_TRUE(engine::Renderer::isContextCurrent()) << "asked again";
+    first.releaseCurrent();
+    EXPECT_FALSE(engine::Renderer::isContextCurrent()) << "released";
+    ASSERT_TRUE(first.makeCurrent());
+    EXPECT_TRUE(engine::Renderer::isContextCurrent()) << "made current again";
+    {
+        GLContextEGL second;
+        ASSERT_TRUE(second.init(2, 2)) << second.getFailureReason();
+        EXPECT_TRUE(engine::Renderer::isContextCurrent()) << "the second one";
+        second.releaseCurrent();
+        EXPECT_FALSE(engine::Renderer::isContextCurrent()) << "the second one released, the first not current";
+        ASSERT_TRUE(second.makeCurrent());
+        // What owns GL names asks while the context goes, as a render texture deleting its framebuffer does.
+        int owner = 0;
+        bool askedWhileGoing = false;
+        engine::Renderer::addContextLossListener(&owner,
+                                                 [&] { askedWhileGoing = engine::Renderer::isContextCurrent(); });
+        second.destroy();
+        engine::Renderer::removeContextLossListener(&owner);
+        EXPECT_TRUE(askedWhileGoing);
+    }
+    EXPECT_FALSE(engine::Renderer::isContextCurrent()) << "the current one destroyed";
+    ASSERT_TRUE(first.makeCurrent());
+    first.destroy();
+    EXPECT_FALSE(engine::Renderer::isContextCurrent()) << "destroyed";
+}
+
 // A context scope remembers the context current when it began, and only while it lives.
 TEST(GLContextEGL, AContextScopeHoldsOnlyTheContextItBeganWith)
 {
