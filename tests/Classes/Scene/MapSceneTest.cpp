@@ -862,16 +862,7 @@ TEST_F(Hub, IsEnteredFromEveryStudioAndTheHomeScreen)
 
 namespace {
 
-// The screen of type T on the running scene, or null.
-template <class T>
-T* runningScreen()
-{
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (!running) return nullptr;
-    for (engine::Node* child : running->getChildren())
-        if (auto* screen = dynamic_cast<T*>(child)) return screen;
-    return nullptr;
-}
+using screens_test::runningScreen;
 
 // The hub left for a studio through the loading screen lives on in nothing: not in the icon-ad
 // placement it offered itself to, and none of its pictures in the texture cache while the studio runs.
