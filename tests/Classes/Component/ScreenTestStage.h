@@ -41,6 +41,17 @@ inline std::vector<std::string> packSearchPaths(std::vector<std::string> first)
     return first;
 }
 
+// The screen of type T on the running scene, or null.
+template <class T>
+T* runningScreen()
+{
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running) return nullptr;
+    for (engine::Node* child : running->getChildren())
+        if (auto* screen = dynamic_cast<T*>(child)) return screen;
+    return nullptr;
+}
+
 class ScreenTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 160;

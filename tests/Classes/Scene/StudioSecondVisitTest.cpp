@@ -85,11 +85,7 @@ public:
     template <class Screen>
     Screen* running()
     {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        if (!scene) return nullptr;
-        for (engine::Node* child : scene->getChildren())
-            if (auto* screen = dynamic_cast<Screen*>(child)) return screen;
-        return nullptr;
+        return screens_test::runningScreen<Screen>();
     }
 
     // Frames until the screen is on stage and its entry has settled; null when it never comes.
