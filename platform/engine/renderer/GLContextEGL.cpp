@@ -107,6 +107,17 @@ std::string eglErrorText(const char* call)
     return text;
 }
 
+// Deletes a framebuffer with its attachments and forgets it.
+void deleteFramebuffer(unsigned int& framebuffer, unsigned int& depthStencil, unsigned int& colorTexture, int& width,
+                       int& height)
+{
+    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+    if (depthStencil) glDeleteRenderbuffers(1, &depthStencil);
+    if (colorTexture) glDeleteTextures(1, &colorTexture);
+    framebuffer = depthStencil = colorTexture = 0;
+    width = height = 0;
+}
+
 } // namespace
 
 GLContextEGL::GLContextEGL() = default;
@@ -274,11 +285,7 @@ void GLContextEGL::swapWithSpare()
 
 void GLContextEGL::destroySpareFramebuffer()
 {
-    if (_spareFramebuffer) glDeleteFramebuffers(1, &_spareFramebuffer);
-    if (_spareDepthStencil) glDeleteRenderbuffers(1, &_spareDepthStencil);
-    if (_spareColorTexture) glDeleteTextures(1, &_spareColorTexture);
-    _spareFramebuffer = _spareDepthStencil = _spareColorTexture = 0;
-    _spareWidth = _spareHeight = 0;
+    deleteFramebuffer(_spareFramebuffer, _spareDepthStencil, _spareColorTexture, _spareWidth, _spareHeight);
 }
 
 std::vector<uint8_t> GLContextEGL::readPixels()
@@ -314,11 +321,7 @@ std::string GLContextEGL::getRendererString()
 
 void GLContextEGL::destroyFramebuffer()
 {
-    if (_framebuffer) glDeleteFramebuffers(1, &_framebuffer);
-    if (_depthStencil) glDeleteRenderbuffers(1, &_depthStencil);
-    if (_colorTexture) glDeleteTextures(1, &_colorTexture);
-    _framebuffer = _depthStencil = _colorTexture = 0;
-    _width = _height = 0;
+    deleteFramebuffer(_framebuffer, _depthStencil, _colorTexture, _width, _height);
 }
 
 void GLContextEGL::endFrame()
