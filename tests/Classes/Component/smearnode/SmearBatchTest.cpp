@@ -46,6 +46,18 @@ Color4B ring(int x, int y)
 }
 
 // A segment map of three colour bands; the middle one is painted.
+// The canvas holds, byte for byte, what the reference canvas holds, and the reference holds more than that
+// many painted pixels.
+void expectSamePaint(engine::RenderTexture* canvas, engine::RenderTexture* reference, int leastPainted)
+{
+    smear_test::CanvasPixels expected = smear_test::readCanvas(reference);
+    smear_test::CanvasPixels actual = smear_test::readCanvas(canvas);
+    int painted = 0;
+    for (const Color4B& p : expected.pixels) painted += p.a > 0;
+    EXPECT_GT(painted, leastPainted);
+    EXPECT_TRUE(smear_test::pixelsMatch(actual, [&](int x, int y) { return expected.at(x, y); }));
+}
+
 Color4B bands(int x, int)
 {
     if (x < 16) return Color4B(255, 0, 0, 255);
@@ -245,12 +257,7 @@ TEST_F(SmearSegments, OneRightAfterAnotherLeaveWhatAFrameBetweenThemLeaves)
     }
 
     EXPECT_EQ(after.rgba, before.rgba) << "the target picture on the screen, right after the stroke";
-    smear_test::CanvasPixels expected = smear_test::readCanvas(framed);
-    smear_test::CanvasPixels actual = smear_test::readCanvas(burst);
-    int painted = 0;
-    for (const Color4B& p : expected.pixels) painted += p.a > 0;
-    EXPECT_GT(painted, 200);
-    EXPECT_TRUE(smear_test::pixelsMatch(actual, [&](int x, int y) { return expected.at(x, y); }));
+    expectSamePaint(burst, framed, 200);
     burst->release();
     framed->release();
 }
@@ -296,12 +303,8 @@ TEST_F(SmearCanvasesInTurn, EachLeavesWhatItLeavesPaintedAlone)
     for (size_t i = 1; i < touches.size(); ++i) secondAlone->draw(mirrored(touches[i - 1]), mirrored(touches[i]));
 
     for (auto [inTurn, alone] : {std::pair{first, firstAlone}, std::pair{second, secondAlone}}) {
-        smear_test::CanvasPixels expected = smear_test::readCanvas(alone);
-        smear_test::CanvasPixels actual = smear_test::readCanvas(inTurn);
-        int painted = 0;
-        for (const Color4B& p : expected.pixels) painted += p.a > 0;
-        EXPECT_GT(painted, 100);
-        EXPECT_TRUE(smear_test::pixelsMatch(actual, [&](int x, int y) { return expected.at(x, y); }));
+        SCOPED_TRACE(inTurn == first ? "first" : "second");
+        expectSamePaint(inTurn, alone, 100);
     }
 }
 
