@@ -11,6 +11,7 @@
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Premultiply.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace engine {
 
@@ -79,6 +80,7 @@ Texture2D::Texture2D() : _params(kLinearClamped) {}
 
 Texture2D::~Texture2D()
 {
+    if (_letGoByCache) TextureCache::getInstance()->letGoTextureDestroyed(this);
     releaseGLTexture();
 }
 

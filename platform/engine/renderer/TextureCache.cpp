@@ -69,6 +69,7 @@ Texture2D* TextureCache::addImage(const std::string& path)
         if (cached->isValid()) return cached;
         _textures.erase(key);
     }
+    if (Texture2D* shown = takeBackLetGo(key)) return shown;
     auto* image = new Image();
     Texture2D* texture = nullptr;
     if (image->initWithImageFile(key)) {
@@ -166,6 +167,8 @@ void TextureCache::finishAsync(const std::shared_ptr<AsyncRequest>& request)
         _textures.erase(request->key);
         texture = nullptr;
     }
+    // Taken back only now, not when asked: until then nothing but its old holders keeps it alive.
+    if (!texture) texture = takeBackLetGo(request->key);
     if (!texture && request->image) {
         // Premultiplied here rather than on the worker: the worker's time decides the frame the callback
         // comes in, and screens that wait for their pictures should see the same frame as before.
@@ -213,8 +216,10 @@ std::string TextureCache::getTextureFilePath(Texture2D* texture) const
     return "";
 }
 
+// A texture removed on its own is gone for good: the next load of its file decodes it again.
 void TextureCache::removeTexture(Texture2D* texture)
 {
+    if (texture && texture->_letGoByCache) forgetLetGo(texture->getFilePath());
     std::string key = getTextureFilePath(texture);
     if (!key.empty()) _textures.erase(key);
 }
@@ -226,7 +231,9 @@ void TextureCache::removeTextureForKey(const std::string& key)
         return;
     }
     std::string full = keyForPath(key);
-    if (!full.empty()) _textures.erase(full);
+    if (full.empty()) return;
+    forgetLetGo(full);
+    _textures.erase(full);
 }
 
 void TextureCache::removeUnusedTextures()
@@ -239,7 +246,43 @@ void TextureCache::removeUnusedTextures()
 
 void TextureCache::removeAllTextures()
 {
+    for (const auto& entry : _textures) {
+        Texture2D* texture = entry.second;
+        // Each is noted; what only the cache held dies in the clear below and forgets itself. One lost
+        // with its context could never be taken back.
+        if (!texture->isValid()) continue;
+        forgetLetGo(entry.first);
+        texture->_letGoByCache = true;
+        _letGo[entry.first] = texture;
+    }
     _textures.clear();
+}
+
+Texture2D* TextureCache::takeBackLetGo(const std::string& key)
+{
+    auto found = _letGo.find(key);
+    if (found == _letGo.end()) return nullptr;
+    Texture2D* texture = found->second;
+    forgetLetGo(key);
+    // Lost with its context: the file is decoded again.
+    if (!texture->isValid()) return nullptr;
+    _textures.erase(key);
+    _textures.insert(key, texture);
+    return texture;
+}
+
+void TextureCache::forgetLetGo(const std::string& key)
+{
+    auto found = _letGo.find(key);
+    if (found == _letGo.end()) return;
+    found->second->_letGoByCache = false;
+    _letGo.erase(found);
+}
+
+void TextureCache::letGoTextureDestroyed(Texture2D* texture)
+{
+    auto found = _letGo.find(texture->getFilePath());
+    if (found != _letGo.end() && found->second == texture) _letGo.erase(found);
 }
 
 size_t TextureCache::getTextureBytes() const

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Classes/Scene/SharedScreensStage.h"
 #include "LumoFramework/Localization.h"
 #include "LumoFramework/ZembraLibrary/utils/RVAudioUtil.h"
@@ -13,6 +15,8 @@
 #include "Scene/MapScene.h"
 #include "editor/layout/Timeline.h"
 #include "engine/files/SettingsStore.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -177,6 +181,12 @@ TEST_P(SettingsLanguage, ABoxStoresItsLanguageAndRebuildsTheHubInIt)
     engine::SettingsStore::getInstance()->setStringForKey("languageCode", c.stored);
     SettingLayer* popup = open();
     ASSERT_NE(popup, nullptr);
+    // The screen left shows the hub's background, as the hub the popup is opened over does.
+    engine::Sprite* leftBackground = engine::Sprite::create("bg/map.png");
+    ASSERT_NE(leftBackground, nullptr);
+    scene()->addChild(leftBackground);
+    engine::Texture2D* shownBefore = leftBackground->getTexture();
+    shownBefore->retain();
     const bool chinese = std::string(c.stored) == "zh";
     EXPECT_EQ(find<engine::ui::CheckBox>(popup, "option_c")->isSelected(), chinese);
     EXPECT_EQ(find<engine::ui::CheckBox>(popup, "option_e")->isSelected(), !chinese);
@@ -194,6 +204,19 @@ TEST_P(SettingsLanguage, ABoxStoresItsLanguageAndRebuildsTheHubInIt)
     engine::Scene* hub = runningScene();
     ASSERT_NE(hub, scene()) << "the hub replaced the scene at once";
     EXPECT_NE(childOf<MapScene>(hub), nullptr);
+    // Built while the screen left still held its pictures, the hub shows them, not a second copy.
+    std::function<engine::Sprite*(engine::Node*)> showingBackground = [&](engine::Node* node) -> engine::Sprite* {
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        if (sprite && sprite->getTexture() && sprite->getTexture()->getFilePath() == shownBefore->getFilePath())
+            return sprite;
+        for (engine::Node* child : node->getChildren())
+            if (engine::Sprite* found = showingBackground(child)) return found;
+        return nullptr;
+    };
+    engine::Sprite* background = showingBackground(hub);
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->getTexture(), shownBefore);
+    shownBefore->release();
 
     // The hub's settings now speak the new language.
     SettingLayer* next = SettingLayer::showInNode(hub, nullptr);

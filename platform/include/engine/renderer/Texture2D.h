@@ -128,6 +128,7 @@ public:
     std::string getDescription() const;
 
 private:
+    friend class TextureCache;
     void applyTexParameters();
 
     unsigned int _name = 0;
@@ -144,6 +145,8 @@ private:
     int _cellColumns = 0;
     TexParams _params;
     std::string _filePath;
+    // Let go of by the texture cache while still shown; the cache forgets it when it goes.
+    bool _letGoByCache = false;
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Map.h"
@@ -45,6 +46,8 @@ public:
     void removeTextureForKey(const std::string& key);
     // Drops every texture only the cache holds (reference count 1).
     void removeUnusedTextures();
+    // Empties the cache. A texture that something still shows lives on outside it, and the next load of
+    // its file takes it back rather than decoding a second copy beside it.
     void removeAllTextures();
 
     size_t getTextureCount() const { return _textures.size(); }
@@ -63,8 +66,15 @@ private:
     std::string keyForPath(const std::string& path) const;
     void workerLoop();
     void finishAsync(const std::shared_ptr<AsyncRequest>& request);
+    // Back in the cache when a texture let go of by removeAllTextures is still alive under the key.
+    Texture2D* takeBackLetGo(const std::string& key);
+    void forgetLetGo(const std::string& key);
+    friend class Texture2D;
+    void letGoTextureDestroyed(Texture2D* texture);
 
     Map<std::string, Texture2D*> _textures;
+    // Not owned: each of them clears its entry as it is destroyed.
+    std::unordered_map<std::string, Texture2D*> _letGo;
 
     std::mutex _queueMutex;
     std::condition_variable _queueCondition;

@@ -142,6 +142,82 @@ TEST_F(TextureCacheTest, ImagesUnderKeysAndEveryWayOfRemoving)
     EXPECT_EQ(cache()->getTextureCount(), 0u);
 }
 
+// Emptying the cache (the language switch does) must not leave a screen's pictures loaded twice: what a
+// sprite still shows is taken back by the next load of its file. Removing one texture on its own, or new
+// pixels under its key, still give a fresh texture.
+TEST_F(TextureCacheTest, WhatIsStillShownWhenTheCacheIsEmptiedIsTakenBackByTheNextLoad)
+{
+    struct Case {
+        const char* name;
+        std::function<Texture2D*(Texture2D* shown)> afterEmptying;
+        bool sameTexture;
+        int width;
+    };
+    const Case cases[] = {
+        {"loaded again", [](Texture2D*) { return cache()->addImage("red.png"); }, true, 4},
+        {"by its full path", [this](Texture2D*) { return cache()->addImage(_folder.file("red.png")); }, true, 4},
+        {"removed by key first",
+         [](Texture2D*) {
+             cache()->removeTextureForKey("red.png");
+             return cache()->addImage("red.png");
+         },
+         false, 4},
+        {"removed on its own first",
+         [](Texture2D* shown) {
+             cache()->removeTexture(shown);
+             return cache()->addImage("red.png");
+         },
+         false, 4},
+        {"new pixels under its key",
+         [this](Texture2D*) {
+             engine::Image* wide = testing_support::makePicture(6, 1, [](int, int) { return Color4B::WHITE; });
+             cache()->addImage(wide, _folder.file("red.png"));
+             wide->release();
+             return cache()->addImage("red.png");
+         },
+         false, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Sprite* sprite = engine::Sprite::create("red.png");
+        ASSERT_NE(sprite, nullptr);
+        sprite->retain();
+        Texture2D* shown = sprite->getTexture();
+        cache()->removeAllTextures();
+        EXPECT_EQ(cache()->getTextureCount(), 0u);
+        EXPECT_EQ(cache()->getTextureForKey("red.png"), nullptr) << "looking up is not loading";
+        Texture2D* loaded = c.afterEmptying(shown);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(loaded->isValid());
+        EXPECT_EQ(loaded == shown, c.sameTexture);
+        EXPECT_EQ(cache()->getTextureForKey("red.png"), loaded);
+        EXPECT_EQ(loaded->getPixelsWide(), c.width);
+        sprite->release();
+        cache()->removeAllTextures();
+    }
+
+    // Asynchronous loads take it back too.
+    engine::Sprite* sprite = engine::Sprite::create("green.png");
+    sprite->retain();
+    cache()->removeAllTextures();
+    Texture2D* answered = nullptr;
+    cache()->addImageAsync("green.png", [&](Texture2D* texture) { answered = texture; });
+    ASSERT_TRUE(stepUntil([&] { return answered != nullptr; }));
+    EXPECT_EQ(answered, sprite->getTexture());
+    sprite->release();
+
+    // What nothing showed any more when it went is decoded again, not taken back from the dead.
+    sprite = engine::Sprite::create("red.png");
+    sprite->retain();
+    cache()->removeAllTextures();
+    sprite->release();
+    _stage->stage().step();
+    Texture2D* fresh = cache()->addImage("red.png");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->isValid());
+    EXPECT_EQ(fresh->getReferenceCount(), 1u) << "the cache is its only owner";
+}
+
 // Frames keep what only the cache holds; the frame that changes the running scene lets it go, with the
 // pictures of the scene left, and keeps the new scene's.
 TEST_F(TextureCacheTest, ASceneChangeDropsWhatOnlyTheCacheStillHolds)
@@ -275,6 +351,32 @@ TEST(TextureCacheContext, TexturesGoWithTheirContext)
     }
     EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 0u);
     EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("white"), nullptr);
+}
+
+// A picture still shown when its context ends is no longer drawable: the next context decodes the file
+// again instead of taking the dead texture back.
+TEST(TextureCacheContext, AShownPictureOutlivingItsContextIsDecodedAgain)
+{
+    TempDir folder;
+    ASSERT_TRUE(testing_support::writePicture(folder.file("blue.png"), 2, 2,
+                                              [](int, int) { return Color4B(0, 0, 255, 255); }));
+    engine::Sprite* sprite = nullptr;
+    {
+        DrawingStage s(8, 8);
+        if (!s.isReady()) GTEST_SKIP() << s.failureReason();
+        sprite = engine::Sprite::createWithTexture(TextureCache::getInstance()->addImage(folder.file("blue.png")));
+        ASSERT_NE(sprite, nullptr);
+        sprite->retain();
+    }
+    EXPECT_FALSE(sprite->getTexture()->isValid());
+    DrawingStage next(8, 8);
+    ASSERT_TRUE(next.isReady()) << next.failureReason();
+    Texture2D* loaded = TextureCache::getInstance()->addImage(folder.file("blue.png"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->isValid());
+    EXPECT_NE(loaded, sprite->getTexture());
+    sprite->release();
+    TextureCache::getInstance()->removeAllTextures();
 }
 
 } // namespace
