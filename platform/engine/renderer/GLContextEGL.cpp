@@ -335,38 +335,48 @@ void GLContextEGL::endFrame()
     // The fence's flush hands the frame over; a frame older than the last few is waited for.
     _frameFences.push_back(fence);
     dropFinishedFrames();
-    while (static_cast<int>(_frameFences.size()) > kMaxFramesInFlight) {
+    while (unfinishedFrames() > kMaxFramesInFlight) {
         // Flushed on the wait too: a fence never handed to the driver would never be signalled.
-        fenceSync().wait(_display, _frameFences.front(), EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
-        fenceSync().destroy(_display, _frameFences.front());
-        _frameFences.pop_front();
+        void* oldest = _frameFences[_frameFences.size() - static_cast<size_t>(unfinishedFrames())];
+        fenceSync().wait(_display, oldest, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
+        dropFinishedFrames();
     }
 }
 
 int GLContextEGL::getFramesInFlight()
 {
     dropFinishedFrames();
-    return static_cast<int>(_frameFences.size());
+    return unfinishedFrames();
+}
+
+int GLContextEGL::unfinishedFrames() const
+{
+    return static_cast<int>(_frameFences.size()) - (_newestFinishedKept ? 1 : 0);
 }
 
 void GLContextEGL::dropFinishedFrames()
 {
-    for (auto it = _frameFences.begin(); it != _frameFences.end();) {
+    // Frames finish in the order they were handed over: the newest finished one is kept, the older go.
+    size_t finished = 0;
+    for (size_t i = _frameFences.size(); i > 0 && finished == 0; --i) {
         EGLint status = EGL_UNSIGNALED_KHR;
-        fenceSync().getAttrib(_display, *it, EGL_SYNC_STATUS_KHR, &status);
-        if (status != EGL_SIGNALED_KHR) {
-            ++it;
-            continue;
-        }
-        fenceSync().destroy(_display, *it);
-        it = _frameFences.erase(it);
+        fenceSync().getAttrib(_display, _frameFences[i - 1], EGL_SYNC_STATUS_KHR, &status);
+        if (status == EGL_SIGNALED_KHR) finished = i;
     }
+    if (finished == 0) return;
+    for (size_t i = 0; i + 1 < finished; ++i) fenceSync().destroy(_display, _frameFences[i]);
+    _frameFences.erase(_frameFences.begin(), _frameFences.begin() + static_cast<std::ptrdiff_t>(finished - 1));
+    _newestFinishedKept = true;
 }
 
 void GLContextEGL::destroyFrameFences()
 {
+    // The newest frame finished: every rasteriser thread is past the older fences' signals.
+    if (!_frameFences.empty())
+        fenceSync().wait(_display, _frameFences.back(), EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
     for (void* fence : _frameFences) fenceSync().destroy(_display, fence);
     _frameFences.clear();
+    _newestFinishedKept = false;
 }
 
 void GLContextEGL::destroy()

@@ -50,6 +50,8 @@ public:
     void endFrame();
     // Frames handed to the driver by endFrame() that it has not finished drawing.
     int getFramesInFlight();
+    // The fences endFrame() holds: one per frame in flight, and the newest finished frame's (see below).
+    int getFrameFenceCount() const { return static_cast<int>(_frameFences.size()); }
     static constexpr int kMaxFramesInFlight = 2;
 
     // The framebuffer's pixels, RGBA, top row first; empty when not ready. Waits for queued drawing.
@@ -73,6 +75,7 @@ private:
     void destroySpareFramebuffer();
     void swapWithSpare();
     void dropFinishedFrames();
+    int unfinishedFrames() const;
     void destroyFrameFences();
 
     void* _display = nullptr;
@@ -89,8 +92,13 @@ private:
     int _spareWidth = 0;
     int _spareHeight = 0;
     std::string _failureReason;
-    // One EGL fence per frame in flight, oldest first; empty where EGL_KHR_fence_sync is missing.
+    // One EGL fence per frame in flight, oldest first, behind the fence of the newest finished frame
+    // (_newestFinishedKept); empty where EGL_KHR_fence_sync is missing. llvmpipe's rasteriser threads
+    // may still be inside a fence's signal (its lock and broadcast) when it already reads finished, and
+    // destroying ours could free it under them: a fence goes only once a later one has finished, which
+    // every rasteriser thread reaches after it is done with the earlier one.
     std::deque<void*> _frameFences;
+    bool _newestFinishedKept = false;
     bool _hasFenceSync = false;
 };
 

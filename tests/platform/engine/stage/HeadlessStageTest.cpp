@@ -144,11 +144,14 @@ TEST(HeadlessStage, FramesTheDriverIsBehindOnStayFewAndAllAreDrawn)
     Director::getInstance()->runWithScene(scene);
     engine::GLContextEGL& context = stage.getView()->getContext();
     int most = 0;
+    int mostFences = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
         stage.step();
         most = std::max(most, context.getFramesInFlight());
+        mostFences = std::max(mostFences, context.getFrameFenceCount());
     }
     EXPECT_LE(most, engine::GLContextEGL::kMaxFramesInFlight) << stage.getRendererString();
+    EXPECT_LE(mostFences, engine::GLContextEGL::kMaxFramesInFlight + 1) << "spent fences are destroyed";
     // Such a frame cannot be filled in the moment after it is handed over: none seen means none tracked.
     EXPECT_GE(most, 1) << "the director's frames go to the driver through the bounded hand-over";
     // 40 layers of 8/255 red over black, premultiplied: the last frame drawn whole.
@@ -156,6 +159,13 @@ TEST(HeadlessStage, FramesTheDriverIsBehindOnStayFewAndAllAreDrawn)
     EXPECT_GT(seen.r, 180);
     EXPECT_EQ(seen.g, 0);
     EXPECT_EQ(context.getFramesInFlight(), 0) << "a read-back waits for every frame";
+    // The driver's rasteriser threads may still be inside the signal of a fence that reads finished:
+    // the newest finished frame's fence is destroyed only once a later frame has finished.
+    EXPECT_EQ(context.getFrameFenceCount(), 1);
+    stage.step();
+    stage.readFrame();
+    EXPECT_EQ(context.getFramesInFlight(), 0);
+    EXPECT_EQ(context.getFrameFenceCount(), 1) << "the older one went when the newer finished";
 }
 
 TEST(HeadlessStage, TouchesAtScreenPixelsArriveAtGLPoints)
