@@ -5,6 +5,7 @@
 #include "LumoFramework/ZembraLibrary/ads/RVAdsManager.h"
 #include "depends/component/data/GameData.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/label/TrueTypeLabel.h"
 #include "engine/scene/Node.h"
@@ -113,10 +114,13 @@ void UQCManager::hideNativeIconAdWithContainer()
     // The screens hide the icon as they leave: held on, the container would keep the whole screen and
     // its pictures alive through the next scenes. With no caption left a later hide has nothing in it
     // to remove, so it is let go (and forgotten in GameData, where it would be left dangling), unless
-    // the scene has the popups show the icon in it again when they close.
+    // it is a popup's hide on the running scene, whose popups show the icon in it again when they close.
+    // A screen leaving through a transition hides while the transition is the running scene.
     if (m_pIconContainer->getChildByTag(kCaptionTag)) return;
     GameData* data = GameData::getInstance();
-    if (data->getCurSceneShowNativeIcon()) return;
+    if (data->getCurSceneShowNativeIcon() &&
+        m_pIconContainer->getScene() == engine::Director::getInstance()->getRunningScene())
+        return;
     if (data->getShowNativeIconParent() == m_pIconContainer) data->setShowNativeIconParent(nullptr);
     engine::safeRelease(m_pIconContainer);
 }

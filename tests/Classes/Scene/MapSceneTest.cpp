@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "Classes/Scene/HubTestStage.h"
+#include "Scene/NailScene.h"
 #include "Scene/SettingLayer.h"
 #include "Scene/ZBPageView.h"
 #include "depends/component/data/GameData.h"
@@ -25,6 +26,7 @@
 #include "engine/files/SettingsStore.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -852,6 +854,33 @@ TEST_F(Hub, IsEnteredFromEveryStudioAndTheHomeScreen)
         EXPECT_EQ(music, from == SceneEnter::HomeScene ? 0 : 1) << "the hub's music once it is on stage";
         EXPECT_EQ(hub->getActionTimeLine()->getCurrentFrame(), 30) << "the layout's in has played";
         EXPECT_TRUE(engine::NotificationCenter::getInstance()->hasObserver(hub, "miniGameBackToMap"));
+    }
+    enter->setSceneCollector({});
+}
+
+// The hub left for a studio through the loading screen lives on in nothing: not in the icon-ad
+// placement it offered itself to, and none of its pictures in the texture cache while the studio runs.
+TEST_F(Hub, LeftForAStudioItKeepsNoneOfItsPictures)
+{
+    SceneEnter* enter = SceneEnter::getInstance();
+    enter->setSceneCollector(_savedCollector);
+    screens_test::TestClock clock(rewards_test::kNoonMillis);
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(visit);
+        enter->enterScene(SceneEnter::MapScene, SceneEnter::ADS_NONE);
+        clock.run(stage(), 8 * 60, [] { return screens_test::runningScreen<MapScene>() != nullptr; });
+        const MapScene* hub = screens_test::runningScreen<MapScene>();
+        ASSERT_NE(hub, nullptr) << "the hub follows the loading screen";
+        clock.run(stage(), 90);
+        ASSERT_NE(cache->getTextureForKey("bg/map.png"), nullptr) << "the hub shows its background";
+
+        enter->enterScene(SceneEnter::NailScene, SceneEnter::ADS_NONE);
+        clock.run(stage(), 8 * 60, [] { return screens_test::runningScreen<NailScene>() != nullptr; });
+        ASSERT_NE(screens_test::runningScreen<NailScene>(), nullptr) << "the salon follows the loading screen";
+        clock.run(stage(), 90);
+        EXPECT_EQ(cache->getTextureForKey("bg/map.png"), nullptr) << "the hub's background is still held";
+        EXPECT_NE(GameData::getInstance()->getShowNativeIconParent(), hub);
     }
     enter->setSceneCollector({});
 }
