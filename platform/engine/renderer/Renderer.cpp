@@ -964,19 +964,17 @@ void Renderer::countPixels(const TexturedVertex* vertices, const uint16_t* indic
         twice += static_cast<double>(c[2].s) * c[0].t - static_cast<double>(c[0].s) * c[2].t;
         return std::abs(twice) * 0.5;
     };
+    // A vertex's window corner: from the places when they were worked out.
+    auto cornerOf = [&](uint16_t index) {
+        if (!places) return toWindow(vertices[index]);
+        Corner c;
+        c.s = places[2 * index];
+        c.t = places[2 * index + 1];
+        return c;
+    };
     double area = 0;
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
-        if (places && !scissor) {
-            Corner triangle[3];
-            for (size_t k = 0; k < 3; ++k) {
-                triangle[k].s = places[2 * indices[i + k]];
-                triangle[k].t = places[2 * indices[i + k] + 1];
-            }
-            area += areaOfTriangle(triangle);
-            continue;
-        }
-        const Corner triangle[3] = {toWindow(vertices[indices[i]]), toWindow(vertices[indices[i + 1]]),
-                                    toWindow(vertices[indices[i + 2]])};
+        const Corner triangle[3] = {cornerOf(indices[i]), cornerOf(indices[i + 1]), cornerOf(indices[i + 2])};
         if (!scissor) {
             area += areaOfTriangle(triangle);
             continue;

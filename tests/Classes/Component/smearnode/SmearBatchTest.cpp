@@ -45,7 +45,6 @@ Color4B ring(int x, int y)
     return Color4B(255, 255, 255, d > 6 && d < 17 ? 255 : 0);
 }
 
-// A segment map of three colour bands; the middle one is painted.
 // The canvas holds, byte for byte, what the reference canvas holds, and the reference holds more than that
 // many painted pixels.
 void expectSamePaint(engine::RenderTexture* canvas, engine::RenderTexture* reference, int leastPainted)
@@ -58,6 +57,7 @@ void expectSamePaint(engine::RenderTexture* canvas, engine::RenderTexture* refer
     EXPECT_TRUE(smear_test::pixelsMatch(actual, [&](int x, int y) { return expected.at(x, y); }));
 }
 
+// A segment map of three colour bands; the middle one is painted.
 Color4B bands(int x, int)
 {
     if (x < 16) return Color4B(255, 0, 0, 255);
