@@ -279,6 +279,9 @@ void Director::mainLoop(float dt)
         // The scene left is gone now: pictures only the cache still holds belong to no running scene.
         _sceneChanged = false;
         TextureCache::getInstance()->removeUnusedTextures();
+        // Pictures held elsewhere (a model kept for a later screen) that the new scene's first frame did not
+        // draw give their GL storage back until they are drawn again.
+        TextureCache::getInstance()->setAsideUndrawnTextures(_renderer->getRenderedFrameCount());
         // What the scene and its pictures held (GL's copies of them too) goes back to the system: the C
         // library would keep the freed heap resident for the next scene to grow into.
         malloc_trim(0);

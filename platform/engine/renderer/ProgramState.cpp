@@ -211,6 +211,17 @@ bool ProgramState::isUniformPerStamp(const std::string& name) const
     return std::find(_perStamp.begin(), _perStamp.end(), name) != _perStamp.end();
 }
 
+void ProgramState::noteTexturesQueued(uint64_t frame)
+{
+    if (_nextTextureUnit == 1) return;
+    for (auto& entry : _values) {
+        Texture2D* texture = entry.second.texture;
+        if (entry.second.kind != Kind::Texture || !texture) continue;
+        texture->noteQueuedInFrame(frame);
+        texture->restore();
+    }
+}
+
 void ProgramState::applyTo(GLProgram* program)
 {
     if (!program || !program->isValid() || !Renderer::isContextCurrent()) return;

@@ -623,6 +623,13 @@ void Renderer::queueBatch(Batch* batch, Texture2D* texture, ProgramState* state,
     batch->blend = blend;
     batch->projection = projection;
     batch->stampValues = state->getPerStampValues(batch->stamp);
+    // A picture set aside comes back before its draw runs.
+    const uint64_t frame = _renderedFrames + 1;
+    if (texture) {
+        texture->noteQueuedInFrame(frame);
+        texture->restore();
+    }
+    state->noteTexturesQueued(frame);
     if (texture) texture->retain();
     state->retain();
     // A state only lives as long as its program; keep the program for the draw too.
@@ -703,6 +710,7 @@ void Renderer::executeQueuedCommands()
 void Renderer::render()
 {
     executeQueuedCommands();
+    ++_renderedFrames;
 }
 
 unsigned int Renderer::whiteTexture()

@@ -74,6 +74,24 @@ Texture2D::Content contentOf(const uint8_t* pixels, int width, int height, Textu
     return opaque ? Texture2D::Content::Opaque : Texture2D::Content::Mixed;
 }
 
+// A new GL texture holding the pixels (bound to unit 0), or 0 (logged) when GL refuses them.
+GLuint uploadedName(const void* pixels, int pixelsWide, int pixelsHigh, const char* caller)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide, pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        log("Texture2D::%s: GL error 0x%04X uploading %d x %d", caller, error, pixelsWide, pixelsHigh);
+        glDeleteTextures(1, &name);
+        return 0;
+    }
+    return name;
+}
+
 } // namespace
 
 Texture2D::Texture2D() : _params(kLinearClamped) {}
@@ -140,19 +158,10 @@ bool Texture2D::initWithData(const void* data, size_t length, int pixelsWide, in
     }
 
     releaseGLTexture();
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide, pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload);
-    GLenum error = glGetError();
-    if (error != GL_NO_ERROR) {
-        log("Texture2D::initWithData: GL error 0x%04X uploading %d x %d", error, pixelsWide, pixelsHigh);
-        glDeleteTextures(1, &name);
-        return false;
-    }
+    GLuint name = uploadedName(upload, pixelsWide, pixelsHigh, "initWithData");
+    if (!name) return false;
     _name = name;
+    _pixelsFromFile = false;
     _contextGeneration = Renderer::getContextGeneration();
     _pixelsWide = pixelsWide;
     _pixelsHigh = pixelsHigh;
@@ -173,7 +182,8 @@ bool Texture2D::initWithData(const void* data, size_t length, int pixelsWide, in
 
 bool Texture2D::updateWithData(const void* data, int x, int y, int width, int height, bool premultiplied)
 {
-    if (!data || !isValid() || !Renderer::isContextCurrent()) {
+    // A picture set aside comes back first: the block lands on its own pixels.
+    if (!data || !restore() || !Renderer::isContextCurrent()) {
         log("Texture2D::updateWithData: %s", data ? "no valid texture or no GL context" : "no pixels");
         return false;
     }
@@ -192,6 +202,8 @@ bool Texture2D::updateWithData(const void* data, int x, int y, int width, int he
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                     premultiplied ? data : converted.data());
     _content = Content::Mixed;
+    // Its file no longer holds these pixels.
+    _pixelsFromFile = false;
     addDrawnBox(TexelBox{x, y, x + width, y + height});
     return true;
 }
@@ -245,7 +257,42 @@ unsigned int Texture2D::getName() const
 
 bool Texture2D::isValid() const
 {
-    return _name != 0 && _contextGeneration == Renderer::getContextGeneration();
+    return (_name != 0 || _setAside) && _contextGeneration == Renderer::getContextGeneration();
+}
+
+bool Texture2D::setAside()
+{
+    if (!_pixelsFromFile || _setAside || !isValid() || !Renderer::isContextCurrent()) return false;
+    ClipStack::forgetLent(this);
+    GLuint name = _name;
+    glDeleteTextures(1, &name);
+    _name = 0;
+    _setAside = true;
+    return true;
+}
+
+bool Texture2D::restore()
+{
+    if (!_setAside) return isValid();
+    if (!isValid() || !Renderer::isContextCurrent()) return false;
+    // Decoded and premultiplied as the cache did it, so the texels are the same as before.
+    auto* image = new Image();
+    GLuint name = 0;
+    if (image->initWithImageFile(_filePath) && image->getWidth() == _pixelsWide && image->getHeight() == _pixelsHigh) {
+        image->premultiplyAlpha();
+        name = uploadedName(image->getData(), _pixelsWide, _pixelsHigh, "restore");
+    }
+    image->release();
+    // Either way it is not set aside any more: a file that no longer decodes leaves it empty, said once.
+    _setAside = false;
+    if (!name) {
+        log("Texture2D::restore: \"%s\" cannot be decoded again; the picture draws nothing", _filePath.c_str());
+        _pixelsFromFile = false;
+        return false;
+    }
+    _name = name;
+    applyTexParameters();
+    return true;
 }
 
 void Texture2D::setAntiAliasTexParameters()
@@ -289,7 +336,7 @@ bool Texture2D::isAntiAliased() const
 void Texture2D::applyTexParameters()
 {
     ClipStack::forgetLent(this);
-    if (!isValid() || !Renderer::isContextCurrent()) return;
+    if (!isValid() || _setAside || !Renderer::isContextCurrent()) return;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(_params.minFilter));
@@ -306,6 +353,7 @@ void Texture2D::releaseGLTexture()
         glDeleteTextures(1, &name);
     }
     _name = 0;
+    _setAside = false;
 }
 
 std::string Texture2D::getDescription() const

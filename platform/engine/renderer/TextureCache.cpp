@@ -77,6 +77,7 @@ Texture2D* TextureCache::addImage(const std::string& path)
         // pixels on this side of GL.
         image->premultiplyAlpha();
         texture = addImage(image, key);
+        if (texture) texture->_pixelsFromFile = true;
     } else {
         log("TextureCache::addImage: \"%s\" cannot be decoded", path.c_str());
     }
@@ -174,6 +175,7 @@ void TextureCache::finishAsync(const std::shared_ptr<AsyncRequest>& request)
         // comes in, and screens that wait for their pictures should see the same frame as before.
         request->image->premultiplyAlpha();
         texture = addImage(request->image, request->key);
+        if (texture) texture->_pixelsFromFile = true;
     }
     if (!texture && !request->image)
         log("TextureCache::addImageAsync: \"%s\" cannot be decoded", request->path.c_str());
@@ -244,6 +246,20 @@ void TextureCache::removeUnusedTextures()
     for (const std::string& key : unused) _textures.erase(key);
 }
 
+size_t TextureCache::setAsideUndrawnTextures(uint64_t frame)
+{
+    FileUtils* files = FileUtils::getInstance();
+    size_t count = 0;
+    for (const auto& entry : _textures) {
+        Texture2D* texture = entry.second;
+        if (texture->getLastQueuedFrame() >= frame || texture->isSetAside()) continue;
+        // A saved picture may be written again under its name; the pack's files never change.
+        if (files->isInsideWritablePath(entry.first)) continue;
+        if (texture->setAside()) ++count;
+    }
+    return count;
+}
+
 void TextureCache::removeAllTextures()
 {
     for (const auto& entry : _textures) {
@@ -288,9 +304,11 @@ void TextureCache::letGoTextureDestroyed(Texture2D* texture)
 size_t TextureCache::getTextureBytes() const
 {
     size_t bytes = 0;
-    for (const auto& entry : _textures)
+    for (const auto& entry : _textures) {
+        if (entry.second->isSetAside()) continue;
         bytes +=
             static_cast<size_t>(entry.second->getPixelsWide()) * static_cast<size_t>(entry.second->getPixelsHigh()) * 4;
+    }
     return bytes;
 }
 

@@ -76,6 +76,9 @@ public:
     // Uses the program (its own, or a per-stamp variant of the same texts) and sends every value and
     // texture; the renderer calls it before a draw. Names the program does not have as uniforms are not sent.
     void applyTo(GLProgram* program);
+    // A draw with this state is queued in the renderer's frame: its textures note it, and one set aside
+    // comes back (Texture2D::restore).
+    void noteTexturesQueued(uint64_t frame);
 
     ~ProgramState() override;
 

@@ -75,6 +75,9 @@ public:
     // The end of the frame: executes what is queued.
     void render();
 
+    // Frames rendered so far: draws queued now belong to frame getRenderedFrameCount() + 1, which is what
+    // their textures note (Texture2D::getLastQueuedFrame).
+    uint64_t getRenderedFrameCount() const { return _renderedFrames; }
     // Commands executed since construction (draw statistics and tests).
     uint64_t getExecutedCommandCount() const { return _executedCount; }
     // GL draw calls the batched draws issued since construction (one per batch).
@@ -182,6 +185,7 @@ private:
     std::vector<Mat4> _projectionStack;
     Mat4 _baseProjection;
     uint64_t _executedCount = 0;
+    uint64_t _renderedFrames = 0;
     uint64_t _drawCallCount = 0;
     uint64_t _drawnTriangleCount = 0;
     bool _drawShortcuts = true;

@@ -8,6 +8,9 @@
 //
 // A texture belongs to the GL context it was made in: when that context is destroyed the texture
 // stays as an object but has no GL name (isValid() false) and draws nothing.
+//
+// A picture decoded from a file may be set aside while nothing draws it (see setAside): its name is 0
+// then, but it is valid, and a queued draw brings its pixels back.
 
 #include <cstddef>
 #include <cstdint>
@@ -125,6 +128,18 @@ public:
     // Deletes the GL texture now (it draws nothing afterwards).
     void releaseGLTexture();
 
+    // A picture the texture cache decoded from a file, and whose pixels nothing changed since, can give
+    // its GL storage back while nothing draws it: set aside, it stays valid and keeps its size, content
+    // and filtering, and the renderer brings it back (decodes the file again) when a draw of it is queued.
+    // setAside is false when the texture cannot be set aside; restore is false when the texture has no
+    // pixels afterwards (no context, or a file that no longer decodes: then it draws nothing).
+    bool setAside();
+    bool restore();
+    bool isSetAside() const { return _setAside; }
+    // The renderer's frame in which a draw of the texture was last queued (0: never).
+    uint64_t getLastQueuedFrame() const { return _lastQueuedFrame; }
+    void noteQueuedInFrame(uint64_t frame) { _lastQueuedFrame = frame; }
+
     std::string getDescription() const;
 
 private:
@@ -147,6 +162,10 @@ private:
     std::string _filePath;
     // Let go of by the texture cache while still shown; the cache forgets it when it goes.
     bool _letGoByCache = false;
+    // The pixels are those of _filePath as the cache decodes it.
+    bool _pixelsFromFile = false;
+    bool _setAside = false;
+    uint64_t _lastQueuedFrame = 0;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 // image). Lives on the GL thread; asynchronous loads decode on a worker thread and finish on the GL thread.
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -46,12 +47,17 @@ public:
     void removeTextureForKey(const std::string& key);
     // Drops every texture only the cache holds (reference count 1).
     void removeUnusedTextures();
+    // Sets aside (Texture2D::setAside) every cached picture of a file outside the writable folder whose
+    // last queued draw came before the renderer's frame; the number set aside. What only the cache holds
+    // is better removed first.
+    size_t setAsideUndrawnTextures(uint64_t frame);
     // Empties the cache. A texture that something still shows lives on outside it, and the next load of
     // its file takes it back rather than decoding a second copy beside it.
     void removeAllTextures();
 
     size_t getTextureCount() const { return _textures.size(); }
-    // The pixel memory of the cached textures, 4 bytes a pixel (what GL keeps for them).
+    // The pixel memory of the cached textures, 4 bytes a pixel (what GL keeps for them; none for one set
+    // aside).
     size_t getTextureBytes() const;
     // One line per texture: key, size, reference count (debugging).
     std::string getCachedTextureInfo() const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -11,6 +12,8 @@
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/renderer/BlendFunc.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -241,6 +244,220 @@ TEST_F(TextureCacheTest, ASceneChangeDropsWhatOnlyTheCacheStillHolds)
     EXPECT_EQ(cache()->getTextureForKey("red.png"), nullptr) << "the scene left";
     EXPECT_EQ(cache()->getTextureForKey("kept for later"), nullptr);
     EXPECT_NE(cache()->getTextureForKey("green.png"), nullptr) << "the running scene's";
+}
+
+// Every texel different and one translucent: drawn four times larger with point sampling, a texel out
+// of place, a colour premultiplied twice or lost filtering all show.
+Color4B modelTexel(int x, int y)
+{
+    return Color4B(static_cast<uint8_t>(40 + 60 * x), static_cast<uint8_t>(40 + 60 * y), 200,
+                   x == 3 && y == 0 ? 128 : 255);
+}
+
+// A sprite of the picture over the whole 16 x 16 stage, point sampled; autoreleased.
+engine::Sprite* wholeStageSprite(Texture2D* texture)
+{
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+    sprite->getTexture()->setAliasTexParameters();
+    sprite->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
+    sprite->setScale(16.0f / static_cast<float>(texture->getPixelsWide()));
+    return sprite;
+}
+
+// The running scene becomes a new one holding only the node (or nothing); one frame is drawn.
+engine::Scene* changeSceneTo(DrawingStage& stage, engine::Node* node)
+{
+    engine::Scene* scene = engine::Scene::create();
+    if (node) scene->addChild(node);
+    engine::Director::getInstance()->replaceScene(scene);
+    stage.stage().step();
+    return scene;
+}
+
+// What the game keeps for a later screen (a dressed model) but the new screen does not draw gives its
+// pixel memory back at the scene change; drawn again, it shows the same pixels.
+TEST_F(TextureCacheTest, APictureKeptOffStageGivesBackItsPixelsAndComesBackTheSame)
+{
+    ASSERT_TRUE(testing_support::writePicture(_folder.file("model.png"), 4, 4, modelTexel));
+    for (bool onTheWorker : {false, true}) {
+        SCOPED_TRACE(onTheWorker ? "loaded on the worker" : "loaded now");
+        Texture2D* texture = nullptr;
+        if (onTheWorker) {
+            cache()->addImageAsync("model.png", [&](Texture2D* loaded) { texture = loaded; });
+            ASSERT_TRUE(stepUntil([&] { return texture != nullptr; }));
+        } else {
+            texture = cache()->addImage("model.png");
+        }
+        engine::Sprite* model = wholeStageSprite(texture);
+        model->retain();
+        changeSceneTo(*_stage, model);
+        _stage->stage().step();
+        const engine::FramePixels shown = _stage->stage().readFrame();
+        ASSERT_EQ(shown.at(15, 0), Color4B(110, 20, 100, 255))
+            << "the translucent texel, premultiplied once, over the clear";
+
+        model->removeFromParentAndCleanup(false);
+        engine::Scene* next = changeSceneTo(*_stage, engine::Sprite::create("green.png"));
+        EXPECT_TRUE(texture->isSetAside());
+        EXPECT_TRUE(texture->isValid()) << "set aside is not lost";
+        EXPECT_EQ(cache()->getTextureForKey("model.png"), texture) << "still the cached picture";
+        EXPECT_EQ(cache()->getTextureBytes(), 3u * 3 * 4) << "only the shown picture keeps pixels";
+        EXPECT_EQ(texture->getContent(), Texture2D::Content::Mixed) << "what it holds is still known";
+
+        next->removeAllChildren();
+        next->addChild(model);
+        _stage->stage().step();
+        EXPECT_FALSE(texture->isSetAside());
+        EXPECT_EQ(_stage->stage().readFrame().rgba, shown.rgba);
+        EXPECT_EQ(cache()->getTextureBytes(), (4u * 4 + 3 * 3) * 4);
+        // Nothing holds it afterwards: the next round loads the file again.
+        changeSceneTo(*_stage, nullptr);
+        model->release();
+        cache()->removeAllTextures();
+    }
+}
+
+// A block written into a picture set aside lands on the picture's own pixels, and stays.
+TEST_F(TextureCacheTest, ABlockWrittenIntoAPictureSetAsideKeepsThePictureAroundIt)
+{
+    ASSERT_TRUE(testing_support::writePicture(_folder.file("model.png"), 4, 4, modelTexel));
+    engine::Sprite* model = wholeStageSprite(cache()->addImage("model.png"));
+    model->retain();
+    changeSceneTo(*_stage, model);
+    model->removeFromParentAndCleanup(false);
+    engine::Scene* next = changeSceneTo(*_stage, nullptr);
+    ASSERT_TRUE(model->getTexture()->isSetAside());
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    ASSERT_TRUE(model->getTexture()->updateWithData(white, 0, 0, 1, 1));
+    changeSceneTo(*_stage, nullptr);
+    EXPECT_FALSE(model->getTexture()->isSetAside()) << "its file no longer holds its pixels";
+    next = engine::Director::getInstance()->getRunningScene();
+    next->addChild(model);
+    _stage->stage().step();
+    const engine::FramePixels frame = _stage->stage().readFrame();
+    EXPECT_EQ(frame.at(0, 0), Color4B::WHITE) << "the block: the picture's top-left texel";
+    EXPECT_EQ(frame.at(6, 6), modelTexel(1, 1));
+    model->release();
+}
+
+// Pictures that stay in GL through a scene change although kept off stage, each shown afterwards as it
+// was shown before.
+TEST_F(TextureCacheTest, PicturesThatCannotOrNeedNotBeDecodedAgainKeepTheirPixels)
+{
+    const std::string saved = FileUtils::getInstance()->getWritablePath() + "texture cache test saved.png";
+    struct Case {
+        const char* name;
+        std::function<Texture2D*()> load;
+        // After the scene change, before the picture is drawn again.
+        std::function<void()> afterChange;
+        bool drawnByTheNextScene;
+    };
+    const Case cases[] = {
+        {"the next scene draws it too", [] { return cache()->addImage("red.png"); }, [] {}, true},
+        {"a picture the game saved, written again since",
+         [&] {
+             EXPECT_TRUE(testing_support::writePicture(saved, 4, 4, modelTexel));
+             return cache()->addImage(saved);
+         },
+         [&] {
+             EXPECT_TRUE(testing_support::writePicture(saved, 4, 4, [](int, int) { return Color4B::WHITE; }));
+         },
+         false},
+        {"its pixels changed since it was loaded",
+         [] {
+             Texture2D* texture = cache()->addImage("red.png");
+             const uint8_t blue[4] = {0, 0, 255, 255};
+             EXPECT_TRUE(texture->updateWithData(blue, 1, 0, 1, 1));
+             return texture;
+         },
+         [] {}, false},
+        // Keyed beside the pack's files, as a GIF's frames are.
+        {"made from pixels under a key",
+         [this] {
+             engine::Image* image = testing_support::makePicture(2, 2, modelTexel);
+             Texture2D* texture = cache()->addImage(image, _folder.file("model.gif frame 0"));
+             image->release();
+             return texture;
+         },
+         [] {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture2D* texture = c.load();
+        ASSERT_NE(texture, nullptr);
+        engine::Sprite* kept = wholeStageSprite(texture);
+        kept->retain();
+        changeSceneTo(*_stage, kept);
+        _stage->stage().step();
+        const engine::FramePixels shown = _stage->stage().readFrame();
+
+        kept->removeFromParentAndCleanup(false);
+        engine::Scene* next = changeSceneTo(*_stage, c.drawnByTheNextScene ? wholeStageSprite(texture) : nullptr);
+        EXPECT_FALSE(texture->isSetAside());
+        EXPECT_NE(texture->getName(), 0u);
+        c.afterChange();
+        next->removeAllChildren();
+        next->addChild(kept);
+        _stage->stage().step();
+        EXPECT_EQ(_stage->stage().readFrame().rgba, shown.rgba);
+        kept->release();
+        cache()->removeAllTextures();
+    }
+    FileUtils::getInstance()->removeFile(saved);
+}
+
+// A picture a shader reads besides the draw's own texture comes back for that draw too.
+TEST_F(TextureCacheTest, APictureSetAsideComesBackForAShaderThatReadsIt)
+{
+    ASSERT_TRUE(testing_support::writePicture(_folder.file("model.png"), 4, 4, modelTexel));
+    engine::GLProgram* program = engine::GLProgram::createWithByteArrays(
+        engine::GLProgram::getStandardVertexShader(),
+        "precision mediump float;\nuniform sampler2D u_extra;\n"
+        "void main()\n{\n    gl_FragColor = texture2D(u_extra, vec2(0.375, 0.375));\n}\n");
+    ASSERT_NE(program, nullptr);
+    engine::Sprite* square = engine::Sprite::create();
+    square->setTextureRect(engine::Rect(0, 0, 16, 16));
+    square->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
+    square->setGLProgram(program);
+    Texture2D* texture = cache()->addImage("model.png");
+    texture->setAliasTexParameters();
+    square->getGLProgramState()->setUniformTexture("u_extra", texture);
+    square->retain();
+    changeSceneTo(*_stage, square);
+    _stage->stage().step();
+    EXPECT_EQ(_stage->stage().readFrame().at(8, 8), modelTexel(1, 1));
+
+    square->removeFromParentAndCleanup(false);
+    engine::Scene* next = changeSceneTo(*_stage, nullptr);
+    ASSERT_TRUE(texture->isSetAside()) << "only the shader's state holds it";
+    next->addChild(square);
+    _stage->stage().step();
+    EXPECT_FALSE(texture->isSetAside());
+    EXPECT_EQ(_stage->stage().readFrame().at(8, 8), modelTexel(1, 1));
+    square->release();
+}
+
+// A file gone by the time its picture comes back: the picture draws nothing, said once, and the
+// frame goes on.
+TEST_F(TextureCacheTest, APictureWhoseFileIsGoneDrawsNothingWhenItWouldComeBack)
+{
+    ASSERT_TRUE(testing_support::writePicture(_folder.file("model.png"), 4, 4, modelTexel));
+    engine::Sprite* model = wholeStageSprite(cache()->addImage("model.png"));
+    model->retain();
+    changeSceneTo(*_stage, model);
+    model->removeFromParentAndCleanup(false);
+    engine::Scene* next = changeSceneTo(*_stage, nullptr);
+    ASSERT_TRUE(model->getTexture()->isSetAside());
+    std::remove(_folder.file("model.png").c_str());
+
+    LogCapture log;
+    next->addChild(model);
+    _stage->stage().step(3);
+    EXPECT_EQ(log.count("cannot be decoded again"), 1);
+    EXPECT_FALSE(model->getTexture()->isValid());
+    EXPECT_EQ(_stage->stage().readFrame().at(8, 8), Color4B(0, 0, 0, 255)) << "nothing drawn over the clear";
+    model->release();
 }
 
 TEST_F(TextureCacheTest, AsyncLoadsCallBackOnTheGLThreadAFrameLater)
