@@ -218,7 +218,7 @@ void ProgramState::noteTexturesQueued(uint64_t frame)
         Texture2D* texture = entry.second.texture;
         if (entry.second.kind != Kind::Texture || !texture) continue;
         texture->noteQueuedInFrame(frame);
-        texture->restore();
+        if (texture->isSetAside()) texture->restore();
     }
 }
 

@@ -627,7 +627,7 @@ void Renderer::queueBatch(Batch* batch, Texture2D* texture, ProgramState* state,
     const uint64_t frame = _renderedFrames + 1;
     if (texture) {
         texture->noteQueuedInFrame(frame);
-        texture->restore();
+        if (texture->isSetAside()) texture->restore();
     }
     state->noteTexturesQueued(frame);
     if (texture) texture->retain();
