@@ -280,8 +280,10 @@ void Director::mainLoop(float dt)
         _sceneChanged = false;
         TextureCache::getInstance()->removeUnusedTextures();
         // Pictures held elsewhere (a model kept for a later screen) that the new scene's first frame did not
-        // draw give their GL storage back until they are drawn again.
-        TextureCache::getInstance()->setAsideUndrawnTextures(_renderer->getRenderedFrameCount());
+        // draw give their GL storage back until they are drawn again. Not while a transition runs: a fade
+        // shows the scene it brings only from its middle on, and would have all its pictures decoded twice.
+        if (!dynamic_cast<TransitionScene*>(_runningScene))
+            TextureCache::getInstance()->setAsideUndrawnTextures(_renderer->getRenderedFrameCount());
         // What the scene and its pictures held (GL's copies of them too) goes back to the system: the C
         // library would keep the freed heap resident for the next scene to grow into.
         malloc_trim(0);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/director/Director.h"
+#include "engine/director/Transition.h"
 #include "engine/files/FileUtils.h"
 #include "engine/renderer/BlendFunc.h"
 #include "engine/renderer/GLProgram.h"
@@ -338,6 +339,35 @@ TEST_F(TextureCacheTest, ABlockWrittenIntoAPictureSetAsideKeepsThePictureAroundI
     const engine::FramePixels frame = _stage->stage().readFrame();
     EXPECT_EQ(frame.at(0, 0), Color4B::WHITE) << "the block: the picture's top-left texel";
     EXPECT_EQ(frame.at(6, 6), modelTexel(1, 1));
+    model->release();
+}
+
+// A fade shows the scene it brings only from its middle on: nothing is set aside until that scene runs
+// alone, so its pictures are decoded once.
+TEST_F(TextureCacheTest, AFadeSetsAsideOnlyOnceTheSceneItBringsRunsAlone)
+{
+    ASSERT_TRUE(testing_support::writePicture(_folder.file("model.png"), 4, 4, modelTexel));
+    engine::Sprite* model = wholeStageSprite(cache()->addImage("model.png"));
+    model->retain();
+    changeSceneTo(*_stage, model);
+    model->removeFromParentAndCleanup(false);
+
+    engine::Scene* brought = engine::Scene::create();
+    engine::Sprite* green = engine::Sprite::create("green.png");
+    brought->addChild(green);
+    engine::Director* director = engine::Director::getInstance();
+    director->replaceScene(engine::TransitionFade::create(0.2f, brought));
+    int frames = 0;
+    for (; director->getRunningScene() != brought && frames < 60; ++frames) {
+        _stage->stage().step();
+        EXPECT_FALSE(green->getTexture()->isSetAside()) << "frame " << frames;
+        if (director->getRunningScene() != brought) {
+            EXPECT_FALSE(model->getTexture()->isSetAside()) << "frame " << frames << " of the fade";
+        }
+    }
+    ASSERT_EQ(director->getRunningScene(), brought);
+    EXPECT_TRUE(model->getTexture()->isSetAside()) << "the fade is over";
+    EXPECT_FALSE(green->getTexture()->isSetAside());
     model->release();
 }
 
