@@ -33,6 +33,14 @@ using testing_support::DrawingStage;
 using testing_support::LogCapture;
 using testing_support::TempDir;
 
+// "model.png": every texel different and one translucent: drawn four times larger with point sampling, a texel out
+// of place, a colour premultiplied twice or lost filtering all show.
+Color4B modelTexel(int x, int y)
+{
+    return Color4B(static_cast<uint8_t>(40 + 60 * x), static_cast<uint8_t>(40 + 60 * y), 200,
+                   x == 3 && y == 0 ? 128 : 255);
+}
+
 // A stage, a folder of pictures set as the asset root, and an empty cache.
 class TextureCacheTest : public ::testing::Test {
 protected:
@@ -46,6 +54,7 @@ protected:
                                                   [](int, int) { return Color4B(255, 0, 0, 255); }));
         ASSERT_TRUE(testing_support::writePicture(_folder.file("green.png"), 3, 3,
                                                   [](int, int) { return Color4B(0, 255, 0, 255); }));
+        ASSERT_TRUE(testing_support::writePicture(_folder.file("model.png"), 4, 4, modelTexel));
         cache()->removeAllTextures();
     }
     void TearDown() override
@@ -247,14 +256,6 @@ TEST_F(TextureCacheTest, ASceneChangeDropsWhatOnlyTheCacheStillHolds)
     EXPECT_NE(cache()->getTextureForKey("green.png"), nullptr) << "the running scene's";
 }
 
-// Every texel different and one translucent: drawn four times larger with point sampling, a texel out
-// of place, a colour premultiplied twice or lost filtering all show.
-Color4B modelTexel(int x, int y)
-{
-    return Color4B(static_cast<uint8_t>(40 + 60 * x), static_cast<uint8_t>(40 + 60 * y), 200,
-                   x == 3 && y == 0 ? 128 : 255);
-}
-
 // A sprite of the picture over the whole 16 x 16 stage, point sampled; autoreleased.
 engine::Sprite* wholeStageSprite(Texture2D* texture)
 {
@@ -275,11 +276,22 @@ engine::Scene* changeSceneTo(DrawingStage& stage, engine::Node* node)
     return scene;
 }
 
+// A sprite of "model.png" shown by a scene of its own, then kept off stage (retained: the caller releases
+// it) through a change to an empty scene, which is running now.
+engine::Sprite* modelKeptOffStage(DrawingStage& stage)
+{
+    engine::Sprite* model = wholeStageSprite(TextureCache::getInstance()->addImage("model.png"));
+    model->retain();
+    changeSceneTo(stage, model);
+    model->removeFromParentAndCleanup(false);
+    changeSceneTo(stage, nullptr);
+    return model;
+}
+
 // What the game keeps for a later screen (a dressed model) but the new screen does not draw gives its
 // pixel memory back at the scene change; drawn again, it shows the same pixels.
 TEST_F(TextureCacheTest, APictureKeptOffStageGivesBackItsPixelsAndComesBackTheSame)
 {
-    ASSERT_TRUE(testing_support::writePicture(_folder.file("model.png"), 4, 4, modelTexel));
     for (bool onTheWorker : {false, true}) {
         SCOPED_TRACE(onTheWorker ? "loaded on the worker" : "loaded now");
         Texture2D* texture = nullptr;
@@ -321,19 +333,13 @@ TEST_F(TextureCacheTest, APictureKeptOffStageGivesBackItsPixelsAndComesBackTheSa
 // A block written into a picture set aside lands on the picture's own pixels, and stays.
 TEST_F(TextureCacheTest, ABlockWrittenIntoAPictureSetAsideKeepsThePictureAroundIt)
 {
-    ASSERT_TRUE(testing_support::writePicture(_folder.file("model.png"), 4, 4, modelTexel));
-    engine::Sprite* model = wholeStageSprite(cache()->addImage("model.png"));
-    model->retain();
-    changeSceneTo(*_stage, model);
-    model->removeFromParentAndCleanup(false);
-    engine::Scene* next = changeSceneTo(*_stage, nullptr);
+    engine::Sprite* model = modelKeptOffStage(*_stage);
     ASSERT_TRUE(model->getTexture()->isSetAside());
 
     const uint8_t white[4] = {255, 255, 255, 255};
     ASSERT_TRUE(model->getTexture()->updateWithData(white, 0, 0, 1, 1));
-    changeSceneTo(*_stage, nullptr);
+    engine::Scene* next = changeSceneTo(*_stage, nullptr);
     EXPECT_FALSE(model->getTexture()->isSetAside()) << "its file no longer holds its pixels";
-    next = engine::Director::getInstance()->getRunningScene();
     next->addChild(model);
     _stage->stage().step();
     const engine::FramePixels frame = _stage->stage().readFrame();
@@ -346,7 +352,6 @@ TEST_F(TextureCacheTest, ABlockWrittenIntoAPictureSetAsideKeepsThePictureAroundI
 // alone, so its pictures are decoded once.
 TEST_F(TextureCacheTest, AFadeSetsAsideOnlyOnceTheSceneItBringsRunsAlone)
 {
-    ASSERT_TRUE(testing_support::writePicture(_folder.file("model.png"), 4, 4, modelTexel));
     engine::Sprite* model = wholeStageSprite(cache()->addImage("model.png"));
     model->retain();
     changeSceneTo(*_stage, model);
@@ -440,7 +445,6 @@ TEST_F(TextureCacheTest, PicturesThatCannotOrNeedNotBeDecodedAgainKeepTheirPixel
 // A picture a shader reads besides the draw's own texture comes back for that draw too.
 TEST_F(TextureCacheTest, APictureSetAsideComesBackForAShaderThatReadsIt)
 {
-    ASSERT_TRUE(testing_support::writePicture(_folder.file("model.png"), 4, 4, modelTexel));
     engine::GLProgram* program = engine::GLProgram::createWithByteArrays(
         engine::GLProgram::getStandardVertexShader(),
         "precision mediump float;\nuniform sampler2D u_extra;\n"
@@ -472,17 +476,12 @@ TEST_F(TextureCacheTest, APictureSetAsideComesBackForAShaderThatReadsIt)
 // frame goes on.
 TEST_F(TextureCacheTest, APictureWhoseFileIsGoneDrawsNothingWhenItWouldComeBack)
 {
-    ASSERT_TRUE(testing_support::writePicture(_folder.file("model.png"), 4, 4, modelTexel));
-    engine::Sprite* model = wholeStageSprite(cache()->addImage("model.png"));
-    model->retain();
-    changeSceneTo(*_stage, model);
-    model->removeFromParentAndCleanup(false);
-    engine::Scene* next = changeSceneTo(*_stage, nullptr);
+    engine::Sprite* model = modelKeptOffStage(*_stage);
     ASSERT_TRUE(model->getTexture()->isSetAside());
     std::remove(_folder.file("model.png").c_str());
 
     LogCapture log;
-    next->addChild(model);
+    engine::Director::getInstance()->getRunningScene()->addChild(model);
     _stage->stage().step(3);
     EXPECT_EQ(log.count("cannot be decoded again"), 1);
     EXPECT_FALSE(model->getTexture()->isValid());
