@@ -30,6 +30,9 @@ StudioLayer::~StudioLayer()
     // The layout's pictures are held by its nodes: let them go first.
     removeAllChildren();
     engine::TextureCache::getInstance()->removeUnusedTextures();
+    // Removed by one of its own actions (the end of "out"), its nodes are still held by the action manager
+    // until its update ends: their pictures go at the end of the frame.
+    engine::Director::getInstance()->dropUnusedTexturesAtFrameEnd();
 }
 
 StudioLayer* StudioLayer::createWithCSB(const std::string& layoutFile)

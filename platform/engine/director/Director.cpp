@@ -275,14 +275,16 @@ void Director::mainLoop(float dt)
     drawScene();
     // Last: objects made during the frame live through its drawing.
     AutoreleasePool::getInstance().drain();
-    if (_sceneChanged) {
+    if (_sceneChanged || _dropUnusedTextures) {
         // The scene left is gone now: pictures only the cache still holds belong to no running scene.
+        const bool sceneChanged = _sceneChanged;
         _sceneChanged = false;
+        _dropUnusedTextures = false;
         TextureCache::getInstance()->removeUnusedTextures();
         // Pictures held elsewhere (a model kept for a later screen) that the new scene's first frame did not
         // draw give their GL storage back until they are drawn again. Not while a transition runs: a fade
         // shows the scene it brings only from its middle on, and would have all its pictures decoded twice.
-        if (!dynamic_cast<TransitionScene*>(_runningScene))
+        if (sceneChanged && !dynamic_cast<TransitionScene*>(_runningScene))
             TextureCache::getInstance()->setAsideUndrawnTextures(_renderer->getRenderedFrameCount());
         // What the scene and its pictures held (GL's copies of them too) goes back to the system: the C
         // library would keep the freed heap resident for the next scene to grow into.
@@ -409,6 +411,7 @@ void Director::reset()
     updateProjection();
     // Last: what the scenes and managers let go of dies now.
     AutoreleasePool::getInstance().drain();
+    _dropUnusedTextures = false;
 }
 
 } // namespace engine

@@ -70,6 +70,10 @@ public:
     bool isPaused() const { return _paused; }
     float getDeltaTime() const { return _deltaTime; }
     unsigned int getTotalFrames() const { return _totalFrames; }
+    // The end of this frame drops the textures only the texture cache holds, as a scene change does: for
+    // pictures let go of during the frame by nodes that the action manager still held when their owner
+    // asked (a layer removed by one of its own actions).
+    void dropUnusedTexturesAtFrameEnd() { _dropUnusedTextures = true; }
 
     Scheduler* getScheduler() const { return _scheduler; }
     ActionManager* getActionManager() const { return _actionManager; }
@@ -128,6 +132,7 @@ private:
     bool _purgeInNextLoop = false;
     // Set when the running scene changes; the frame's end then empties the texture cache of what is unused.
     bool _sceneChanged = false;
+    bool _dropUnusedTextures = false;
     bool _ended = false;
     float _deltaTime = 0.0f;
     unsigned int _totalFrames = 0;

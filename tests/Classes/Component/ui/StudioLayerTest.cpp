@@ -51,6 +51,7 @@ public:
     {
         note(sender, static_cast<int>(type));
         if (closeOnClick && type == Widget::TouchEventType::ENDED) removeFromParent();
+        if (leaveWithOut && type == Widget::TouchEventType::ENDED) removeAfterAnimation("out");
     }
     void onCheckBoxClick(engine::Ref* sender, CheckBox::EventType type) override
     {
@@ -60,6 +61,7 @@ public:
 
     std::vector<Click> clicks;
     bool closeOnClick = false;
+    bool leaveWithOut = false;
 
 private:
     void note(engine::Ref* sender, int type)
@@ -347,6 +349,26 @@ TEST_F(StudioLayerTest, TypedLookupFindsByNameAndKind)
     EXPECT_NE(StudioLayer::findViewByName<engine::Sprite>(root, "star", counting), nullptr);
     tap(kQuiet);
     EXPECT_EQ(taps, 1);
+}
+
+// A screen leaving at the end of its own "out" dies inside the action manager's update, which holds its
+// layout until that update ends: the layout's pictures go at the end of the frame all the same.
+TEST_F(StudioLayerTest, AScreenLeavingAtTheEndOfItsOutTakesItsLayoutsPicturesWithIt)
+{
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    RecordingStudio* layer = show();
+    auto* star = StudioLayer::findViewByName<engine::Sprite>(layer->getRootNode(), "star");
+    ASSERT_NE(star, nullptr);
+    const std::string picture = std::string(SALON_TEST_DATA_DIR) + "/layout/image.png";
+    star->setTexture(cache->addImage(picture));
+    ASSERT_NE(cache->getTextureForKey(picture), nullptr);
+    const size_t screens = scene()->getChildrenCount();
+
+    layer->leaveWithOut = true;
+    tap(kPlay);
+    step(30);
+    ASSERT_EQ(scene()->getChildrenCount(), screens - 1) << "the screen has left";
+    EXPECT_EQ(cache->getTextureForKey(picture), nullptr);
 }
 
 TEST_F(StudioLayerTest, SecondBackgroundChangesThePictureOfTheFirst)
