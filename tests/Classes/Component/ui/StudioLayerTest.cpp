@@ -369,6 +369,12 @@ TEST_F(StudioLayerTest, AScreenLeavingAtTheEndOfItsOutTakesItsLayoutsPicturesWit
     step(30);
     ASSERT_EQ(scene()->getChildrenCount(), screens - 1) << "the screen has left";
     EXPECT_EQ(cache->getTextureForKey(picture), nullptr);
+
+    // Once: a picture loaded afterwards and held by nothing yet stays until the scene changes.
+    const std::string later = std::string(SALON_TEST_DATA_DIR) + "/layout/panel_bg.png";
+    ASSERT_NE(cache->addImage(later), nullptr);
+    step(3);
+    EXPECT_NE(cache->getTextureForKey(later), nullptr);
 }
 
 TEST_F(StudioLayerTest, SecondBackgroundChangesThePictureOfTheFirst)
