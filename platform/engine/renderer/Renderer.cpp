@@ -628,9 +628,9 @@ void Renderer::queueBatch(Batch* batch, Texture2D* texture, ProgramState* state,
     if (texture) {
         texture->noteQueuedInFrame(frame);
         if (texture->isSetAside()) texture->restore();
+        texture->retain();
     }
     state->noteTexturesQueued(frame);
-    if (texture) texture->retain();
     state->retain();
     // A state only lives as long as its program; keep the program for the draw too.
     if (GLProgram* program = state->getGLProgram()) program->retain();

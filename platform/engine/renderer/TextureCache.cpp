@@ -77,7 +77,7 @@ Texture2D* TextureCache::addImage(const std::string& path)
         // pixels on this side of GL.
         image->premultiplyAlpha();
         texture = addImage(image, key);
-        if (texture) texture->_pixelsFromFile = true;
+        notePackPicture(texture, key);
     } else {
         log("TextureCache::addImage: \"%s\" cannot be decoded", path.c_str());
     }
@@ -175,7 +175,7 @@ void TextureCache::finishAsync(const std::shared_ptr<AsyncRequest>& request)
         // comes in, and screens that wait for their pictures should see the same frame as before.
         request->image->premultiplyAlpha();
         texture = addImage(request->image, request->key);
-        if (texture) texture->_pixelsFromFile = true;
+        notePackPicture(texture, request->key);
     }
     if (!texture && !request->image)
         log("TextureCache::addImageAsync: \"%s\" cannot be decoded", request->path.c_str());
@@ -246,15 +246,19 @@ void TextureCache::removeUnusedTextures()
     for (const std::string& key : unused) _textures.erase(key);
 }
 
+void TextureCache::notePackPicture(Texture2D* texture, const std::string& key)
+{
+    // A saved picture may be written again under its name; the pack's files never change, so only their
+    // pictures can be decoded again later (set aside).
+    if (texture) texture->_pixelsFromFile = !FileUtils::getInstance()->isInsideWritablePath(key);
+}
+
 size_t TextureCache::setAsideUndrawnTextures(uint64_t frame)
 {
-    FileUtils* files = FileUtils::getInstance();
     size_t count = 0;
     for (const auto& entry : _textures) {
         Texture2D* texture = entry.second;
         if (texture->getLastQueuedFrame() >= frame || texture->isSetAside()) continue;
-        // A saved picture may be written again under its name; the pack's files never change.
-        if (files->isInsideWritablePath(entry.first)) continue;
         if (texture->setAside()) ++count;
     }
     return count;

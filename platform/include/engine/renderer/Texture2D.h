@@ -128,9 +128,10 @@ public:
     // Deletes the GL texture now (it draws nothing afterwards).
     void releaseGLTexture();
 
-    // A picture the texture cache decoded from a file, and whose pixels nothing changed since, can give
-    // its GL storage back while nothing draws it: set aside, it stays valid and keeps its size, content
-    // and filtering, and the renderer brings it back (decodes the file again) when a draw of it is queued.
+    // A picture the texture cache decoded from a file of the pack (not the writable folder), and whose
+    // pixels nothing changed since, can give its GL storage back while nothing draws it: set aside, it
+    // stays valid and keeps its size, content and filtering, and the renderer brings it back (decodes the
+    // file again) when a draw of it is queued.
     // setAside is false when the texture cannot be set aside; restore is false when the texture has no
     // pixels afterwards (no context, or a file that no longer decodes: then it draws nothing).
     bool setAside();
@@ -162,7 +163,7 @@ private:
     std::string _filePath;
     // Let go of by the texture cache while still shown; the cache forgets it when it goes.
     bool _letGoByCache = false;
-    // The pixels are those of _filePath as the cache decodes it.
+    // The pixels are those of _filePath, a file of the pack, as the cache decodes it.
     bool _pixelsFromFile = false;
     bool _setAside = false;
     uint64_t _lastQueuedFrame = 0;

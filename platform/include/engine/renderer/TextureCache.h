@@ -75,6 +75,8 @@ private:
     // Back in the cache when a texture let go of by removeAllTextures is still alive under the key.
     Texture2D* takeBackLetGo(const std::string& key);
     void forgetLetGo(const std::string& key);
+    // Just decoded from the file under the key: a picture of the pack may be set aside.
+    void notePackPicture(Texture2D* texture, const std::string& key);
     friend class Texture2D;
     void letGoTextureDestroyed(Texture2D* texture);
 
