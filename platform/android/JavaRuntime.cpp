@@ -172,10 +172,10 @@ JavaVM* createJavaVM(const std::string& classPath, const std::vector<std::string
     texts.push_back("-Xrs");
     texts.push_back("-XX:+UseSerialGC");
     texts.push_back("-Xmx128m");
-    // The Java side is a few small classes called now and then: one compiler thread of the quick tier,
-    // a small code cache and no performance-data file are all it needs.
-    texts.push_back("-XX:TieredStopAtLevel=1");
-    texts.push_back("-XX:CICompilerCount=1");
+    // The Java side is a few small classes called now and then: the interpreter runs them without a
+    // compiler thread, whose code and arenas would cost the game some 3 MB resident; a small code cache
+    // and no performance-data file are all it needs.
+    texts.push_back("-Xint");
     texts.push_back("-XX:ReservedCodeCacheSize=16m");
     texts.push_back("-XX:-UsePerfData");
     // The JDK maps its class archive at a random address and rewrites every pointer in it, so all of it
