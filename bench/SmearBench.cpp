@@ -11,7 +11,9 @@
 // Beside both, FillRateBench's ceiling (every stamp in one raw GL draw). The program runs everything twice,
 // in a child process each: with LP_NUM_THREADS=2 and with the driver's default rasteriser threads (llvmpipe
 // reads the variable once per process), then prints one table of stamps per second, the ratio to libmypaint
-// and the fraction of the ceiling per brush size.
+// and the fraction of the ceiling per brush size. Each child runs every benchmark five times, the runs of
+// all of them shuffled together, and the table takes the medians: a canvas and its ceiling measured
+// minutes apart would compare a busy moment of the machine with a quiet one.
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -161,29 +163,55 @@ BENCHMARK(BM_FillRateSmearShader)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kM
 
 constexpr const char* kSummaryVariable = "SMEAR_BENCH_SUMMARY";
 
-// Prints as usual and keeps every run's stamps per second, by run name.
+// Prints as usual and keeps each benchmark's stamps per second, by run name: the median of its repetitions,
+// or its one run when it was run once.
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
             auto it = run.counters.find("stamps/s");
-            if (!run.error_occurred && it != run.counters.end()) rates[run.benchmark_name()] = it->second.value;
+            if (run.error_occurred || it == run.counters.end()) continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.str()] = it->second.value;
+            else if (run.run_type == Run::RT_Iteration)
+                single[run.run_name.str()] = it->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> rates;
+    std::map<std::string, double> rates() const
+    {
+        std::map<std::string, double> all = single;
+        for (const auto& entry : medians) all[entry.first] = entry.second;
+        return all;
+    }
+
+private:
+    std::map<std::string, double> medians;
+    std::map<std::string, double> single;
 };
 
 // One child: the benchmarks at the thread count it was started with, the rates written to the summary file.
+// Five shuffled repetitions unless the command line sets the repetitions itself.
 int runChild(int argc, char** argv, const char* summaryPath)
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (char* arg : args) repetitionsGiven |= std::string(arg).rfind("--benchmark_repetitions", 0) == 0;
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    if (!repetitionsGiven) {
+        args.push_back(repetitions);
+        args.push_back(interleaving);
+    }
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
     std::ofstream out(summaryPath);
-    for (const auto& entry : collector.rates) out << entry.first << ' ' << entry.second << '\n';
+    for (const auto& entry : collector.rates()) out << entry.first << ' ' << entry.second << '\n';
     return out ? 0 : 1;
 }
 
