@@ -216,9 +216,7 @@ void ProgramState::noteTexturesQueued(uint64_t frame)
     if (_nextTextureUnit == 1) return;
     for (auto& entry : _values) {
         Texture2D* texture = entry.second.texture;
-        if (entry.second.kind != Kind::Texture || !texture) continue;
-        texture->noteQueuedInFrame(frame);
-        if (texture->isSetAside()) texture->restore();
+        if (entry.second.kind == Kind::Texture && texture) texture->noteQueuedInFrame(frame);
     }
 }
 

@@ -627,7 +627,6 @@ void Renderer::queueBatch(Batch* batch, Texture2D* texture, ProgramState* state,
     const uint64_t frame = _renderedFrames + 1;
     if (texture) {
         texture->noteQueuedInFrame(frame);
-        if (texture->isSetAside()) texture->restore();
         texture->retain();
     }
     state->noteTexturesQueued(frame);

@@ -256,11 +256,8 @@ void TextureCache::notePackPicture(Texture2D* texture, const std::string& key)
 size_t TextureCache::setAsideUndrawnTextures(uint64_t frame)
 {
     size_t count = 0;
-    for (const auto& entry : _textures) {
-        Texture2D* texture = entry.second;
-        if (texture->getLastQueuedFrame() >= frame || texture->isSetAside()) continue;
-        if (texture->setAside()) ++count;
-    }
+    for (const auto& entry : _textures)
+        if (entry.second->getLastQueuedFrame() < frame && entry.second->setAside()) ++count;
     return count;
 }
 

@@ -139,7 +139,12 @@ public:
     bool isSetAside() const { return _setAside; }
     // The renderer's frame in which a draw of the texture was last queued (0: never).
     uint64_t getLastQueuedFrame() const { return _lastQueuedFrame; }
-    void noteQueuedInFrame(uint64_t frame) { _lastQueuedFrame = frame; }
+    // A draw of it is queued in the renderer's frame: noted, and a picture set aside comes back for it.
+    void noteQueuedInFrame(uint64_t frame)
+    {
+        _lastQueuedFrame = frame;
+        if (_setAside) restore();
+    }
 
     std::string getDescription() const;
 
